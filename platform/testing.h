@@ -1,0 +1,63 @@
+// Hooks that let tests stand in for the host: the clock, sleeping, the message boxes, the
+// program path and the source of window events. Production code never calls these.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace platform {
+
+using TimeSource = std::function<DWORD()>;
+using SleepHandler = std::function<void(DWORD)>;
+// Shift-JIS text and caption as the game passed them; the result is the box's answer.
+using MessageBoxSink = std::function<int(HWND, const std::string& text, const std::string& caption, UINT type)>;
+
+void SetTimeSource(TimeSource source);      // empty: the real millisecond clock
+void SetSleepHandler(SleepHandler handler); // empty: really sleep
+void SetMessageBoxSink(MessageBoxSink sink); // empty: show on screen / standard error
+void SetModuleFileName(const std::string& path);  // empty: the real program path
+
+// Where PeekMessage/GetMessage get host events from. Pump posts the messages it translates;
+// with wait it may block until something happens.
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    virtual void Pump(bool wait) = 0;
+};
+void SetEventSource(EventSource* source);  // null: SDL's events
+
+// A clock that moves only when told; Sleep advances it instead of sleeping.
+class FakeClock {
+public:
+    explicit FakeClock(DWORD start = 1000);
+    ~FakeClock();
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+    void Set(DWORD now) { now_ = now; }
+    void Advance(DWORD ms) { now_ += ms; }
+    DWORD Now() const { return now_; }
+
+private:
+    DWORD now_;
+};
+
+// Collects every message box instead of showing it.
+class MessageBoxRecorder {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;
+        UINT type;
+    };
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+    std::vector<Box> boxes;
+    int answer = IDOK;
+};
+
+}  // namespace platform

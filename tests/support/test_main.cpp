@@ -1,0 +1,16 @@
+// The main of every test program: the host is made headless before anything starts.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Drawing goes to Mesa's software rasteriser without a display, sound to SDL's dummy output.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Keep Mesa's driver loaded to the end, so the leak checker does not see its unloaded state.
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
