@@ -1,0 +1,33 @@
+// Any pack file: its index. Formats with entries of their own register their own dumper first.
+#include "pro_common/code/TCommon/TFile.h"
+#include "pro_common/code/TCommon/TPackIndex.h"
+#include "platform/win32_file.h"
+#include "tools/dump/Dumper.h"
+
+namespace {
+
+bool IsPack(const std::string& path) {
+    return kvdump::HasExtension(path, ".ptx") || kvdump::HasExtension(path, ".pse") ||
+           kvdump::HasExtension(path, ".qksc") || kvdump::HasExtension(path, ".qkms");
+}
+
+bool DumpPackIndex(const std::string& path, const std::string&, kvtools::Json& out, std::string& error) {
+    TFile file;
+    if (!file.Open(true, GENERIC_READ, path)) {
+        error = "cannot open";
+        return false;
+    }
+    std::vector<TPackEntry> entries;
+    if (!ReadPackIndex(file, entries)) {
+        error = "damaged pack index";
+        return false;
+    }
+    out.BeginObject().Field("file", path).Key("entries").BeginArray();
+    for (const auto& e : entries) out.BeginObject().Key("name").SjisString(e.name).Field("offset", e.offset).EndObject();
+    out.EndArray().EndObject();
+    return true;
+}
+
+const kvdump::Registration reg({"pack index (.ptx .pse .qksc .qkms)", IsPack, DumpPackIndex});
+
+}  // namespace
