@@ -1,0 +1,176 @@
+#include "MainCode/TGameWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainCode/TLoop.h"
+#include "MainCode/WinMain.h"
+#include "platform/testing.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// A state that records what the window does with it and returns scripted results.
+class RecordingLoop : public TLoop {
+public:
+    RecordingLoop(TGameWnd* w, std::string name, std::vector<int> results = {})
+        : TLoop(w), name_(std::move(name)), results_(std::move(results)) {}
+    ~RecordingLoop() override { g_events.push_back("~" + name_); }
+    int Update() override {
+        g_events.push_back("update " + name_);
+        const int r = calls_ < results_.size() ? results_[calls_] : kContinue;
+        ++calls_;
+        return r;
+    }
+    void Draw() override { g_events.push_back("draw " + name_); }
+    void Stop() override {
+        TLoop::Stop();
+        g_events.push_back("stop " + name_);
+    }
+    void Start() override {
+        TLoop::Start();
+        g_events.push_back("start " + name_);
+    }
+
+private:
+    std::string name_;
+    std::vector<int> results_;
+    std::size_t calls_ = 0;
+};
+
+TGameWnd* MakeWindow() {
+    return new TGameWnd(0, "KvTestClass", "test", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);
+}
+
+class GameWndStackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_events.clear();
+        TGameWnd::purgeTexturesHook = [] { g_events.push_back("purge textures"); };
+        TGameWnd::purgeSoundsHook = [] { g_events.push_back("purge sounds"); };
+        wnd = MakeWindow();
+    }
+    void TearDown() override {
+        delete wnd;
+        TGameWnd::purgeTexturesHook = nullptr;
+        TGameWnd::purgeSoundsHook = nullptr;
+    }
+    TGameWnd* wnd = nullptr;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(GameWndStackTest, PushStopsOldTopBeforeStartingNewOne) {
+    wnd->PushLoop(new RecordingLoop(wnd, "a"));
+    wnd->PushLoop(new RecordingLoop(wnd, "b"));
+    EXPECT_EQ(g_events, (Events{"start a", "stop a", "start b"}));
+    EXPECT_EQ(wnd->CountLoops(), 2u);
+}
+
+TEST_F(GameWndStackTest, QueueStartsOnEmptyStackOnlyAndOtherwiseTouchesNothing) {
+    wnd->QueueLoop(new RecordingLoop(wnd, "a"));
+    wnd->QueueLoop(new RecordingLoop(wnd, "b"));
+    EXPECT_EQ(g_events, (Events{"start a"}));
+    EXPECT_EQ(wnd->CountLoops(), 2u);
+}
+
+TEST_F(GameWndStackTest, FinishedTopIsDestroyedPurgedAndTheOneBelowStarted) {
+    wnd->PushLoop(new RecordingLoop(wnd, "below"));
+    wnd->PushLoop(new RecordingLoop(wnd, "top", {1}));
+    g_events.clear();
+    EXPECT_TRUE(wnd->OnIdle());
+    EXPECT_EQ(g_events, (Events{"update top", "~top", "purge textures", "purge sounds", "start below"}));
+}
+
+TEST_F(GameWndStackTest, ReplacingItselfByTrimQueueAndFinish) {
+    wnd->PushLoop(new RecordingLoop(wnd, "bottom"));
+    auto* current = new RecordingLoop(wnd, "current", {1});
+    wnd->PushLoop(current);
+    g_events.clear();
+    wnd->TrimLoops(1);
+    wnd->QueueLoop(new RecordingLoop(wnd, "next"));
+    EXPECT_TRUE(wnd->OnIdle());
+    EXPECT_EQ(g_events, (Events{"~bottom", "purge textures", "purge sounds", "update current", "~current",
+                                "purge textures", "purge sounds", "start next"}));
+    EXPECT_EQ(wnd->CountLoops(), 1u);
+}
+
+TEST_F(GameWndStackTest, QuitWithFinishedClosesWithoutPopping) {
+    wnd->PushLoop(new RecordingLoop(wnd, "a", {5}));
+    EXPECT_FALSE(wnd->OnIdle());
+    EXPECT_EQ(wnd->CountLoops(), 1u);
+    g_events.clear();
+    wnd->ClearLoops();
+    EXPECT_EQ(g_events, (Events{"~a", "purge textures", "purge sounds"}));
+    EXPECT_EQ(wnd->GetTop(), nullptr);
+}
+
+TEST_F(GameWndStackTest, EmptyStackClosesTheWindowInsteadOfCallingThroughNothing) {
+    EXPECT_FALSE(wnd->OnIdle());
+    wnd->PushLoop(new RecordingLoop(wnd, "last", {1}));
+    EXPECT_TRUE(wnd->OnIdle());
+    EXPECT_EQ(wnd->GetTop(), nullptr);
+    EXPECT_FALSE(wnd->OnIdle());
+}
+
+TEST_F(GameWndStackTest, DeactivationStopsTopAndReactivationStartsIt) {
+    wnd->PushLoop(new RecordingLoop(wnd, "a"));
+    g_events.clear();
+    wnd->OnSize(SIZE_MINIMIZED, 0);
+    wnd->OnSize(SIZE_RESTORED, 0);
+    wnd->OnActivateApp(FALSE);
+    wnd->OnActivateApp(TRUE);
+    EXPECT_EQ(g_events, (Events{"stop a", "start a", "stop a", "start a"}));
+}
+
+// A window whose start-up pushes one recording state; the game runs until it quits.
+class RunWnd : public TGameWnd {
+public:
+    RunWnd(std::vector<int> results)
+        : TGameWnd(0, "KvRunClass", "run", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0),
+          results_(std::move(results)) {}
+    void OnInit() override {
+        TGameWnd::OnInit();
+        ClearLoops();
+        PushLoop(new RecordingLoop(this, "game", results_));
+    }
+    std::vector<int> results_;
+};
+
+TEST(GameWndRunTest, RunsTheTopStateUntilItQuitsThenShutsDown) {
+    g_events.clear();
+    platform::FakeClock clock;
+    RunWnd wnd({2, 2, 4});
+    EXPECT_EQ(wnd.Run(1), 0);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "update game"), 3);
+    EXPECT_EQ(g_events.back(), "~game");  // cleared at shut-down
+    EXPECT_FALSE(wnd.IsStarted());
+    EXPECT_FALSE(IsWindow(wnd.GetHandle()));
+}
+
+TEST(GameWndRunTest, StartUpErrorIsLoggedShownAndEndsWithNonZeroCode) {
+    kvtest::TempDir dir;
+    platform::SetModuleFileName(dir / "kestrovan");
+    platform::MessageBoxRecorder boxes;
+    // A class of the game window's name already exists: registering it fails.
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Quorandel Kestrovan";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+
+    EXPECT_NE(WinMain(nullptr, nullptr, nullptr, 1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "TransactionError");
+    EXPECT_NE(boxes.boxes[0].text.find("file : TGameWnd\r\nline : 660\r\n"), std::string::npos);
+    EXPECT_NE(boxes.boxes[0].text.find("error : ウィンドウの初期化に失敗しました。\r\n"), std::string::npos);
+    EXPECT_EQ(kvtest::ReadText(dir / "ErrorLog.txt"), boxes.boxes[0].text);
+    platform::SetModuleFileName("");
+    UnregisterClassA("Quorandel Kestrovan", nullptr);
+}
+
+}  // namespace
