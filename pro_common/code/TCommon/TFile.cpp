@@ -22,8 +22,13 @@ TFile::~TFile() {
 
 bool TFile::IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
 
-bool TFile::Open(bool mustExist, DWORD access, const std::string& path) {
+void TFile::Prepare(DWORD access, const std::string& path) {
     if (!path.empty()) path_ = path;
+    // A second open would otherwise lose the first handle for good.
+    if (IsOpen()) {
+        CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
     // Opening to write clears the read-only mark, as the data tools expect; a file opened
     // only to be read is never touched, since the data may be installed read-only.
     if (access & GENERIC_WRITE) {
@@ -31,6 +36,10 @@ bool TFile::Open(bool mustExist, DWORD access, const std::string& path) {
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+bool TFile::Open(bool mustExist, DWORD access, const std::string& path) {
+    Prepare(access, path);
     const DWORD share = access == GENERIC_READ ? FILE_SHARE_READ : 0;
     handle_ = CreateFileA(path_.c_str(), access, share, nullptr, mustExist ? OPEN_EXISTING : OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -38,12 +47,7 @@ bool TFile::Open(bool mustExist, DWORD access, const std::string& path) {
 }
 
 bool TFile::Create(bool newOnly, DWORD access, const std::string& path) {
-    if (!path.empty()) path_ = path;
-    if (access & GENERIC_WRITE) {
-        const DWORD attributes = GetFileAttributesA(path_.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
+    Prepare(access, path);
     handle_ = CreateFileA(path_.c_str(), access, 0, nullptr, newOnly ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                           nullptr);
     return IsOpen();

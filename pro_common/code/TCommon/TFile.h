@@ -37,6 +37,10 @@ public:
     const std::string& GetPath() const { return path_; }
 
 private:
+    // The path rule, the release of an earlier handle and the attribute reset shared by Open
+    // and Create.
+    void Prepare(DWORD access, const std::string& path);
+
     HANDLE handle_;
     std::string path_;
 };
