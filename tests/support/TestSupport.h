@@ -21,6 +21,18 @@ private:
     std::string path_;
 };
 
+// Makes a folder the working folder for its lifetime, as the game runs in its own.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& dir);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::string old_;
+};
+
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 std::string ReadText(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

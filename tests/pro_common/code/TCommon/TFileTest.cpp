@@ -41,16 +41,6 @@ int OpenDescriptors() {
     return n;
 }
 
-// Runs a test body inside a folder, as the game runs in its own.
-class InFolder {
-public:
-    explicit InFolder(const std::string& dir) : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir); }
-    ~InFolder() { std::filesystem::current_path(old_); }
-
-private:
-    std::filesystem::path old_;
-};
-
 struct StringCase {
     const char* what;
     Bytes file;
@@ -216,7 +206,7 @@ TEST(TFilePaths, WindowsStyleRelativePathsWork) {
     kvtest::TempDir dir;
     std::filesystem::create_directories(dir / "save");
     kvtest::WriteText(dir / "input.ini", "[Keyboard]\r\n");
-    InFolder in(dir.Path());
+    kvtest::WorkingFolder in(dir.Path());
     TFile file;
     ASSERT_TRUE(file.Open(true, GENERIC_READ, ".\\input.ini"));
     EXPECT_EQ(file.GetSize(), 12u);
