@@ -1,0 +1,44 @@
+// Table files as JSON, read through the game's own table reader: the header, then every
+// record as the record type's writer puts it. Table types with records of their own layout
+// call DumpTable with their table class and a writer of one record.
+#pragma once
+
+#include <string>
+
+#include "pro_common/code/TUtility/TTableFile.h"
+#include "tools/Json.h"
+
+namespace kvtools {
+
+// "flag", "rows", "columns" as {name, type} objects (names Shift-JIS, written as UTF-8).
+void WriteTableHeader(Json& out, const TTableHeader& header);
+
+// {"file", header fields, "records": [...]}; false with a message when the file cannot be
+// opened or ends before its stated rows are read.
+template <class Table, class WriteRecord>
+bool DumpTable(const std::string& path, Json& out, std::string& error, WriteRecord writeRecord) {
+    {
+        TFile probe;
+        if (!probe.Open(true, GENERIC_READ, path)) {
+            error = "cannot open";
+            return false;
+        }
+    }
+    Table table(path);
+    if (!table.Load("")) {
+        error = "damaged table: " + std::to_string(table.GetRecordCount()) + " of " +
+                std::to_string(table.GetHeader().rowCount) + " rows read";
+        return false;
+    }
+    out.BeginObject().Field("file", path);
+    WriteTableHeader(out, table.GetHeader());
+    out.Key("records").BeginArray();
+    for (const auto& record : table.CopyAll()) writeRecord(out, record);
+    out.EndArray().EndObject();
+    return true;
+}
+
+// The generic table: one 32-bit value per row.
+bool DumpGenericTable(const std::string& path, Json& out, std::string& error);
+
+}  // namespace kvtools
