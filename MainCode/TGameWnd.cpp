@@ -132,7 +132,7 @@ void TGameWnd::Create() {
 
 // Temporary: the full start-up (settings, input, tables, sound, device, title) replaces this.
 void TGameWnd::OnInit() {
-    input_ = TCountedPtr<TInput>(new TInput);
+    input_ = TCountedPtr<TInput>(new TInput(".\\input.ini", 10, TInput::kDefaultKeys, TInput::kDefaultPadInputs));
     if (timeGetDevCaps(&timerCaps_, sizeof timerCaps_) == TIMERR_NOERROR) {
         timerCapsValid_ = true;
         timeBeginPeriod(timerCaps_.wPeriodMin);
