@@ -8,3 +8,4 @@ game=$2
 mkdir -p "$game"
 cp "$build/kestrovan" "$game/kestrovan"
 "$build/kvgamefiles" "$game"
+"$build/kvsampletables" "$game"
