@@ -1,0 +1,711 @@
+// The device over OpenGL 3.3 core: every target (the back buffer included) is a texture
+// drawn through a framebuffer object with rows top down; Present stretches the back buffer
+// over the window.
+#include <SDL.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d8_recording.h"
+#include "platform/internal/d3d8_device.h"
+#include "platform/internal/d3d8_formats.h"
+#include "platform/internal/d3d8_gl.h"
+#include "platform/internal/d3d8_gl_shader.h"
+#include "platform/internal/gl_functions.h"
+#include "platform/internal/window.h"
+
+namespace platform::gl {
+
+bool Functions::Load() {
+    bool ok = true;
+#define KV_GL_LOAD(type, name)                                                              \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                       \
+    if (!name) {                                                                            \
+        std::fprintf(stderr, "OpenGL function gl%s missing\n", #name);                      \
+        ok = false;                                                                         \
+    }
+    KV_GL_FUNCTIONS(KV_GL_LOAD)
+#undef KV_GL_LOAD
+    return ok;
+}
+
+}  // namespace platform::gl
+
+namespace platform::d3d {
+
+namespace {
+
+float FloatOf(DWORD v) { return std::bit_cast<float>(v); }
+
+void ColorToFloats(D3DCOLOR c, float out[4]) {
+    out[0] = ((c >> 16) & 0xFF) / 255.0f;
+    out[1] = ((c >> 8) & 0xFF) / 255.0f;
+    out[2] = (c & 0xFF) / 255.0f;
+    out[3] = (c >> 24) / 255.0f;
+}
+
+GLenum BlendFactor(DWORD b) {
+    switch (b) {
+        case D3DBLEND_ZERO: return GL_ZERO;
+        case D3DBLEND_ONE: return GL_ONE;
+        case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
+        default: return GL_ONE;
+    }
+}
+
+GLenum CompareFunc(DWORD f) {
+    switch (f) {
+        case D3DCMP_NEVER: return GL_NEVER;
+        case D3DCMP_LESS: return GL_LESS;
+        case D3DCMP_EQUAL: return GL_EQUAL;
+        case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+        case D3DCMP_GREATER: return GL_GREATER;
+        case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+        case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+        default: return GL_ALWAYS;
+    }
+}
+
+GLenum AddressMode(DWORD a) {
+    switch (a) {
+        case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+        case D3DTADDRESS_CLAMP:
+        case D3DTADDRESS_MIRRORONCE: return GL_CLAMP_TO_EDGE;
+        case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+        default: return GL_REPEAT;
+    }
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
+    switch (t) {
+        case D3DPT_POINTLIST: return GL_POINTS;
+        case D3DPT_LINELIST: return GL_LINES;
+        case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+        case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+        case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+        default: return GL_TRIANGLES;
+    }
+}
+
+// The context whose objects the attachments below delete.
+SDL_GLContext g_current = nullptr;
+
+class GlDevice;
+
+// A texture object: the storage of a texture (all its levels) or of a render-target surface.
+struct GlTexture : GpuObject {
+    GlTexture(const gl::Functions& f) : gl(f) { gl.GenTextures(1, &name); }
+    ~GlTexture() override { gl.DeleteTextures(1, &name); }
+    const gl::Functions& gl;
+    GLuint name = 0;
+    std::vector<std::uint64_t> uploaded;  // version of each level's bits in the object
+};
+
+struct GlRenderbuffer : GpuObject {
+    GlRenderbuffer(const gl::Functions& f) : gl(f) { gl.GenRenderbuffers(1, &name); }
+    ~GlRenderbuffer() override { gl.DeleteRenderbuffers(1, &name); }
+    const gl::Functions& gl;
+    GLuint name = 0;
+};
+
+struct GlBuffer : GpuObject {
+    GlBuffer(const gl::Functions& f) : gl(f) { gl.GenBuffers(1, &name); }
+    ~GlBuffer() override { gl.DeleteBuffers(1, &name); }
+    const gl::Functions& gl;
+    GLuint name = 0;
+    std::uint64_t uploaded = 0;
+};
+
+class GlDirect3D;
+
+class GlDevice final : public DeviceBase {
+public:
+    GlDevice(IDirect3D8* d3d, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& p,
+             SDL_Window* window, SDL_GLContext context, HWND hwnd)
+        : DeviceBase(d3d, creation, p), window_(window), context_(context), hwnd_(hwnd) {}
+
+    ~GlDevice() override {
+        MakeCurrent();
+        DropAttachments();
+        if (program_) gl_.DeleteProgram(program_);
+        if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+        GLuint buffers[2] = {streamVbo_, streamIbo_};
+        gl_.DeleteBuffers(2, buffers);
+        gl_.DeleteFramebuffers(1, &fbo_);
+        gl_.DeleteFramebuffers(1, &readFbo_);
+        gl_.DeleteSamplers(2, samplers_);
+        if (g_current == context_) g_current = nullptr;
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+    }
+
+    bool Init(const D3DPRESENT_PARAMETERS& p) {
+        MakeCurrent();
+        if (!gl_.Load() || !BuildProgram()) return false;
+        gl_.GenVertexArrays(1, &vao_);
+        gl_.BindVertexArray(vao_);
+        gl_.GenBuffers(1, &streamVbo_);
+        gl_.GenBuffers(1, &streamIbo_);
+        gl_.GenFramebuffers(1, &fbo_);
+        gl_.GenFramebuffers(1, &readFbo_);
+        gl_.GenSamplers(2, samplers_);
+        gl_.FrontFace(GL_CCW);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        ApplyWindowMode(p);
+        BuildSwapChain(p);
+        return true;
+    }
+
+protected:
+    HRESULT CooperativeLevel() override {
+        if (!Parameters().Windowed && (IsIconic(hwnd_) || !IsWindowVisible(hwnd_))) lost_ = true;
+        if (!lost_) return D3D_OK;
+        return Parameters().Windowed || (!IsIconic(hwnd_) && IsWindowVisible(hwnd_)) ? D3DERR_DEVICENOTRESET
+                                                                                    : D3DERR_DEVICELOST;
+    }
+
+    HRESULT ResetDevice(const D3DPRESENT_PARAMETERS& p) override {
+        if (!p.Windowed && (IsIconic(hwnd_) || !IsWindowVisible(hwnd_))) return D3DERR_DEVICELOST;
+        if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0 || BytesPerPixel(p.BackBufferFormat) == 0)
+            return D3DERR_INVALIDCALL;
+        MakeCurrent();
+        ApplyWindowMode(p);
+        lost_ = false;
+        return D3D_OK;
+    }
+
+    HRESULT PresentFrame() override {
+        if (CooperativeLevel() != D3D_OK) return D3DERR_DEVICELOST;
+        MakeCurrent();
+        Surface* bb = BackBuffer();
+        GlTexture* t = SurfaceTexture(*bb);
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+        gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        gl_.Disable(GL_SCISSOR_TEST);
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.Viewport(0, 0, w, h);
+        gl_.ClearColor(0, 0, 0, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+        const GLint bw = static_cast<GLint>(bb->desc.Width), bh = static_cast<GLint>(bb->desc.Height);
+        gl_.BlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                            bw == w && bh == h ? GL_NEAREST : GL_LINEAR);
+        SDL_GL_SwapWindow(window_);
+        boundTargets_ = false;
+        glStateDirty_ = true;
+        return D3D_OK;
+    }
+
+    void ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
+        MakeCurrent();
+        BindTargets();
+        Surface* rt = RenderTarget();
+        float c[4];
+        ColorToFloats(color, c);
+        if (!HasAlpha(rt->desc.Format)) c[3] = 1.0f;
+        gl_.ClearColor(c[0], c[1], c[2], c[3]);
+        gl_.ClearDepth(z);
+        gl_.ClearStencil(static_cast<GLint>(stencil));
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.DepthMask(GL_TRUE);
+        GLbitfield mask = 0;
+        if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
+        if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
+        if (flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
+        const D3DVIEWPORT8& vp = State().viewport;
+        gl_.Enable(GL_SCISSOR_TEST);
+        for (DWORD i = 0; i < (count ? count : 1); ++i) {
+            LONG x1 = static_cast<LONG>(vp.X), y1 = static_cast<LONG>(vp.Y);
+            LONG x2 = x1 + static_cast<LONG>(vp.Width), y2 = y1 + static_cast<LONG>(vp.Height);
+            if (count) {
+                x1 = std::max(x1, rects[i].x1);
+                y1 = std::max(y1, rects[i].y1);
+                x2 = std::min(x2, rects[i].x2);
+                y2 = std::min(y2, rects[i].y2);
+            }
+            if (x2 <= x1 || y2 <= y1) continue;
+            gl_.Scissor(x1, y1, x2 - x1, y2 - y1);
+            gl_.Clear(mask);
+        }
+        gl_.Disable(GL_SCISSOR_TEST);
+        if (flags & D3DCLEAR_TARGET) rt->drawnSinceRead = true;
+        glStateDirty_ = true;
+    }
+
+    HRESULT Draw(const DrawCall& call) override {
+        MakeCurrent();
+        BindTargets();
+        const DeviceState& s = State();
+        VertexLayout layout = VertexLayoutOf(s.fvf);
+        if (layout.position < 0 || layout.size > call.stride) return D3DERR_INVALIDCALL;
+        if (glStateDirty_ || layout.pretransformed != lastPretransformed_ || s.fvf != lastFvf_) {
+            ApplyStates(layout);
+            lastPretransformed_ = layout.pretransformed;
+            lastFvf_ = s.fvf;
+        }
+        BindTextures();
+
+        const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+        GLintptr vertexBase = 0;
+        if (call.userVertices) {
+            UINT used = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
+            gl_.BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used) * call.stride, call.userVertices,
+                           GL_STREAM_DRAW);
+        } else {
+            UploadBuffer(*static_cast<VertexBuffer*>(s.stream.Get()), GL_ARRAY_BUFFER);
+        }
+        SetAttributes(layout, call.stride, vertexBase);
+        GLenum mode = PrimitiveMode(call.type);
+        if (!call.indexed) {
+            gl_.DrawArrays(mode, static_cast<GLint>(call.startVertex), static_cast<GLsizei>(count));
+        } else {
+            GLenum type = call.indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+            UINT size = call.indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+            if (call.userIndices) {
+                gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+                gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * size, call.userIndices,
+                               GL_STREAM_DRAW);
+                gl_.DrawElementsBaseVertex(mode, static_cast<GLsizei>(count), type, nullptr, 0);
+            } else {
+                UploadBuffer(*static_cast<IndexBuffer*>(s.indices.Get()), GL_ELEMENT_ARRAY_BUFFER);
+                gl_.DrawElementsBaseVertex(mode, static_cast<GLsizei>(count), type,
+                                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.startIndex) * size),
+                                           static_cast<GLint>(call.baseVertex));
+            }
+        }
+        RenderTarget()->drawnSinceRead = true;
+        return D3D_OK;
+    }
+
+    void ReadBackSurface(Surface& surface) override {
+        if (surface.bits.empty() || !surface.IsRenderTarget()) return;
+        MakeCurrent();
+        GlTexture* t = SurfaceTexture(surface);
+        if (!t) return;
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+        gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name,
+                                 static_cast<GLint>(surface.owner ? surface.level : 0));
+        const UINT w = surface.desc.Width, h = surface.desc.Height;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+        gl_.ReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE,
+                       pixels.data());
+        UINT bpp = BytesPerPixel(surface.desc.Format);
+        for (UINT y = 0; y < h; ++y)
+            for (UINT x = 0; x < w; ++x)
+                WritePixel(surface.desc.Format, surface.bits.data() + static_cast<std::size_t>(y) * surface.pitch + x * bpp,
+                           pixels[static_cast<std::size_t>(y) * w + x]);
+        boundTargets_ = false;
+    }
+
+    void StateChanged() override { glStateDirty_ = true; }
+    void TargetsChanged() override {
+        boundTargets_ = false;
+        glStateDirty_ = true;
+    }
+
+private:
+    void MakeCurrent() {
+        if (g_current != context_) {
+            SDL_GL_MakeCurrent(window_, context_);
+            g_current = context_;
+        }
+    }
+
+    void ApplyWindowMode(const D3DPRESENT_PARAMETERS& p) {
+        bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!p.Windowed && !fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (p.Windowed && fullscreen) SDL_SetWindowFullscreen(window_, 0);
+    }
+
+    bool BuildProgram() {
+        auto compile = [&](GLenum kind, const char* source) -> GLuint {
+            GLuint sh = gl_.CreateShader(kind);
+            gl_.ShaderSource(sh, 1, &source, nullptr);
+            gl_.CompileShader(sh);
+            GLint ok = 0;
+            gl_.GetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+            if (!ok) {
+                char log[2048];
+                gl_.GetShaderInfoLog(sh, sizeof log, nullptr, log);
+                std::fprintf(stderr, "shader: %s\n", log);
+                gl_.DeleteShader(sh);
+                return 0;
+            }
+            return sh;
+        };
+        GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        if (!vs || !fs) return false;
+        program_ = gl_.CreateProgram();
+        gl_.AttachShader(program_, vs);
+        gl_.AttachShader(program_, fs);
+        gl_.LinkProgram(program_);
+        gl_.DeleteShader(vs);
+        gl_.DeleteShader(fs);
+        GLint ok = 0;
+        gl_.GetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
+            std::fprintf(stderr, "program: %s\n", log);
+            return false;
+        }
+        gl_.UseProgram(program_);
+#define KV_UNIFORM(name) u_.name = gl_.GetUniformLocation(program_, "u" #name);
+        KV_UNIFORM(Pretransformed) KV_UNIFORM(Viewport) KV_UNIFORM(DepthRange) KV_UNIFORM(WorldView)
+        KV_UNIFORM(Proj) KV_UNIFORM(Lighting) KV_UNIFORM(LightSource) KV_UNIFORM(MatEmissive)
+        KV_UNIFORM(MatAmbient) KV_UNIFORM(MatDiffuse) KV_UNIFORM(AmbientLight) KV_UNIFORM(Fog)
+        KV_UNIFORM(FogParams) KV_UNIFORM(FogColor) KV_UNIFORM(Tex0) KV_UNIFORM(Tex1) KV_UNIFORM(HasTex0)
+        KV_UNIFORM(HasTex1) KV_UNIFORM(ColorOp) KV_UNIFORM(AlphaOp) KV_UNIFORM(TFactor)
+        KV_UNIFORM(SpecularEnable) KV_UNIFORM(AlphaFunc) KV_UNIFORM(AlphaRef)
+#undef KV_UNIFORM
+        gl_.Uniform1i(u_.Tex0, 0);
+        gl_.Uniform1i(u_.Tex1, 1);
+        return true;
+    }
+
+    // The texture object that holds a surface's pixels on the device.
+    GlTexture* SurfaceTexture(Surface& s) {
+        if (s.owner) return TextureObject(*s.owner);
+        if (!s.gpu) {
+            auto t = std::make_unique<GlTexture>(gl_);
+            gl_.BindTexture(GL_TEXTURE_2D, t->name);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(s.desc.Width),
+                           static_cast<GLsizei>(s.desc.Height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            s.gpu = std::move(t);
+        }
+        return static_cast<GlTexture*>(s.gpu.get());
+    }
+
+    // A texture's object with every level's bits uploaded that changed since the last time.
+    GlTexture* TextureObject(Texture& tex) {
+        if (!tex.gpu) {
+            auto t = std::make_unique<GlTexture>(gl_);
+            t->uploaded.assign(tex.levels.size(), 0);
+            gl_.BindTexture(GL_TEXTURE_2D, t->name);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(tex.levels.size()) - 1);
+            tex.gpu = std::move(t);
+        }
+        auto* t = static_cast<GlTexture*>(tex.gpu.get());
+        for (std::size_t i = 0; i < tex.levels.size(); ++i) {
+            Surface& level = *tex.levels[i];
+            if (t->uploaded[i] == level.version) continue;
+            const UINT w = level.desc.Width, h = level.desc.Height;
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+            UINT bpp = BytesPerPixel(level.desc.Format);
+            if (level.desc.Format == D3DFMT_A8R8G8B8) {
+                std::memcpy(pixels.data(), level.bits.data(), pixels.size() * 4);
+            } else {
+                for (UINT y = 0; y < h; ++y)
+                    for (UINT x = 0; x < w; ++x)
+                        pixels[static_cast<std::size_t>(y) * w + x] = ReadPixel(
+                            level.desc.Format, level.bits.data() + static_cast<std::size_t>(y) * level.pitch + x * bpp);
+            }
+            gl_.BindTexture(GL_TEXTURE_2D, t->name);
+            gl_.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, static_cast<GLsizei>(w),
+                           static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+            t->uploaded[i] = level.version;
+        }
+        return t;
+    }
+
+    template <class B>
+    void UploadBuffer(B& buffer, GLenum target) {
+        if (!buffer.gpu) buffer.gpu = std::make_unique<GlBuffer>(gl_);
+        auto* b = static_cast<GlBuffer*>(buffer.gpu.get());
+        gl_.BindBuffer(target, b->name);
+        if (b->uploaded != buffer.version) {
+            gl_.BufferData(target, static_cast<GLsizeiptr>(buffer.data.size()), buffer.data.data(), GL_STATIC_DRAW);
+            b->uploaded = buffer.version;
+        }
+    }
+
+    void BindTargets() {
+        if (boundTargets_) return;
+        Surface* rt = RenderTarget();
+        Surface* ds = DepthStencil();
+        GlTexture* color = SurfaceTexture(*rt);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->name,
+                                 static_cast<GLint>(rt->owner ? rt->level : 0));
+        GLuint depth = 0;
+        if (ds) {
+            if (!ds->gpu) {
+                auto r = std::make_unique<GlRenderbuffer>(gl_);
+                gl_.BindRenderbuffer(GL_RENDERBUFFER, r->name);
+                gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(ds->desc.Width),
+                                        static_cast<GLsizei>(ds->desc.Height));
+                ds->gpu = std::move(r);
+            }
+            depth = static_cast<GlRenderbuffer*>(ds->gpu.get())->name;
+        }
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        boundTargets_ = true;
+    }
+
+    void ApplyStates(const VertexLayout& layout) {
+        const DeviceState& s = State();
+        auto rs = [&](D3DRENDERSTATETYPE t) { return s.renderStates[t]; };
+        gl_.UseProgram(program_);
+        const D3DVIEWPORT8& vp = s.viewport;
+        gl_.Viewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
+                     static_cast<GLsizei>(vp.Height));
+        gl_.DepthRange(vp.MinZ, vp.MaxZ);
+        gl_.Uniform4f(u_.Viewport, static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(vp.Width),
+                      static_cast<float>(vp.Height));
+        gl_.Uniform2f(u_.DepthRange, vp.MinZ, vp.MaxZ);
+        gl_.Uniform1i(u_.Pretransformed, layout.pretransformed);
+
+        // World x view on the processor; both go to the shader as they are stored, which
+        // multiplies column vectors by the transpose: the same as row vectors by the matrix.
+        const D3DMATRIX& world = s.transforms[TransformSlot(D3DTS_WORLD)];
+        const D3DMATRIX& view = s.transforms[TransformSlot(D3DTS_VIEW)];
+        D3DMATRIX wv{};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                wv.m[i][j] = world.m[i][0] * view.m[0][j] + world.m[i][1] * view.m[1][j] +
+                             world.m[i][2] * view.m[2][j] + world.m[i][3] * view.m[3][j];
+        gl_.UniformMatrix4fv(u_.WorldView, 1, GL_FALSE, &wv._11);
+        gl_.UniformMatrix4fv(u_.Proj, 1, GL_FALSE, &s.transforms[TransformSlot(D3DTS_PROJECTION)]._11);
+
+        // Lighting with no lights: emissive plus ambient, alpha from the diffuse source.
+        bool colorVertex = rs(D3DRS_COLORVERTEX) != 0;
+        auto source = [&](DWORD v) -> int {
+            if (!colorVertex) return 0;
+            if (v == D3DMCS_COLOR1 && layout.diffuse >= 0) return 1;
+            if (v == D3DMCS_COLOR2 && layout.specular >= 0) return 2;
+            return 0;
+        };
+        gl_.Uniform1i(u_.Lighting, rs(D3DRS_LIGHTING) != 0);
+        GLint sources[4] = {source(rs(D3DRS_EMISSIVEMATERIALSOURCE)), source(rs(D3DRS_AMBIENTMATERIALSOURCE)),
+                            source(rs(D3DRS_DIFFUSEMATERIALSOURCE)), 0};
+        gl_.Uniform4iv(u_.LightSource, 1, sources);
+        gl_.Uniform4fv(u_.MatEmissive, 1, &s.material.Emissive.r);
+        gl_.Uniform4fv(u_.MatAmbient, 1, &s.material.Ambient.r);
+        gl_.Uniform4fv(u_.MatDiffuse, 1, &s.material.Diffuse.r);
+        float c[4];
+        ColorToFloats(rs(D3DRS_AMBIENT), c);
+        gl_.Uniform4fv(u_.AmbientLight, 1, c);
+
+        GLint fog[4] = {rs(D3DRS_FOGENABLE) != 0, static_cast<GLint>(rs(D3DRS_FOGTABLEMODE)),
+                        static_cast<GLint>(rs(D3DRS_FOGVERTEXMODE)), rs(D3DRS_RANGEFOGENABLE) != 0};
+        gl_.Uniform4iv(u_.Fog, 1, fog);
+        gl_.Uniform4f(u_.FogParams, FloatOf(rs(D3DRS_FOGSTART)), FloatOf(rs(D3DRS_FOGEND)),
+                      FloatOf(rs(D3DRS_FOGDENSITY)), 0.0f);
+        ColorToFloats(rs(D3DRS_FOGCOLOR), c);
+        gl_.Uniform4fv(u_.FogColor, 1, c);
+        ColorToFloats(rs(D3DRS_TEXTUREFACTOR), c);
+        gl_.Uniform4fv(u_.TFactor, 1, c);
+        gl_.Uniform1i(u_.SpecularEnable, rs(D3DRS_SPECULARENABLE) != 0);
+        gl_.Uniform1i(u_.AlphaFunc, rs(D3DRS_ALPHATESTENABLE) ? static_cast<GLint>(rs(D3DRS_ALPHAFUNC)) : GLint{D3DCMP_ALWAYS});
+        gl_.Uniform1f(u_.AlphaRef, static_cast<float>(rs(D3DRS_ALPHAREF) & 0xFF));
+
+        GLint colorOps[8], alphaOps[8];
+        for (int i = 0; i < 2; ++i) {
+            const auto& t = s.stageStates[i];
+            colorOps[i * 4 + 0] = static_cast<GLint>(t[D3DTSS_COLOROP]);
+            colorOps[i * 4 + 1] = static_cast<GLint>(t[D3DTSS_COLORARG1]);
+            colorOps[i * 4 + 2] = static_cast<GLint>(t[D3DTSS_COLORARG2]);
+            colorOps[i * 4 + 3] = 0;
+            alphaOps[i * 4 + 0] = static_cast<GLint>(t[D3DTSS_ALPHAOP]);
+            alphaOps[i * 4 + 1] = static_cast<GLint>(t[D3DTSS_ALPHAARG1]);
+            alphaOps[i * 4 + 2] = static_cast<GLint>(t[D3DTSS_ALPHAARG2]);
+            alphaOps[i * 4 + 3] = 0;
+            GLuint sm = samplers_[i];
+            DWORD mip = t[D3DTSS_MIPFILTER];
+            bool minLinear = t[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
+            GLenum minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
+            if (mip == D3DTEXF_POINT) minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+            if (mip >= D3DTEXF_LINEAR) minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+            gl_.SamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
+            gl_.SamplerParameteri(sm, GL_TEXTURE_MAG_FILTER, t[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+            gl_.SamplerParameteri(sm, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(t[D3DTSS_ADDRESSU])));
+            gl_.SamplerParameteri(sm, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(t[D3DTSS_ADDRESSV])));
+            ColorToFloats(t[D3DTSS_BORDERCOLOR], c);
+            gl_.SamplerParameterfv(sm, GL_TEXTURE_BORDER_COLOR, c);
+        }
+        gl_.Uniform4iv(u_.ColorOp, 2, colorOps);
+        gl_.Uniform4iv(u_.AlphaOp, 2, alphaOps);
+
+        bool depth = DepthStencil() != nullptr && rs(D3DRS_ZENABLE) != D3DZB_FALSE;
+        if (depth) {
+            gl_.Enable(GL_DEPTH_TEST);
+            gl_.DepthFunc(CompareFunc(rs(D3DRS_ZFUNC)));
+        } else {
+            gl_.Disable(GL_DEPTH_TEST);
+        }
+        gl_.DepthMask(depth && rs(D3DRS_ZWRITEENABLE) ? GL_TRUE : GL_FALSE);
+
+        // Rows are drawn top down, so Direct3D's clockwise front faces come out
+        // counter-clockwise here.
+        switch (rs(D3DRS_CULLMODE)) {
+            case D3DCULL_CCW: gl_.Enable(GL_CULL_FACE); gl_.CullFace(GL_BACK); break;
+            case D3DCULL_CW: gl_.Enable(GL_CULL_FACE); gl_.CullFace(GL_FRONT); break;
+            default: gl_.Disable(GL_CULL_FACE); break;
+        }
+
+        if (rs(D3DRS_ALPHABLENDENABLE)) {
+            gl_.Enable(GL_BLEND);
+            DWORD src = rs(D3DRS_SRCBLEND), dst = rs(D3DRS_DESTBLEND);
+            if (src == D3DBLEND_BOTHSRCALPHA) src = D3DBLEND_SRCALPHA, dst = D3DBLEND_INVSRCALPHA;
+            if (src == D3DBLEND_BOTHINVSRCALPHA) src = D3DBLEND_INVSRCALPHA, dst = D3DBLEND_SRCALPHA;
+            gl_.BlendFunc(BlendFactor(src), BlendFactor(dst));
+            switch (rs(D3DRS_BLENDOP)) {
+                case D3DBLENDOP_SUBTRACT: gl_.BlendEquation(GL_FUNC_SUBTRACT); break;
+                case D3DBLENDOP_REVSUBTRACT: gl_.BlendEquation(GL_FUNC_REVERSE_SUBTRACT); break;
+                case D3DBLENDOP_MIN: gl_.BlendEquation(GL_MIN); break;
+                case D3DBLENDOP_MAX: gl_.BlendEquation(GL_MAX); break;
+                default: gl_.BlendEquation(GL_FUNC_ADD); break;
+            }
+        } else {
+            gl_.Disable(GL_BLEND);
+        }
+        DWORD write = rs(D3DRS_COLORWRITEENABLE);
+        bool alphaTarget = HasAlpha(RenderTarget()->desc.Format);
+        gl_.ColorMask((write & 1) != 0, (write & 2) != 0, (write & 4) != 0, alphaTarget && (write & 8) != 0);
+        DWORD fill = rs(D3DRS_FILLMODE);
+        gl_.PolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+        glStateDirty_ = false;
+    }
+
+    void BindTextures() {
+        const DeviceState& s = State();
+        for (int i = 0; i < 2; ++i) {
+            auto* tex = static_cast<Texture*>(s.textures[i].Get());
+            gl_.ActiveTexture(GL_TEXTURE0 + i);
+            gl_.BindSampler(static_cast<GLuint>(i), samplers_[i]);
+            if (tex) {
+                GlTexture* t = TextureObject(*tex);
+                gl_.BindTexture(GL_TEXTURE_2D, t->name);
+            } else {
+                gl_.BindTexture(GL_TEXTURE_2D, 0);
+            }
+            gl_.Uniform1i(i == 0 ? u_.HasTex0 : u_.HasTex1, tex != nullptr);
+        }
+        gl_.ActiveTexture(GL_TEXTURE0);
+    }
+
+    void SetAttributes(const VertexLayout& l, UINT stride, GLintptr base) {
+        auto at = [&](int offset) { return reinterpret_cast<const void*>(base + offset); };
+        const auto st = static_cast<GLsizei>(stride);
+        gl_.EnableVertexAttribArray(0);
+        gl_.VertexAttribPointer(0, l.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE, st, at(l.position));
+        auto color = [&](GLuint index, int offset, float r, float g, float b, float a) {
+            if (offset >= 0) {
+                gl_.EnableVertexAttribArray(index);
+                gl_.VertexAttribPointer(index, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, st, at(offset));
+            } else {
+                gl_.DisableVertexAttribArray(index);
+                gl_.VertexAttrib4f(index, r, g, b, a);
+            }
+        };
+        color(1, l.diffuse, 1, 1, 1, 1);
+        color(2, l.specular, 0, 0, 0, 1);
+        const DeviceState& s = State();
+        for (GLuint i = 0; i < 2; ++i) {
+            int set = static_cast<int>(s.stageStates[i][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
+            if (set < l.texCount) {
+                gl_.EnableVertexAttribArray(3 + i);
+                gl_.VertexAttribPointer(3 + i, l.texComponents[set], GL_FLOAT, GL_FALSE, st, at(l.texOffset[set]));
+            } else {
+                gl_.DisableVertexAttribArray(3 + i);
+                gl_.VertexAttrib4f(3 + i, 0, 0, 0, 1);
+            }
+        }
+    }
+
+    struct Uniforms {
+        GLint Pretransformed, Viewport, DepthRange, WorldView, Proj, Lighting, LightSource, MatEmissive, MatAmbient,
+            MatDiffuse, AmbientLight, Fog, FogParams, FogColor, Tex0, Tex1, HasTex0, HasTex1, ColorOp, AlphaOp,
+            TFactor, SpecularEnable, AlphaFunc, AlphaRef;
+    };
+
+    gl::Functions gl_;
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    HWND hwnd_;
+    GLuint program_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, fbo_ = 0, readFbo_ = 0;
+    GLuint samplers_[2] = {};
+    Uniforms u_{};
+    bool lost_ = false;
+    bool boundTargets_ = false;
+    bool glStateDirty_ = true;
+    bool lastPretransformed_ = false;
+    DWORD lastFvf_ = 0;
+};
+
+class GlDirect3D final : public Direct3DBase {
+public:
+    GlDirect3D() {
+        int w = 640, h = 480;
+        SDL_DisplayMode mode;
+        if (platform::detail::EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+            w = mode.w;
+            h = mode.h;
+        }
+        adapters.push_back(StandardAdapter(static_cast<UINT>(w), static_cast<UINT>(h)));
+    }
+
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD flags, D3DPRESENT_PARAMETERS* p,
+                         IDirect3DDevice8** out) override {
+        if (!out || !p) return D3DERR_INVALIDCALL;
+        *out = nullptr;
+        if (!Adapter(adapter, type)) return D3DERR_NOTAVAILABLE;
+        HWND hwnd = p->hDeviceWindow ? p->hDeviceWindow : focus;
+        SDL_Window* window = platform::detail::SdlWindowOf(hwnd);
+        if (!window) return D3DERR_INVALIDCALL;
+        D3DPRESENT_PARAMETERS params = *p;
+        if (params.Windowed && (params.BackBufferWidth == 0 || params.BackBufferHeight == 0)) {
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            if (params.BackBufferWidth == 0) params.BackBufferWidth = static_cast<UINT>(std::max(1L, static_cast<long>(rc.right - rc.left)));
+            if (params.BackBufferHeight == 0) params.BackBufferHeight = static_cast<UINT>(std::max(1L, static_cast<long>(rc.bottom - rc.top)));
+        }
+        if (params.BackBufferCount == 0) params.BackBufferCount = 1;
+        if (params.BackBufferCount > 3) {
+            p->BackBufferCount = 3;
+            return D3DERR_INVALIDCALL;
+        }
+        if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0 || BytesPerPixel(params.BackBufferFormat) == 0)
+            return D3DERR_INVALIDCALL;
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (!context) {
+            std::fprintf(stderr, "OpenGL context: %s\n", SDL_GetError());
+            return D3DERR_NOTAVAILABLE;
+        }
+        g_current = context;
+        // The game paces itself; only a full screen waits for the display unless told not to.
+        SDL_GL_SetSwapInterval(!params.Windowed && params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE ? 1 : 0);
+        D3DDEVICE_CREATION_PARAMETERS creation{adapter, type, focus, flags};
+        auto* device = new GlDevice(this, creation, params, window, context, hwnd);
+        if (!device->Init(params)) {
+            device->Release();
+            return D3DERR_NOTAVAILABLE;
+        }
+        *p = params;
+        *out = device;
+        return D3D_OK;
+    }
+};
+
+}  // namespace
+
+IDirect3D8* CreateGlDirect3D() { return new GlDirect3D; }
+
+}  // namespace platform::d3d
