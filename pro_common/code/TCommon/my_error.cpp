@@ -131,3 +131,10 @@ void my_error::TransactionUnknownError() {
     }
     if (buffer) LocalFree(buffer);
 }
+
+void my_error::LogOnly(const std::exception& e) {
+    const std::uint32_t flags = g_flags;
+    g_flags &= ~kShow;
+    TransactionError(e);
+    g_flags = flags;
+}

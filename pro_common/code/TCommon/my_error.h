@@ -19,6 +19,9 @@ public:
     static const std::string& GetDefaultMessage();
     static void TransactionError(const std::exception& e);
     static void TransactionUnknownError();
+    // Writes the record to the error log as TransactionError does, without a message box:
+    // for damaged data that the caller survives.
+    static void LogOnly(const std::exception& e);
 
     // Flags of the log settings.
     static constexpr std::uint32_t kShow = 1;

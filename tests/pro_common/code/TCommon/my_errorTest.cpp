@@ -113,6 +113,14 @@ TEST_F(MyErrorTest, FlagsChooseBetweenShowingAndWriting) {
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
+TEST_F(MyErrorTest, LogOnlyWritesWithoutABoxAndKeepsTheFlags) {
+    my_error::LogOnly(my_error("quiet", "f", 1));
+    EXPECT_NE(kvtest::ReadText(LogPath()).find("error : quiet"), std::string::npos);
+    EXPECT_TRUE(boxes.boxes.empty());
+    my_error::TransactionError(my_error("loud", "f", 2));
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
 TEST_F(MyErrorTest, UnwritableLogIsReportedAndTheRecordStillShown) {
     // The log path is a folder: it cannot be opened as a file.
     ASSERT_EQ(::mkdir(LogPath().c_str(), 0755), 0);
