@@ -1,4 +1,5 @@
-// Any pack file: its index. Formats with entries of their own register their own dumper first.
+// Any pack file: its index. Formats with entries of their own have dumpers of their own, and
+// this one leaves their extensions to them (registration order across files is not fixed).
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/TCommon/TPackIndex.h"
 #include "platform/win32_file.h"
@@ -8,7 +9,7 @@ namespace {
 
 bool IsPack(const std::string& path) {
     return kvdump::HasExtension(path, ".ptx") || kvdump::HasExtension(path, ".pse") ||
-           kvdump::HasExtension(path, ".qksc") || kvdump::HasExtension(path, ".qkms");
+           kvdump::HasExtension(path, ".qkms");
 }
 
 bool DumpPackIndex(const std::string& path, const std::string&, kvtools::Json& out, std::string& error) {
@@ -28,6 +29,6 @@ bool DumpPackIndex(const std::string& path, const std::string&, kvtools::Json& o
     return true;
 }
 
-const kvdump::Registration reg({"pack index (.ptx .pse .qksc .qkms)", IsPack, DumpPackIndex});
+const kvdump::Registration reg({"pack index (.ptx .pse .qkms)", IsPack, DumpPackIndex});
 
 }  // namespace
