@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
     // Drawing goes to Mesa's software rasteriser without a display, sound to SDL's dummy output.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // KV_TEST_VIDEODRIVER=x11 (under xvfb-run) runs the same tests through real X windows.
+    const char* video = std::getenv("KV_TEST_VIDEODRIVER");
+    setenv("SDL_VIDEODRIVER", video && *video ? video : "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Keep Mesa's driver loaded to the end, so the leak checker does not see its unloaded state.
     for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "swrast_dri.so"})
