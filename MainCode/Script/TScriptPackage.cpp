@@ -1,41 +1,90 @@
 #include "MainCode/Script/TScriptPackage.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/win32_file.h"
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/TCommon/TPackIndex.h"
 
+namespace {
+
+// Reads an entry's records through a buffer filled in large chunks (an entry's extent is not
+// stored); every count is checked against the bytes left in the file.
+class Cursor {
+public:
+    explicit Cursor(TFile& file) : file_(file), fileLeft_(file.Remaining()) {}
+
+    std::size_t Left() const { return buffer_.size() - at_ + fileLeft_; }
+
+    bool U32(std::uint32_t& v) {
+        if (!Ensure(4)) return false;
+        std::memcpy(&v, buffer_.data() + at_, 4);
+        at_ += 4;
+        return true;
+    }
+    // The next n bytes, valid until the next read.
+    const char* Take(std::size_t n) {
+        if (!Ensure(n)) return nullptr;
+        const char* p = buffer_.data() + at_;
+        at_ += n;
+        return p;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    bool Ensure(std::size_t n) {
+        if (buffer_.size() - at_ >= n) return true;
+        if (n > Left()) return false;
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at_));
+        at_ = 0;
+        const std::size_t want = std::min(fileLeft_, std::max(n - buffer_.size(), kChunk));
+        const std::size_t old = buffer_.size();
+        buffer_.resize(old + want);
+        if (!file_.Read(buffer_.data() + old, static_cast<std::uint32_t>(want))) return false;
+        fileLeft_ -= want;
+        return true;
+    }
+
+    TFile& file_;
+    std::size_t fileLeft_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
 bool TScriptPackage::ReadLines(TFile& file, std::uint32_t offset, std::vector<TScriptLine>& lines) {
     lines.clear();
-    if (!file.SeekFromBegin(static_cast<std::int32_t>(offset))) return false;
+    if (offset > file.GetSize() || !file.SeekFromBegin(static_cast<std::int32_t>(offset))) return false;
+    Cursor in(file);
     std::uint32_t count = 0;
-    if (!file.Read(&count, 4)) return false;
-    // Each record takes at least its 4-byte token count.
-    if (count > file.Remaining() / 4) return false;
+    // Each record takes at least its 4-byte token count, each token its code and byte count.
+    if (!in.U32(count) || count > in.Left() / 4) return false;
     lines.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t n = 0;
-        if (!file.Read(&n, 4)) return false;
-        // Each token takes at least its code and its text's byte count.
-        if (n > file.Remaining() / 8) return false;
+        if (!in.U32(n) || n > in.Left() / 8) return false;
         TScriptLine line;
         line.codes.resize(n);
-        if (n && !file.Read(line.codes.data(), n * 4)) return false;
-        line.texts.reserve(n);
-        std::string bytes;
-        for (std::uint32_t t = 0; t < n; ++t) {
+        for (auto& code : line.codes) {
+            std::uint32_t c = 0;
+            if (!in.U32(c)) return false;
+            code = static_cast<std::int32_t>(c);
+        }
+        line.texts.resize(n);
+        for (auto& text : line.texts) {
             std::uint32_t size = 0;
-            if (!file.Read(&size, 4) || size > file.Remaining()) return false;
-            bytes.resize(size);
-            if (size && !file.Read(bytes.data(), size)) return false;
-            std::string text;
-            for (char c : bytes) {
-                const std::uint8_t b = Unscramble(static_cast<std::uint8_t>(c));
+            if (!in.U32(size) || size > in.Left()) return false;
+            const char* p = in.Take(size);
+            if (!p) return false;
+            for (std::uint32_t k = 0; k < size; ++k) {
+                const std::uint8_t b = Unscramble(static_cast<std::uint8_t>(p[k]));
                 if (b == 0) break;
                 text.push_back(static_cast<char>(b));
             }
-            line.texts.push_back(std::move(text));
         }
         lines.push_back(std::move(line));
     }

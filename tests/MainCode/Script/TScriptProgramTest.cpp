@@ -65,6 +65,20 @@ TEST_F(ScriptTest, ReaderGivesTokenTextsAndCodesOfEachLine) {
     EXPECT_EQ(lines[1].codes, (std::vector<std::int32_t>{1, 10, 5, 3}));
 }
 
+// Records are read through a buffer in chunks: entries and texts larger than one chunk.
+TEST_F(ScriptTest, LargeEntriesAndTextsReadWhole) {
+    std::string source = "[Main]\nCALL @@SendMsg \"Rec\" 0 \"" + std::string(100000, 'a') + "\"\n";
+    for (int i = 0; i < 5000; ++i) source += "$_r = $_r + 1\n";
+    WritePackage(source);
+    auto* rec = new kvtest::RecordingObject("Rec");
+    M().AddObject(rec);
+    M().StartScript("t.qksc/Main");
+    EXPECT_EQ(M().Step(), TScriptManager::kFinished);
+    EXPECT_EQ(First("$_r"), 5000);
+    ASSERT_EQ(rec->calls.size(), 1u);
+    EXPECT_EQ(rec->calls[0].args.at(0).size(), 100000u);
+}
+
 TEST_F(ScriptTest, FirstEntryOfANameWinsAndNamesMatchExactly) {
     kvtest::WriteBytes(dir_ / "t.qksc", kvtools::BuildScriptPackage({{"Main", kvtest::LexLines("$_r = 1")},
                                                              {"main", kvtest::LexLines("$_r = 2")},
