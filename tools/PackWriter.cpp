@@ -1,5 +1,7 @@
 #include "tools/PackWriter.h"
 
+#include "platform/win32_file.h"
+#include "pro_common/code/TCommon/TFile.h"
 #include "tools/BinaryWriter.h"
 
 namespace kvtools {
@@ -18,6 +20,18 @@ std::vector<std::uint8_t> BuildPack(const std::vector<PackItem>& items) {
         w.Bytes(items[i].data);
     }
     return w.Data();
+}
+
+bool OpenPackIndex(const std::string& path, TFile& file, std::vector<TPackEntry>& entries, std::string& error) {
+    if (!file.Open(true, GENERIC_READ, path)) {
+        error = "cannot open";
+        return false;
+    }
+    if (!ReadPackIndex(file, entries)) {
+        error = "damaged pack index";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kvtools

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "pro_common/code/TCommon/TPackIndex.h"
+
+class TFile;
+
 namespace kvtools {
 
 struct PackItem {
@@ -14,5 +18,8 @@ struct PackItem {
 };
 
 std::vector<std::uint8_t> BuildPack(const std::vector<PackItem>& items);
+
+// Opens a pack file and reads its index; false with a reason when either fails.
+bool OpenPackIndex(const std::string& path, TFile& file, std::vector<TPackEntry>& entries, std::string& error);
 
 }  // namespace kvtools

@@ -2,33 +2,26 @@
 // this one leaves their extensions to them (registration order across files is not fixed).
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/TCommon/TPackIndex.h"
-#include "platform/win32_file.h"
+#include "tools/PackWriter.h"
 #include "tools/dump/Dumper.h"
 
 namespace {
 
 bool IsPack(const std::string& path) {
-    return kvdump::HasExtension(path, ".ptx") || kvdump::HasExtension(path, ".pse") ||
+    return kvdump::HasExtension(path, ".pse") ||
            kvdump::HasExtension(path, ".qkms");
 }
 
 bool DumpPackIndex(const std::string& path, const std::string&, kvtools::Json& out, std::string& error) {
     TFile file;
-    if (!file.Open(true, GENERIC_READ, path)) {
-        error = "cannot open";
-        return false;
-    }
     std::vector<TPackEntry> entries;
-    if (!ReadPackIndex(file, entries)) {
-        error = "damaged pack index";
-        return false;
-    }
+    if (!kvtools::OpenPackIndex(path, file, entries, error)) return false;
     out.BeginObject().Field("file", path).Key("entries").BeginArray();
     for (const auto& e : entries) out.BeginObject().Key("name").SjisString(e.name).Field("offset", e.offset).EndObject();
     out.EndArray().EndObject();
     return true;
 }
 
-const kvdump::Registration reg({"pack index (.ptx .pse .qkms)", IsPack, DumpPackIndex});
+const kvdump::Registration reg({"pack index (.pse .qkms)", IsPack, DumpPackIndex});
 
 }  // namespace

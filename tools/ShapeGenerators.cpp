@@ -1,0 +1,127 @@
+#include "tools/ShapeGenerators.h"
+
+#include <cmath>
+#include <vector>
+
+#include "tools/MeshWriter.h"
+
+namespace kvtools {
+
+namespace {
+
+struct Builder {
+    TMeshFileData mesh;
+    std::vector<MeshVertex> vertices;
+
+    Builder(const std::string& name, ShapeColour c, const std::string& texture) {
+        mesh.name = name;
+        mesh.materials.push_back(MakeMaterial(name + "_mat", c.r, c.g, c.b, c.a, texture));
+    }
+    std::uint16_t Vertex(float x, float y, float z, float u, float v) {
+        vertices.push_back({x, y, z, 0xFFFFFFFF, u, v});
+        return static_cast<std::uint16_t>(vertices.size() - 1);
+    }
+    // Adds the triangle with its front towards outward (the arithmetic cross product of its
+    // edges points that way).
+    void Face(std::uint16_t a, std::uint16_t b, std::uint16_t c, float ox, float oy, float oz) {
+        const MeshVertex& p = vertices[a];
+        const MeshVertex& q = vertices[b];
+        const MeshVertex& r = vertices[c];
+        const float ux = q.x - p.x, uy = q.y - p.y, uz = q.z - p.z;
+        const float vx = r.x - p.x, vy = r.y - p.y, vz = r.z - p.z;
+        const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        if (nx * ox + ny * oy + nz * oz < 0)
+            AddFace(mesh, a, c, b, 0);
+        else
+            AddFace(mesh, a, b, c, 0);
+    }
+    TMeshFileData Finish() {
+        AddKey(mesh, vertices);
+        return mesh;
+    }
+};
+
+}  // namespace
+
+TMeshFileData MakeBox(const std::string& name, float sizeX, float sizeY, float sizeZ, ShapeColour colour,
+                      const std::string& texture) {
+    Builder b(name, colour, texture);
+    const float h[3] = {sizeX / 2, sizeY / 2, sizeZ / 2};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const int s = (axis + 1) % 3, t = (axis + 2) % 3;
+            std::uint16_t corner[4];
+            for (int k = 0; k < 4; ++k) {
+                float p[3];
+                p[axis] = sign * h[axis];
+                p[s] = (k == 1 || k == 2) ? h[s] : -h[s];
+                p[t] = (k >= 2) ? h[t] : -h[t];
+                corner[k] = b.Vertex(p[0], p[1], p[2], (k == 1 || k == 2) ? 1.0f : 0.0f, k >= 2 ? 0.0f : 1.0f);
+            }
+            float o[3] = {0, 0, 0};
+            o[axis] = static_cast<float>(sign);
+            b.Face(corner[0], corner[1], corner[2], o[0], o[1], o[2]);
+            b.Face(corner[0], corner[2], corner[3], o[0], o[1], o[2]);
+        }
+    }
+    return b.Finish();
+}
+
+TMeshFileData MakePlaneGrid(const std::string& name, float width, float depth, std::uint32_t cellsX,
+                            std::uint32_t cellsZ, ShapeColour colour, const std::string& texture) {
+    Builder b(name, colour, texture);
+    cellsX = cellsX ? cellsX : 1;
+    cellsZ = cellsZ ? cellsZ : 1;
+    for (std::uint32_t j = 0; j <= cellsZ; ++j)
+        for (std::uint32_t i = 0; i <= cellsX; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(cellsX);
+            const float v = static_cast<float>(j) / static_cast<float>(cellsZ);
+            b.Vertex((u - 0.5f) * width, 0, (0.5f - v) * depth, u, v);
+        }
+    for (std::uint32_t j = 0; j < cellsZ; ++j)
+        for (std::uint32_t i = 0; i < cellsX; ++i) {
+            const auto at = [&](std::uint32_t x, std::uint32_t z) { return static_cast<std::uint16_t>(z * (cellsX + 1) + x); };
+            b.Face(at(i, j), at(i + 1, j), at(i + 1, j + 1), 0, 1, 0);
+            b.Face(at(i, j), at(i + 1, j + 1), at(i, j + 1), 0, 1, 0);
+        }
+    return b.Finish();
+}
+
+TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
+                         ShapeColour colour, const std::string& texture) {
+    Builder b(name, colour, texture);
+    slices = slices < 3 ? 3 : slices;
+    stacks = stacks < 2 ? 2 : stacks;
+    const float pi = 3.14159265f;
+    for (std::uint32_t j = 0; j <= stacks; ++j) {
+        const float v = static_cast<float>(j) / static_cast<float>(stacks);
+        const float polar = v * pi;
+        for (std::uint32_t i = 0; i <= slices; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(slices);
+            const float around = u * 2 * pi;
+            b.Vertex(radius * std::sin(polar) * std::cos(around), radius * std::cos(polar),
+                     radius * std::sin(polar) * std::sin(around), u, v);
+        }
+    }
+    for (std::uint32_t j = 0; j < stacks; ++j)
+        for (std::uint32_t i = 0; i < slices; ++i) {
+            const auto at = [&](std::uint32_t x, std::uint32_t y) { return static_cast<std::uint16_t>(y * (slices + 1) + x); };
+            const auto outward = [&](std::uint16_t a, std::uint16_t c) {
+                const MeshVertex& p = b.vertices[a];
+                const MeshVertex& q = b.vertices[c];
+                return std::vector<float>{p.x + q.x, p.y + q.y, p.z + q.z};
+            };
+            // The poles' degenerate triangles are left out.
+            if (j != 0) {
+                const auto o = outward(at(i, j), at(i + 1, j + 1));
+                b.Face(at(i, j), at(i + 1, j), at(i + 1, j + 1), o[0], o[1], o[2]);
+            }
+            if (j + 1 != stacks) {
+                const auto o = outward(at(i, j), at(i + 1, j + 1));
+                b.Face(at(i, j), at(i + 1, j + 1), at(i, j + 1), o[0], o[1], o[2]);
+            }
+        }
+    return b.Finish();
+}
+
+}  // namespace kvtools

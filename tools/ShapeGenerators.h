@@ -1,0 +1,27 @@
+// Simple meshes for the sample game and the tests: a box, a grid in the x-z plane and a
+// sphere, each with one material of the given colour. Faces are wound so that their front
+// (clockwise on screen, the side the default culling keeps) looks outward, or up for the grid.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pro_common/code/dx/dx8/3d/TMeshFile.h"
+
+namespace kvtools {
+
+struct ShapeColour {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+// Centred on the origin; uv 0-1 on every side.
+TMeshFileData MakeBox(const std::string& name, float sizeX, float sizeY, float sizeZ, ShapeColour colour = {},
+                      const std::string& texture = std::string());
+// Centred on the origin at y 0, cellsX by cellsZ cells; uv 0-1 over the whole grid.
+TMeshFileData MakePlaneGrid(const std::string& name, float width, float depth, std::uint32_t cellsX,
+                            std::uint32_t cellsZ, ShapeColour colour = {}, const std::string& texture = std::string());
+// Centred on the origin; slices around y, stacks from pole to pole.
+TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
+                         ShapeColour colour = {}, const std::string& texture = std::string());
+
+}  // namespace kvtools
