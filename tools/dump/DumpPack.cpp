@@ -8,8 +8,7 @@
 namespace {
 
 bool IsPack(const std::string& path) {
-    return kvdump::HasExtension(path, ".pse") ||
-           kvdump::HasExtension(path, ".qkms");
+    return kvdump::HasExtension(path, ".pse") || kvdump::HasExtension(path, ".qkms");
 }
 
 bool DumpPackIndex(const std::string& path, const std::string&, kvtools::Json& out, std::string& error) {
