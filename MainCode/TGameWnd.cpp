@@ -1,9 +1,12 @@
 #include "MainCode/TGameWnd.h"
 
+#include <cstdio>
+
 #include "MainCode/TInput.h"
 #include "MainCode/TLoop.h"
 #include "MainCode/TStandInLoop.h"
 #include "pro_common/code/TCommon/my_error.h"
+#include "pro_common/code/TUtility/TDXVersion.h"
 
 std::function<void()> TGameWnd::purgeTexturesHook;
 std::function<void()> TGameWnd::purgeSoundsHook;
@@ -12,7 +15,8 @@ TGameWnd::TGameWnd(DWORD exStyle, const std::string& className, const std::strin
                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, WORD iconId, WORD cursorId)
     : TWindowApp(exStyle, className, title, style, x, y, width, height, parent, menu, instance),
       iconId_(iconId),
-      cursorId_(cursorId) {}
+      cursorId_(cursorId),
+      guard_("Quorandel_Kestrovan", title, className) {}
 
 TGameWnd::~TGameWnd() {
     input_ = TCountedPtr<TInput>();
@@ -25,8 +29,9 @@ TGameWnd::~TGameWnd() {
 bool TGameWnd::IsActive() { return initialised_ && active_; }
 
 int TGameWnd::Run(int) {
-    if (!CheckSingleInstance()) return 0;
-    if (!CheckDirectXVersion()) return 0;
+    // A refused start is a failed run for whoever started the program.
+    if (!CheckSingleInstance()) return 1;
+    if (!CheckDirectXVersion()) return 1;
     Create();
     OnInit();
     MSG msg{};
@@ -111,9 +116,23 @@ void TGameWnd::TrimLoops(unsigned depth) {
     while (depth < CountLoops()) PopBottom();
 }
 
-// Temporary: the single-instance guard and the DirectX probe replace these.
-bool TGameWnd::CheckSingleInstance() { return true; }
-bool TGameWnd::CheckDirectXVersion() { return true; }
+bool TGameWnd::CheckSingleInstance() {
+    if (guard_.Acquire()) return true;
+    MessageBoxA(GetDesktopWindow(), "多重起動禁止", "警告", MB_ICONWARNING);
+    return false;
+}
+
+bool TGameWnd::CheckDirectXVersion() {
+    TDXVersion version;
+    if (version.GetVersion() >= 0x800) return true;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "このゲームををプレイするには\r\nDirectX 8.0 以降のバージョンのインストールが必要です。\r\n"
+                  "DirectX 8.0 をインストールして再起動してください。\r\n\r\n現在のバージョン : %s",
+                  version.GetText().c_str());
+    MessageBoxA(GetDesktopWindow(), text, "警告", MB_ICONWARNING);
+    return false;
+}
 
 void TGameWnd::Create() {
     WNDCLASSEXA wc{};

@@ -8,6 +8,7 @@
 
 #include "MainCode/TWindowApp.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TAppInstance.h"
 
 class TLoop;
 class TInput;
@@ -81,4 +82,5 @@ private:
     bool active_ = false;
     bool initialised_ = false;
     bool started_ = false;
+    TAppInstance guard_;
 };

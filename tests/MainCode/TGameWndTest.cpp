@@ -8,6 +8,8 @@
 #include "MainCode/TLoop.h"
 #include "MainCode/WinMain.h"
 #include "platform/testing.h"
+#include "platform/win32_mutex.h"
+#include "platform/win32_sysinfo.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -141,7 +143,21 @@ public:
     std::vector<int> results_;
 };
 
-TEST(GameWndRunTest, RunsTheTopStateUntilItQuitsThenShutsDown) {
+// Runs keep their single-copy lock to themselves and find a device layer that works.
+class GameWndRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetMutexFolder(locks.Path());
+        platform::SetOpenGLProbe([](int, int) { return true; });
+    }
+    void TearDown() override {
+        platform::SetOpenGLProbe({});
+        platform::SetMutexFolder("");
+    }
+    kvtest::TempDir locks;
+};
+
+TEST_F(GameWndRunTest, RunsTheTopStateUntilItQuitsThenShutsDown) {
     g_events.clear();
     platform::FakeClock clock;
     RunWnd wnd({2, 2, 4});
@@ -152,7 +168,7 @@ TEST(GameWndRunTest, RunsTheTopStateUntilItQuitsThenShutsDown) {
     EXPECT_FALSE(IsWindow(wnd.GetHandle()));
 }
 
-TEST(GameWndRunTest, StartUpErrorIsLoggedShownAndEndsWithNonZeroCode) {
+TEST_F(GameWndRunTest, StartUpErrorIsLoggedShownAndEndsWithNonZeroCode) {
     kvtest::TempDir dir;
     platform::SetModuleFileName(dir / "kestrovan");
     platform::MessageBoxRecorder boxes;
@@ -171,6 +187,33 @@ TEST(GameWndRunTest, StartUpErrorIsLoggedShownAndEndsWithNonZeroCode) {
     EXPECT_EQ(kvtest::ReadText(dir / "ErrorLog.txt"), boxes.boxes[0].text);
     platform::SetModuleFileName("");
     UnregisterClassA("Quorandel Kestrovan", nullptr);
+}
+
+TEST_F(GameWndRunTest, SecondCopyIsRefusedWithAWarningAndAFailureCode) {
+    platform::MessageBoxRecorder boxes;
+    TAppInstance first("Quorandel_Kestrovan", "another", "another");
+    ASSERT_TRUE(first.Acquire());
+    TGameWnd wnd(0, "KvRunClass", "run", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_NE(wnd.Run(1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "多重起動禁止");
+    EXPECT_EQ(boxes.boxes[0].caption, "警告");
+    EXPECT_EQ(boxes.boxes[0].type, MB_ICONWARNING);
+    EXPECT_EQ(wnd.GetHandle(), nullptr);
+    EXPECT_EQ(FindWindowA("KvRunClass", nullptr), nullptr);
+}
+
+TEST_F(GameWndRunTest, OldDrawingSystemIsRefusedWithTheInstalledVersion) {
+    platform::MessageBoxRecorder boxes;
+    platform::SetOpenGLProbe([](int major, int) { return major < 3; });
+    TGameWnd wnd(0, "KvRunClass", "run", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_NE(wnd.Run(1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "このゲームををプレイするには\r\nDirectX 8.0 以降のバージョンのインストールが必要です。\r\n"
+              "DirectX 8.0 をインストールして再起動してください。\r\n\r\n現在のバージョン : DirectX 7");
+    EXPECT_EQ(boxes.boxes[0].caption, "警告");
+    EXPECT_EQ(wnd.GetHandle(), nullptr);
 }
 
 }  // namespace
