@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,32 @@ BOOL DeleteFileA(const char* path) {
     if (::unlink(p.c_str()) != 0) {
         SetErrorFromErrno(errno);
         return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags) {
+    const std::string source = platform::ResolvePath(from);
+    const std::string target = platform::ResolvePath(to);
+    struct stat st{};
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && ::stat(target.c_str(), &st) == 0) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    const auto syncPath = [](const std::string& path, int mode) {
+        const int fd = ::open(path.c_str(), mode);
+        if (fd < 0) return;
+        ::fsync(fd);
+        ::close(fd);
+    };
+    if (flags & MOVEFILE_WRITE_THROUGH) syncPath(source, O_RDONLY);
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        SetErrorFromErrno(errno);
+        return FALSE;
+    }
+    if (flags & MOVEFILE_WRITE_THROUGH) {
+        const std::size_t slash = target.find_last_of('/');
+        syncPath(slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1), O_RDONLY | O_DIRECTORY);
     }
     return TRUE;
 }

@@ -44,6 +44,12 @@ BOOL SetFileAttributesA(const char* path, DWORD attributes);
 BOOL CreateDirectoryA(const char* path, void* security);
 BOOL DeleteFileA(const char* path);
 
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
+// Renames a file; with MOVEFILE_REPLACE_EXISTING an existing target is replaced in one step,
+// and with MOVEFILE_WRITE_THROUGH the call returns only once the file and the rename are on disk.
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
+
 namespace platform {
 // The POSIX path for a path as the game writes it: backslashes become slashes, and every
 // component that does not exist with its exact case is replaced by the one entry of its

@@ -116,12 +116,27 @@ public:
     // Null for an index outside 0-7.
     TItemEffect* GetItemEffect(std::int32_t member);
 
+    // Save files; the results are the codes of TSaveResult. Save writes this game's own slot;
+    // Load reads the slot of a chapter's folder (-1: this game's) and, for an earlier chapter,
+    // applies the carry-over.
+    int Save(std::int32_t slot);
+    int Load(std::int32_t slot, std::int32_t chapter);
+
+    // The start adjustments of a game carried over from an earlier chapter.
+    void RaiseToHeroDefaults();
+    void CarryOverToChapter2();
+    void CarryOverToChapter3();
+    void CarryOverToChapter4();
+    void CarryOverToChapter5();
+
 private:
     static bool ValidMember(std::int32_t member) { return member >= 0 && member < kMembers; }
     static bool ValidSlot(std::int32_t slot) { return slot >= 0 && slot < TPartyRecord::kSkillSlots; }
     // Removes the stack that FindItemStack gives for the id: the list entry is erased, a ring
     // slot emptied.
     void EraseStack(std::int32_t id);
+    // Load's last steps: every skill that the carried weapons and accessories' points teach.
+    void RelearnFromPoints();
     void LearnFromPoints(std::int32_t member, std::uint16_t* points, std::uint32_t add,
                          const std::array<std::int32_t, 10>& skills, std::vector<std::int32_t>& learned);
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 class TPartyCharacter;
+class TSaveReader;
+class TSaveWriter;
 
 class TPartyRecord {
 public:
@@ -24,6 +26,11 @@ public:
     void InitFromHero(std::int32_t index);
     // Copies the live character's values; slots, points and learned skills stay.
     void StoreFrom(const TPartyCharacter& character);
+
+    // The record's block in a save body. Read returns false when the block runs past the end of
+    // the body; learned ids 0 and -1 are skipped.
+    void Write(TSaveWriter& out) const;
+    bool Read(TSaveReader& in);
 
     // The points of a weapon or accessory id; null for an id outside the ranges that keep them.
     std::uint16_t* WeponPoints(std::int32_t weaponId);
