@@ -7,9 +7,9 @@
 #include "MainCode/TStandInLoop.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/TUtility/TDXVersion.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
 
 std::function<void()> TGameWnd::purgeTexturesHook;
-std::function<void()> TGameWnd::purgeSoundsHook;
 
 TGameWnd::TGameWnd(DWORD exStyle, const std::string& className, const std::string& title, DWORD style, int x, int y,
                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, WORD iconId, WORD cursorId)
@@ -68,7 +68,7 @@ void TGameWnd::DrawTop() {
 
 void TGameWnd::PurgeCaches() {
     if (purgeTexturesHook) purgeTexturesHook();
-    if (purgeSoundsHook) purgeSoundsHook();
+    TDSound8::GetInstance()->PurgeCaches();
 }
 
 void TGameWnd::PushLoop(TLoop* state) {

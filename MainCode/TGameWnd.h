@@ -62,10 +62,9 @@ public:
     bool IsInitialised() const { return initialised_; }
     bool IsStarted() const { return started_; }
 
-    // Temporary: the texture and sound caches fill these until they exist; every removal of
-    // a state calls them to drop what nothing else holds.
+    // Temporary: the texture cache fills this until it exists; every removal of a state
+    // calls it, then purges the sounds, to drop what nothing else holds.
     static std::function<void()> purgeTexturesHook;
-    static std::function<void()> purgeSoundsHook;
 
 private:
     void PurgeCaches();

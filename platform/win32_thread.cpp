@@ -16,14 +16,15 @@
 
 namespace {
 
+// Never destroyed: sound objects deleted by exit handlers still close their handles.
 std::mutex& SyncLock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::condition_variable& SyncChanged() {
-    static std::condition_variable cv;
-    return cv;
+    static auto* cv = new std::condition_variable;
+    return *cv;
 }
 
 // What a wait looks at; read and changed only under SyncLock.
@@ -64,8 +65,8 @@ struct ThreadState final : SyncState {
 };
 
 std::vector<std::weak_ptr<ThreadState>>& Threads() {
-    static std::vector<std::weak_ptr<ThreadState>> threads;
-    return threads;
+    static auto* threads = new std::vector<std::weak_ptr<ThreadState>>;
+    return *threads;
 }
 
 thread_local ThreadState* t_self = nullptr;

@@ -10,18 +10,33 @@
 #include "platform/testing.h"
 #include "platform/win32_mutex.h"
 #include "platform/win32_sysinfo.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 std::vector<std::string> g_events;
 
+// A sound of cache 0 that nothing uses: the next sound purge removes it.
+constexpr unsigned kUnusedSound = 5;
+TSoundCache* Sounds() { return TDSound8::GetInstance()->GetCache(0); }
+bool UnusedSoundLoaded() { return Sounds() && Sounds()->GetLoaded().count(kUnusedSound) != 0; }
+void LoadUnusedSound() {
+    if (!Sounds()) return;
+    Sounds()->Load(kUnusedSound);
+    Sounds()->Unload(kUnusedSound);
+}
+
 // A state that records what the window does with it and returns scripted results.
 class RecordingLoop : public TLoop {
 public:
     RecordingLoop(TGameWnd* w, std::string name, std::vector<int> results = {})
         : TLoop(w), name_(std::move(name)), results_(std::move(results)) {}
-    ~RecordingLoop() override { g_events.push_back("~" + name_); }
+    ~RecordingLoop() override {
+        g_events.push_back("~" + name_);
+        LoadUnusedSound();
+    }
     int Update() override {
         g_events.push_back("update " + name_);
         const int r = calls_ < results_.size() ? results_[calls_] : kContinue;
@@ -52,14 +67,18 @@ class GameWndStackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_events.clear();
-        TGameWnd::purgeTexturesHook = [] { g_events.push_back("purge textures"); };
-        TGameWnd::purgeSoundsHook = [] { g_events.push_back("purge sounds"); };
+        TDSound8::GetInstance()->CreateCache("", "se.pse/", 0, -10000, 0);
+        // Every removed state leaves an unused sound behind; the sounds are purged right
+        // after the textures, so here it is still loaded.
+        TGameWnd::purgeTexturesHook = [] {
+            g_events.push_back(UnusedSoundLoaded() ? "purge textures" : "purge textures, sounds already gone");
+        };
         wnd = MakeWindow();
     }
     void TearDown() override {
         delete wnd;
         TGameWnd::purgeTexturesHook = nullptr;
-        TGameWnd::purgeSoundsHook = nullptr;
+        TDSound8::GetInstance()->Release();
     }
     TGameWnd* wnd = nullptr;
 };
@@ -85,7 +104,8 @@ TEST_F(GameWndStackTest, FinishedTopIsDestroyedPurgedAndTheOneBelowStarted) {
     wnd->PushLoop(new RecordingLoop(wnd, "top", {1}));
     g_events.clear();
     EXPECT_TRUE(wnd->OnIdle());
-    EXPECT_EQ(g_events, (Events{"update top", "~top", "purge textures", "purge sounds", "start below"}));
+    EXPECT_EQ(g_events, (Events{"update top", "~top", "purge textures", "start below"}));
+    EXPECT_FALSE(UnusedSoundLoaded());
 }
 
 TEST_F(GameWndStackTest, ReplacingItselfByTrimQueueAndFinish) {
@@ -96,8 +116,9 @@ TEST_F(GameWndStackTest, ReplacingItselfByTrimQueueAndFinish) {
     wnd->TrimLoops(1);
     wnd->QueueLoop(new RecordingLoop(wnd, "next"));
     EXPECT_TRUE(wnd->OnIdle());
-    EXPECT_EQ(g_events, (Events{"~bottom", "purge textures", "purge sounds", "update current", "~current",
-                                "purge textures", "purge sounds", "start next"}));
+    EXPECT_EQ(g_events, (Events{"~bottom", "purge textures", "update current", "~current",
+                                "purge textures", "start next"}));
+    EXPECT_FALSE(UnusedSoundLoaded());
     EXPECT_EQ(wnd->CountLoops(), 1u);
 }
 
@@ -107,7 +128,8 @@ TEST_F(GameWndStackTest, QuitWithFinishedClosesWithoutPopping) {
     EXPECT_EQ(wnd->CountLoops(), 1u);
     g_events.clear();
     wnd->ClearLoops();
-    EXPECT_EQ(g_events, (Events{"~a", "purge textures", "purge sounds"}));
+    EXPECT_EQ(g_events, (Events{"~a", "purge textures"}));
+    EXPECT_FALSE(UnusedSoundLoaded());
     EXPECT_EQ(wnd->GetTop(), nullptr);
 }
 
