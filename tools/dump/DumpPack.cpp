@@ -8,7 +8,7 @@
 namespace {
 
 bool IsPack(const std::string& path) {
-    return kvdump::HasExtension(path, ".pse") || kvdump::HasExtension(path, ".qkms");
+    return kvdump::HasExtension(path, ".qkms");
 }
 
 bool DumpPackIndex(const std::string& path, const std::string&, kvtools::Json& out, std::string& error) {
@@ -21,6 +21,6 @@ bool DumpPackIndex(const std::string& path, const std::string&, kvtools::Json& o
     return true;
 }
 
-const kvdump::Registration reg({"pack index (.pse .qkms)", IsPack, DumpPackIndex});
+const kvdump::Registration reg({"pack index (.qkms)", IsPack, DumpPackIndex});
 
 }  // namespace
