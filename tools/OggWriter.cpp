@@ -1,8 +1,10 @@
 #include "tools/OggWriter.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "tools/BinaryWriter.h"
 
@@ -83,6 +85,27 @@ bool EncodeOggVorbis(const OggMusic& music, std::vector<std::uint8_t>& out) {
 bool WriteOggVorbis(const std::string& path, const OggMusic& music) {
     std::vector<std::uint8_t> bytes;
     return EncodeOggVorbis(music, bytes) && WriteFileBytes(path, bytes);
+}
+
+bool DecodeOggVorbis(const std::string& path, OggMusic& out) {
+    out.samples.clear();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    OggVorbis_File vf;
+    if (ov_open(file, &vf, nullptr, 0) < 0) {
+        std::fclose(file);
+        return false;
+    }
+    out.channels = ov_info(&vf, -1)->channels;
+    out.rate = ov_info(&vf, -1)->rate;
+    char buffer[4096];
+    long got;
+    while ((got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, nullptr)) > 0) {
+        const auto* s = reinterpret_cast<const std::int16_t*>(buffer);
+        out.samples.insert(out.samples.end(), s, s + got / 2);
+    }
+    ov_clear(&vf);
+    return true;
 }
 
 std::vector<std::int16_t> SineTone(int channels, long rate, std::size_t frames, double frequency, double amplitude) {

@@ -21,6 +21,10 @@ struct OggMusic {
 bool EncodeOggVorbis(const OggMusic& music, std::vector<std::uint8_t>& out);
 bool WriteOggVorbis(const std::string& path, const OggMusic& music);
 
+// Reads music back through libvorbisfile: channels, rate and every sample the decoder gives
+// until it ends or fails. False when the file does not open as Ogg Vorbis.
+bool DecodeOggVorbis(const std::string& path, OggMusic& out);
+
 // A sine tone of the given frequency and amplitude, the same on every channel.
 std::vector<std::int16_t> SineTone(int channels, long rate, std::size_t frames, double frequency, double amplitude);
 

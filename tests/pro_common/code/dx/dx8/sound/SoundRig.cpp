@@ -1,9 +1,6 @@
 #include "SoundRig.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/win32_thread.h"
 
@@ -41,22 +38,9 @@ void SoundRig::WritePack(const std::string& name, const std::vector<kvtools::Pse
 }
 
 std::vector<std::int16_t> DecodeAll(const std::string& path) {
-    std::vector<std::int16_t> samples;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return samples;
-    OggVorbis_File vf;
-    if (ov_open(file, &vf, nullptr, 0) < 0) {
-        std::fclose(file);
-        return samples;
-    }
-    char buffer[4096];
-    long got;
-    while ((got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, nullptr)) > 0) {
-        const auto* s = reinterpret_cast<const std::int16_t*>(buffer);
-        samples.insert(samples.end(), s, s + got / 2);
-    }
-    ov_clear(&vf);
-    return samples;
+    kvtools::OggMusic music;
+    kvtools::DecodeOggVorbis(path, music);
+    return music.samples;
 }
 
 std::vector<std::int16_t> AsStereo(const std::vector<std::int16_t>& samples, int channels) {
