@@ -1,5 +1,7 @@
 #include "tools/FrameWriter.h"
 
+#include "tools/MeshWriter.h"
+
 namespace kvtools {
 
 void PutAnimation(BinaryWriter& out, const AnimationData& animation) {
@@ -16,8 +18,8 @@ void PutAnimation(BinaryWriter& out, const AnimationData& animation) {
 void PutFrameRecord(BinaryWriter& out, const FrameData& frame) {
     out.EngineString(frame.name);
     for (float f : frame.matrix) out.F32(f);
-    out.U32(static_cast<std::uint32_t>(frame.meshBodies.size()));
-    for (const auto& body : frame.meshBodies) out.Bytes(body);
+    out.U32(static_cast<std::uint32_t>(frame.meshes.size()));
+    for (const auto& mesh : frame.meshes) out.Bytes(BuildMeshBody(mesh, false));
     out.U32(static_cast<std::uint32_t>(frame.animations.size()));
     for (const auto& animation : frame.animations) PutAnimation(out, animation);
     out.U32(static_cast<std::uint32_t>(frame.children.size()));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pro_common/code/dx/dx8/3d/TMeshFile.h"
 #include "tools/BinaryWriter.h"
 
 namespace kvtools {
@@ -25,8 +26,8 @@ struct AnimationData {
 struct FrameData {
     std::string name;
     std::array<float, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    // Each a static mesh body without the file header (vertex format 0x142).
-    std::vector<std::vector<std::uint8_t>> meshBodies;
+    // Embedded as static mesh bodies without the file header (vertex format 0x142).
+    std::vector<TMeshFileData> meshes;
     std::vector<AnimationData> animations;
     std::vector<FrameData> children;
 };
