@@ -1,0 +1,85 @@
+#include "MainCode/Script/TMapEvent.h"
+
+#include "MainCode/Script/TScriptArgs.h"
+#include "MainCode/Script/TScriptStandIn.h"
+
+namespace {
+
+std::uint32_t ArgUnsigned(const std::deque<std::string>& args, std::size_t index) {
+    std::uint32_t v = 0;
+    ScanScriptUnsigned(GetScriptArg(args, index), v);
+    return v;
+}
+
+float ArgFloat(const std::deque<std::string>& args, std::size_t index) {
+    float v = 0.0f;
+    ScanScriptFloat(GetScriptArg(args, index), v);
+    return v;
+}
+
+D3DXVECTOR3 ArgVector(const std::deque<std::string>& args, std::size_t first) {
+    return D3DXVECTOR3(ArgFloat(args, first), ArgFloat(args, first + 1), ArgFloat(args, first + 2));
+}
+
+}  // namespace
+
+TMapEvent::TMapEvent(TGameWnd* window, TFieldLoop* host)
+    : TScriptObject("MapEvent"), window_(window), host_(host), scene_(nullptr) {
+    const standin::TScriptHooks& hooks = standin::ScriptHooks();
+    if (host_ && hooks.getFieldScene) scene_ = hooks.getFieldScene(host_);
+}
+
+TMapEvent::~TMapEvent() = default;
+
+int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<int>&) {
+    result_ = kNothing;
+    const standin::TScriptHooks& hooks = standin::ScriptHooks();
+    switch (command) {
+        case 0: {
+            TMapChange change;
+            change.position = ArgVector(args, 0);
+            change.direction = ArgVector(args, 3);
+            change.eye = ArgVector(args, 6);
+            change.fadeKind = ArgUnsigned(args, 9);
+            change.destination = GetScriptArg(args, 10);
+            // Only fades 0 (black) and 1 (white) make a transition; the field host must never
+            // be handed an empty one.
+            if (host_ && (change.fadeKind == 0 || change.fadeKind == 1) && hooks.changeMap)
+                hooks.changeMap(host_, scene_, change);
+            result_ = kMapChange;
+            return kStopAndBlock;
+        }
+        case 1: {
+            const std::int32_t music = HoldSceneMusic();
+            if (hooks.queueDie) hooks.queueDie(window_, music);
+            result_ = kGameOver;
+            return kStopAndBlock;
+        }
+        case 2: {
+            const std::uint32_t event = ArgUnsigned(args, 0);
+            const std::uint32_t white = ArgUnsigned(args, 1);
+            const std::int32_t music = HoldSceneMusic();
+            if (hooks.queueEvent) hooks.queueEvent(window_, white != 0 ? 240 : 15, 0xF000, event, music);
+            result_ = kEventScene;
+            return kDone;
+        }
+        case 3:
+            result_ = kRunAgain;
+            return kStopAndBlock;
+        case 4:
+            if (scene_ && hooks.setPlayerSkin) hooks.setPlayerSkin(scene_, ArgUnsigned(args, 0));
+            return kDone;
+        default:
+            return kStopAndBlock;
+    }
+}
+
+void TMapEvent::Update() {}
+void TMapEvent::Draw() {}
+
+std::int32_t TMapEvent::HoldSceneMusic() {
+    const standin::TScriptHooks& hooks = standin::ScriptHooks();
+    const std::int32_t music = scene_ && hooks.getSceneMusic ? hooks.getSceneMusic(scene_) : -1;
+    if (music != -1 && hooks.loadMusic) hooks.loadMusic(music);
+    return music;
+}

@@ -1,0 +1,53 @@
+// Where the shop and map-event objects hand on what a script asks for: the shop, inn,
+// game-over and scene-change states, map changes, the field's music and the played
+// character's costume.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx8math.h"
+
+class TGameWnd;
+class TFieldLoop;
+class TFieldScene;
+
+// A scripted map change: where the party member stands, faces and where the camera eye is on
+// the destination map, the fade (0 black, 1 white) and the destination "pack/entry".
+struct TMapChange {
+    D3DXVECTOR3 position;
+    D3DXVECTOR3 direction;
+    D3DXVECTOR3 eye;
+    std::uint32_t fadeKind = 0;
+    std::string destination;
+};
+
+// Temporary: the states, the field host with its scenes and map holders, the party member and
+// the sound caches are not built yet; the script objects reach them through these hooks (an
+// unset hook does nothing, and a field scene without a music hook has no music).
+namespace standin {
+struct TScriptHooks {
+    // window->PushLoop(new TBuyShopLoop(window, ids)), TSellShopLoop(window), TInnLoop(window, host)
+    std::function<void(TGameWnd*, const std::vector<std::int32_t>& ids)> pushBuyShop;
+    std::function<void(TGameWnd*)> pushSellShop;
+    std::function<void(TGameWnd*, TFieldLoop*)> pushInn;
+    // window->QueueLoop(new TDieLoop(window, music))
+    std::function<void(TGameWnd*, std::int32_t music)> queueDie;
+    // window->QueueLoop(TChangeLoop::CreateEvent(window, colour, mode, event, music))
+    std::function<void(TGameWnd*, std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music)>
+        queueEvent;
+    // host->GetFieldScene()
+    std::function<TFieldScene*(TFieldLoop*)> getFieldScene;
+    // The id of the scene's music in sound cache 2, -1 when it has none.
+    std::function<std::int32_t(TFieldScene*)> getSceneMusic;
+    // One more load of that music in sound cache 2 (TSoundCache::Load).
+    std::function<void(std::int32_t music)> loadMusic;
+    // A TMapExitDoor on the scene, TMapHolder::Create with it, host->SetChild(holder).
+    std::function<void(TFieldLoop*, TFieldScene*, const TMapChange&)> changeMap;
+    // scene->GetPlayer()->SetSkinVariant(variant) when the scene has a player.
+    std::function<void(TFieldScene*, std::uint32_t variant)> setPlayerSkin;
+};
+TScriptHooks& ScriptHooks();
+}  // namespace standin
