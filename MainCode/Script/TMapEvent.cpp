@@ -2,6 +2,8 @@
 
 #include "MainCode/Script/TScriptArgs.h"
 #include "MainCode/Script/TScriptStandIn.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
 namespace {
 
@@ -80,6 +82,8 @@ void TMapEvent::Draw() {}
 std::int32_t TMapEvent::HoldSceneMusic() {
     const standin::TScriptHooks& hooks = standin::ScriptHooks();
     const std::int32_t music = scene_ && hooks.getSceneMusic ? hooks.getSceneMusic(scene_) : -1;
-    if (music != -1 && hooks.loadMusic) hooks.loadMusic(music);
+    if (music != -1) {
+        if (TSoundCache* cache = TDSound8::GetInstance()->GetCache(2)) cache->Load(static_cast<unsigned>(music));
+    }
     return music;
 }

@@ -1,6 +1,6 @@
 // Where the shop and map-event objects hand on what a script asks for: the shop, inn,
-// game-over and scene-change states, map changes, the field's music and the played
-// character's costume.
+// game-over and scene-change states, map changes, the field scene and its music, and the
+// played character's costume.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,8 @@ struct TMapChange {
     std::string destination;
 };
 
-// Temporary: the states, the field host with its scenes and map holders, the party member and
-// the sound caches are not built yet; the script objects reach them through these hooks (an
+// Temporary: the states, the field host with its scenes and map holders and the party member
+// are not built yet; the script objects reach them through these hooks (an
 // unset hook does nothing, and a field scene without a music hook has no music).
 namespace standin {
 struct TScriptHooks {
@@ -42,8 +42,6 @@ struct TScriptHooks {
     std::function<TFieldScene*(TFieldLoop*)> getFieldScene;
     // The id of the scene's music in sound cache 2, -1 when it has none.
     std::function<std::int32_t(TFieldScene*)> getSceneMusic;
-    // One more load of that music in sound cache 2 (TSoundCache::Load).
-    std::function<void(std::int32_t music)> loadMusic;
     // A TMapExitDoor on the scene, TMapHolder::Create with it, host->SetChild(holder).
     std::function<void(TFieldLoop*, TFieldScene*, const TMapChange&)> changeMap;
     // scene->GetPlayer()->SetSkinVariant(variant) when the scene has a player.

@@ -9,6 +9,8 @@
 #include "MainCode/Script/TScriptStandIn.h"
 #include "MainCode/Script/TShop.h"
 #include "MainCode/Script/TVillagerInfo.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ class ScriptObjects : public kvtest::GameScriptTest {
 protected:
     void SetUp() override {
         GameScriptTest::SetUp();
+        TDSound8::GetInstance()->CreateCache("", "", 2, -10000, 0);
         standin::TScriptHooks& h = standin::ScriptHooks();
         h.pushBuyShop = [this](TGameWnd* w, const std::vector<std::int32_t>& ids) {
             windows.push_back(w);
@@ -48,7 +51,6 @@ protected:
         };
         h.getFieldScene = [](TFieldLoop* host) { return host == kHost ? kScene : nullptr; };
         h.getSceneMusic = [this](TFieldScene* scene) { return scene == kScene ? music : -1; };
-        h.loadMusic = [this](std::int32_t id) { Log("load", {id}); };
         h.changeMap = [this](TFieldLoop* host, TFieldScene* scene, const TMapChange& c) {
             changes.push_back(c);
             Log("map", {host == kHost, scene == kScene});
@@ -69,6 +71,13 @@ protected:
         auto* event = new TMapEvent(kWindow, kHost);
         M().AddObject(event);
         return event;
+    }
+
+    // How often the music cache has been asked to load the id.
+    int MusicLoads(unsigned id) {
+        const auto& loaded = TDSound8::GetInstance()->GetCache(2)->GetLoaded();
+        const auto it = loaded.find(id);
+        return it == loaded.end() ? 0 : it->second.loadCount;
     }
 
     void Log(const std::string& what, const std::vector<std::int32_t>& values) {
@@ -207,7 +216,8 @@ TEST_F(ScriptObjects, AMapChangeWithAnUnknownFadeMakesNoTransition) {
 TEST_F(ScriptObjects, GameOverKeepsTheSceneMusicLoadedForTheNextState) {
     TMapEvent* event = RegisterTownObjects();
     EXPECT_EQ(Run("CALL @@SendMsg \"MapEvent\" 1\n$_r = 1"), TScriptManager::kPaused);
-    EXPECT_EQ(calls, (Calls{"load 42", "die 42"}));
+    EXPECT_EQ(calls, (Calls{"die 42"}));
+    EXPECT_EQ(MusicLoads(42), 1);
     EXPECT_EQ(windows, (std::vector<TGameWnd*>{kWindow}));
     EXPECT_EQ(event->GetResult(), TMapEvent::kGameOver);
     EXPECT_TRUE(M().IsStopped());
@@ -221,6 +231,7 @@ TEST_F(ScriptObjects, GameOverKeepsTheSceneMusicLoadedForTheNextState) {
     std::deque<int> types;
     EXPECT_EQ(silent.Command(1, args, types), TScriptObject::kStopAndBlock);
     EXPECT_EQ(calls, (Calls{"die -1"}));
+    EXPECT_EQ(MusicLoads(42), 1);
 }
 
 TEST_F(ScriptObjects, EventSceneIsQueuedAndTheScriptGoesOn) {
@@ -228,10 +239,12 @@ TEST_F(ScriptObjects, EventSceneIsQueuedAndTheScriptGoesOn) {
     EXPECT_EQ(Run("CALL @@SendMsg \"MapEvent\" 2 503 1\n$_r = 1"), TScriptManager::kFinished);
     EXPECT_EQ(First("$_r"), 1);
     EXPECT_EQ(event->GetResult(), TMapEvent::kEventScene);
-    EXPECT_EQ(calls, (Calls{"load 42", "event 240 61440 503 42"}));
+    EXPECT_EQ(calls, (Calls{"event 240 61440 503 42"}));
+    EXPECT_EQ(MusicLoads(42), 1);
     calls.clear();
     EXPECT_EQ(Run("CALL @@SendMsg \"MapEvent\" 2 \"504\" 0"), TScriptManager::kFinished);
-    EXPECT_EQ(calls, (Calls{"load 42", "event 15 61440 504 42"}));
+    EXPECT_EQ(calls, (Calls{"event 15 61440 504 42"}));
+    EXPECT_EQ(MusicLoads(42), 2);
 }
 
 TEST_F(ScriptObjects, RunAgainCostumeAndUnknownCommandsSetTheResultWord) {
