@@ -7,9 +7,8 @@
 #include "MainCode/TStandInLoop.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/TUtility/TDXVersion.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
-
-std::function<void()> TGameWnd::purgeTexturesHook;
 
 TGameWnd::TGameWnd(DWORD exStyle, const std::string& className, const std::string& title, DWORD style, int x, int y,
                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, WORD iconId, WORD cursorId)
@@ -67,7 +66,7 @@ void TGameWnd::DrawTop() {
 }
 
 void TGameWnd::PurgeCaches() {
-    if (purgeTexturesHook) purgeTexturesHook();
+    TTexture8::Purge(2);
     TDSound8::GetInstance()->PurgeCaches();
 }
 

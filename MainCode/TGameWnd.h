@@ -62,10 +62,6 @@ public:
     bool IsInitialised() const { return initialised_; }
     bool IsStarted() const { return started_; }
 
-    // Temporary: the texture cache fills this until it exists; every removal of a state
-    // calls it, then purges the sounds, to drop what nothing else holds.
-    static std::function<void()> purgeTexturesHook;
-
 private:
     void PurgeCaches();
 

@@ -12,11 +12,31 @@
 #include "platform/win32_sysinfo.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
+#include "support/TestDevice.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 std::vector<std::string> g_events;
+
+// A texture that only the cache holds: the next texture purge removes it. While a test
+// watches for purges, every event first notes a purge that happened since the last one.
+bool g_watchPurges = false;
+void CacheUnusedTexture() { TTexture8::CreateNamed("only cached", 4, 4, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 0); }
+void NotePurge() {
+    if (!g_watchPurges || TTexture8::Find("only cached")) return;
+    g_events.push_back("purge textures");
+    CacheUnusedTexture();
+}
+void Event(const std::string& event) {
+    NotePurge();
+    g_events.push_back(event);
+}
+const std::vector<std::string>& Seen() {
+    NotePurge();
+    return g_events;
+}
 
 // A sound of cache 0 that nothing uses: the next sound purge removes it.
 constexpr unsigned kUnusedSound = 5;
@@ -34,23 +54,23 @@ public:
     RecordingLoop(TGameWnd* w, std::string name, std::vector<int> results = {})
         : TLoop(w), name_(std::move(name)), results_(std::move(results)) {}
     ~RecordingLoop() override {
-        g_events.push_back("~" + name_);
+        Event("~" + name_);
         LoadUnusedSound();
     }
     int Update() override {
-        g_events.push_back("update " + name_);
+        Event("update " + name_);
         const int r = calls_ < results_.size() ? results_[calls_] : kContinue;
         ++calls_;
         return r;
     }
-    void Draw() override { g_events.push_back("draw " + name_); }
+    void Draw() override { Event("draw " + name_); }
     void Stop() override {
         TLoop::Stop();
-        g_events.push_back("stop " + name_);
+        Event("stop " + name_);
     }
     void Start() override {
         TLoop::Start();
-        g_events.push_back("start " + name_);
+        Event("start " + name_);
     }
 
 private:
@@ -68,18 +88,16 @@ protected:
     void SetUp() override {
         g_events.clear();
         TDSound8::GetInstance()->CreateCache("", "se.pse/", 0, -10000, 0);
-        // Every removed state leaves an unused sound behind; the sounds are purged right
-        // after the textures, so here it is still loaded.
-        TGameWnd::purgeTexturesHook = [] {
-            g_events.push_back(UnusedSoundLoaded() ? "purge textures" : "purge textures, sounds already gone");
-        };
+        CacheUnusedTexture();
+        g_watchPurges = true;
         wnd = MakeWindow();
     }
     void TearDown() override {
         delete wnd;
-        TGameWnd::purgeTexturesHook = nullptr;
+        g_watchPurges = false;
         TDSound8::GetInstance()->Release();
     }
+    kvtest::TestDevice device;
     TGameWnd* wnd = nullptr;
 };
 
@@ -88,14 +106,14 @@ using Events = std::vector<std::string>;
 TEST_F(GameWndStackTest, PushStopsOldTopBeforeStartingNewOne) {
     wnd->PushLoop(new RecordingLoop(wnd, "a"));
     wnd->PushLoop(new RecordingLoop(wnd, "b"));
-    EXPECT_EQ(g_events, (Events{"start a", "stop a", "start b"}));
+    EXPECT_EQ(Seen(), (Events{"start a", "stop a", "start b"}));
     EXPECT_EQ(wnd->CountLoops(), 2u);
 }
 
 TEST_F(GameWndStackTest, QueueStartsOnEmptyStackOnlyAndOtherwiseTouchesNothing) {
     wnd->QueueLoop(new RecordingLoop(wnd, "a"));
     wnd->QueueLoop(new RecordingLoop(wnd, "b"));
-    EXPECT_EQ(g_events, (Events{"start a"}));
+    EXPECT_EQ(Seen(), (Events{"start a"}));
     EXPECT_EQ(wnd->CountLoops(), 2u);
 }
 
@@ -104,7 +122,7 @@ TEST_F(GameWndStackTest, FinishedTopIsDestroyedPurgedAndTheOneBelowStarted) {
     wnd->PushLoop(new RecordingLoop(wnd, "top", {1}));
     g_events.clear();
     EXPECT_TRUE(wnd->OnIdle());
-    EXPECT_EQ(g_events, (Events{"update top", "~top", "purge textures", "start below"}));
+    EXPECT_EQ(Seen(), (Events{"update top", "~top", "purge textures", "start below"}));
     EXPECT_FALSE(UnusedSoundLoaded());
 }
 
@@ -116,7 +134,7 @@ TEST_F(GameWndStackTest, ReplacingItselfByTrimQueueAndFinish) {
     wnd->TrimLoops(1);
     wnd->QueueLoop(new RecordingLoop(wnd, "next"));
     EXPECT_TRUE(wnd->OnIdle());
-    EXPECT_EQ(g_events, (Events{"~bottom", "purge textures", "update current", "~current",
+    EXPECT_EQ(Seen(), (Events{"~bottom", "purge textures", "update current", "~current",
                                 "purge textures", "start next"}));
     EXPECT_FALSE(UnusedSoundLoaded());
     EXPECT_EQ(wnd->CountLoops(), 1u);
@@ -128,7 +146,7 @@ TEST_F(GameWndStackTest, QuitWithFinishedClosesWithoutPopping) {
     EXPECT_EQ(wnd->CountLoops(), 1u);
     g_events.clear();
     wnd->ClearLoops();
-    EXPECT_EQ(g_events, (Events{"~a", "purge textures"}));
+    EXPECT_EQ(Seen(), (Events{"~a", "purge textures"}));
     EXPECT_FALSE(UnusedSoundLoaded());
     EXPECT_EQ(wnd->GetTop(), nullptr);
 }
@@ -148,7 +166,7 @@ TEST_F(GameWndStackTest, DeactivationStopsTopAndReactivationStartsIt) {
     wnd->OnSize(SIZE_RESTORED, 0);
     wnd->OnActivateApp(FALSE);
     wnd->OnActivateApp(TRUE);
-    EXPECT_EQ(g_events, (Events{"stop a", "start a", "stop a", "start a"}));
+    EXPECT_EQ(Seen(), (Events{"stop a", "start a", "stop a", "start a"}));
 }
 
 // A window whose start-up pushes one recording state; the game runs until it quits.
