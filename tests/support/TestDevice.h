@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d8_recording.h"
+#include "platform/testing.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "support/RecordingHost.h"
 
@@ -53,6 +54,8 @@ public:
 
     platform::RecordingDevice* Recorder() { return host.direct3d->device; }
 
+    // The device start probes the processor clock over a second of sleep: time stands still.
+    platform::FakeClock clock;
     RecordingHost host;
 };
 

@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "platform/d3dx8math.h"
+#include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
+#include "pro_common/code/dx/dx8/3d/TShaderManager8.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
 
 namespace {
 
@@ -90,8 +93,8 @@ bool TD3D8::Init(const TCountedPtr<TD3DDeviceBuilder>& builder, UINT sdkVersion,
     }
     ChooseTextureFormats();
 
-    Run(hooks.presetsCreate);
-    Run(hooks.drawersCreate);
+    TRenderPresetManager8::Create();
+    TShaderManager8::Create();
     Run(hooks.spritesCreateStateBlocks);
 
     SetFog(false, 10000.0f, 11000.0f, 0xFFFFFFFF);
@@ -185,15 +188,15 @@ bool TD3D8::CheckLostDevice() {
 
     // The release hooks run again after a failed reset: they must tolerate it.
     Run(hooks.spritesReleaseStateBlocks);
-    Run(hooks.drawersReleaseAll);
-    Run(hooks.presetsOnDeviceLost);
+    TShaderManager8::ReleaseAll();
+    TRenderPresetManager8::OnDeviceLost();
     DeleteDefaultStates();
     D3DPRESENT_PARAMETERS parameters{};
     if (!builder_ || !builder_->GetPresentParameters(&parameters)) return false;
     if (FAILED(device_->Reset(&parameters))) return false;
     RecordDefaultStates();
-    Run(hooks.presetsOnDeviceReset);
-    Run(hooks.drawersCreateAll);
+    TRenderPresetManager8::OnDeviceReset();
+    TShaderManager8::CreateAll();
     Run(hooks.spritesCreateStateBlocks);
     // The frame of the reset is skipped as well.
     return false;
@@ -351,9 +354,9 @@ IDirect3DSurface8* TD3D8::GetDepthStencilSurface() {
 void TD3D8::Terminate() {
     initialized_ = false;
     Run(hooks.spritesReleaseStateBlocks);
-    Run(hooks.texturesPurgeAll);
-    Run(hooks.drawersDestroy);
-    Run(hooks.presetsDestroy);
+    TTexture8::Purge(1);
+    TShaderManager8::Destroy();
+    TRenderPresetManager8::Destroy();
     DeleteDefaultStates();
     adapterList_.Destroy();
     device_.Destroy();

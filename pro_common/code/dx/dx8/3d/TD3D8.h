@@ -19,14 +19,10 @@ public:
     // A pool argument that stands for the builder's default pool.
     static constexpr D3DPOOL kDefaultPool = static_cast<D3DPOOL>(0x7FFFFFFF);
 
-    // Temporary: the render presets, the mesh drawers, the sprites and the texture cache hang
-    // their device work here until they are built; each runs at its place in Init,
-    // CheckLostDevice and Terminate.
+    // Temporary: the sprites hang their device work here until they are built; each runs at
+    // its place in Init, CheckLostDevice and Terminate.
     struct Hooks {
-        std::function<void()> presetsCreate, drawersCreate, spritesCreateStateBlocks;
-        std::function<void()> spritesReleaseStateBlocks, drawersReleaseAll, presetsOnDeviceLost;
-        std::function<void()> presetsOnDeviceReset, drawersCreateAll;
-        std::function<void()> texturesPurgeAll, drawersDestroy, presetsDestroy;
+        std::function<void()> spritesCreateStateBlocks, spritesReleaseStateBlocks;
     };
     static Hooks hooks;
 

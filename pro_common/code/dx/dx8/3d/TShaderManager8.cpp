@@ -1,5 +1,6 @@
 #include "pro_common/code/dx/dx8/3d/TShaderManager8.h"
 
+#include "pro_common/code/TUtility/TSystemInfo.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/dx/dx8/3d/TShaderDrawer8.h"
 
@@ -10,9 +11,15 @@ std::vector<TCountedPtr<TMeshDrawer8>>& Drawers() {
     return drawers;
 }
 
+TCountedPtr<TSystemInfo>& SystemInfo() {
+    static TCountedPtr<TSystemInfo> info;
+    return info;
+}
+
 }  // namespace
 
 void TShaderManager8::Create() {
+    SystemInfo() = TCountedPtr<TSystemInfo>(new TSystemInfo);
     ReleaseAll();
     Drawers().clear();
     Register(TCountedPtr<TMeshDrawer8>(new TVertexColorDrawer8));
@@ -29,6 +36,8 @@ void TShaderManager8::Create() {
 void TShaderManager8::Destroy() {
     ReleaseAll();
     Drawers().clear();
+    SystemInfo().Destroy();
+    SystemInfo() = TCountedPtr<TSystemInfo>();
 }
 
 void TShaderManager8::ReleaseAll() {
@@ -50,3 +59,4 @@ TCountedPtr<TMeshDrawer8> TShaderManager8::SelectDrawer(const TMesh8& mesh) {
 }
 
 const std::vector<TCountedPtr<TMeshDrawer8>>& TShaderManager8::GetDrawers() { return Drawers(); }
+TSystemInfo* TShaderManager8::GetSystemInfo() { return SystemInfo().Get(); }

@@ -6,12 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
+#include "pro_common/code/dx/dx8/3d/TShaderManager8.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
+#include "platform/testing.h"
 #include "support/RecordingHost.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 std::vector<std::string> g_events;
+
+// An event with the number of render presets alive when it happens ("name/12"): the presets
+// hang on the device directly, and this shows where their work falls among the hooks.
+void Note(const char* name) {
+    g_events.push_back(std::string(name) + "/" + std::to_string(TRenderPresetManager8::GetPresetCount()));
+}
 
 // A builder that makes the device it is told to: a record and mode of the adapter list, a
 // 640 x 480 X8R8G8B8 back buffer, and a default state of its own.
@@ -37,11 +47,11 @@ public:
                    : 0;
     }
     void SetDefaultStates(IDirect3DDevice8* device) override {
-        g_events.push_back("default states");
+        Note("default states");
         device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
     }
     bool GetPresentParameters(D3DPRESENT_PARAMETERS* out) override {
-        g_events.push_back("present parameters");
+        Note("present parameters");
         *out = parameters;
         return presentOk;
     }
@@ -61,11 +71,7 @@ class D3D8Test : public ::testing::Test {
 protected:
     void SetUp() override {
         g_events.clear();
-        auto note = [](const char* name) { return [name] { g_events.push_back(name); }; };
-        TD3D8::hooks = TD3D8::Hooks{note("presets create"),  note("drawers create"),   note("sprites create"),
-                                    note("sprites release"), note("drawers release"),  note("presets lost"),
-                                    note("presets reset"),   note("drawers create all"), note("textures purge all"),
-                                    note("drawers destroy"), note("presets destroy")};
+        TD3D8::hooks = TD3D8::Hooks{[] { Note("sprites create"); }, [] { Note("sprites release"); }};
         builder = new FixedBuilder(1, 0, true);
     }
     void TearDown() override {
@@ -78,6 +84,7 @@ protected:
     }
     platform::RecordingDevice* Device() { return host.direct3d->device; }
 
+    platform::FakeClock clock;  // the drawers' system probe sleeps a second
     kvtest::RecordingHost host;
     FixedBuilder* builder;
     TD3D8 d3d;
@@ -92,7 +99,8 @@ TEST_F(D3D8Test, InitCreatesRecordsStatesChoosesFormatsAndStartsTheHooks) {
     kvtest::TempDir dir;
     ASSERT_TRUE(Init(dir / "DeviceLog.txt"));
     EXPECT_TRUE(d3d.IsInitialized());
-    EXPECT_EQ(g_events, (Events{"default states", "presets create", "drawers create", "sprites create"}));
+    EXPECT_EQ(g_events, (Events{"default states/0", "sprites create/12"}));
+    EXPECT_EQ(TShaderManager8::GetDrawers().size(), 15u);
     EXPECT_EQ(TD3D8::GetDevice(), Device());
     EXPECT_EQ(TD3D8::GetDirect3D(), host.direct3d);
     EXPECT_FALSE(d3d.UsesVertexShader());
@@ -129,7 +137,7 @@ TEST_F(D3D8Test, InitCreatesRecordsStatesChoosesFormatsAndStartsTheHooks) {
     EXPECT_EQ(zfunc, static_cast<DWORD>(D3DCMP_ALWAYS));
     EXPECT_TRUE(g_events.empty());
     d3d.ApplyDefaultStates(true);
-    EXPECT_EQ(g_events, (Events{"default states"}));
+    EXPECT_EQ(g_events, (Events{"default states/12"}));
 }
 
 TEST_F(D3D8Test, TextureFormatsFollowTheDisplayAndTheList) {
@@ -202,10 +210,11 @@ TEST_F(D3D8Test, LostDeviceIsResetWithItsHooksInOrderAndTheFrameSkipped) {
 
     Device()->ReadyForReset();
     EXPECT_FALSE(d3d.CheckLostDevice());
-    EXPECT_EQ(g_events, (Events{"sprites release", "drawers release", "presets lost", "present parameters",
-                                "default states", "presets reset", "drawers create all", "sprites create"}));
-    ASSERT_EQ(Device()->CallsNamed("DeleteStateBlock").size(), 1u);
-    EXPECT_EQ(Device()->CallsNamed("DeleteStateBlock")[0].args[0], firstBlock);
+    EXPECT_EQ(g_events, (Events{"sprites release/12", "present parameters/0", "default states/0", "sprites create/12"}));
+    // The default block and the twelve presets' blocks.
+    const auto deletes = Device()->CallsNamed("DeleteStateBlock");
+    ASSERT_EQ(deletes.size(), 13u);
+    EXPECT_EQ(std::count_if(deletes.begin(), deletes.end(), [&](const auto& c) { return c.args[0] == firstBlock; }), 1);
     EXPECT_NE(d3d.GetDefaultStateBlock(), TD3D8::kNoStateBlock);
     EXPECT_TRUE(d3d.CheckLostDevice());
 }
@@ -216,10 +225,11 @@ TEST_F(D3D8Test, FailingResetsReleaseEachTimeAndRebuildOnceAfterSuccess) {
     Device()->FailResets(3);
     g_events.clear();
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(d3d.CheckLostDevice());
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "sprites release"), 4);
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "presets reset"), 1);
-    EXPECT_EQ(g_events.back(), "sprites create");
-    EXPECT_EQ(Device()->Count("DeleteStateBlock"), 1u);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "sprites release/12"), 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "sprites release/0"), 3);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "sprites create/12"), 1);
+    EXPECT_EQ(g_events.back(), "sprites create/12");
+    EXPECT_EQ(Device()->Count("DeleteStateBlock"), 13u);  // each block once, however often released
     EXPECT_EQ(Device()->Count("Reset"), 4u);
     EXPECT_TRUE(d3d.CheckLostDevice());
 
@@ -228,7 +238,7 @@ TEST_F(D3D8Test, FailingResetsReleaseEachTimeAndRebuildOnceAfterSuccess) {
     builder->presentOk = false;
     g_events.clear();
     EXPECT_FALSE(d3d.CheckLostDevice());
-    EXPECT_EQ(g_events, (Events{"sprites release", "drawers release", "presets lost", "present parameters"}));
+    EXPECT_EQ(g_events, (Events{"sprites release/12", "present parameters/0"}));
     EXPECT_EQ(d3d.GetDefaultStateBlock(), TD3D8::kNoStateBlock);
 }
 
@@ -318,7 +328,10 @@ TEST_F(D3D8Test, TerminateReleasesInOrderAndUnpublishes) {
     ASSERT_TRUE(Init());
     g_events.clear();
     d3d.Terminate();
-    EXPECT_EQ(g_events, (Events{"sprites release", "textures purge all", "drawers destroy", "presets destroy"}));
+    EXPECT_EQ(g_events, (Events{"sprites release/12"}));
+    EXPECT_EQ(TRenderPresetManager8::GetCurrent(), nullptr);
+    EXPECT_TRUE(TShaderManager8::GetDrawers().empty());
+    EXPECT_EQ(TTexture8::GetCacheSize(), 0u);
     EXPECT_FALSE(d3d.IsInitialized());
     EXPECT_EQ(TD3D8::GetDevice(), nullptr);
     EXPECT_EQ(TD3D8::GetDirect3D(), nullptr);
