@@ -8,7 +8,9 @@
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Data/TPartyCharacter.h"
-#include "MainCode/Data/TSoundVolumeStandIn.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
+#include "pro_common/code/dx/dx8/sound/TSoundFade.h"
 #include "platform/win32.h"
 
 namespace {
@@ -44,9 +46,15 @@ void TGameData::NewGame() {
 
 void TGameData::ApplyVolumes() {
     const std::uint32_t levels[3] = {seLevel_, voiceLevel_, musicLevel_};
+    TDSound8* sound = TDSound8::GetInstance();
     for (int cache = 0; cache < 3; ++cache) {
         const std::uint32_t level = std::min(levels[cache], kMaxLevel);
-        standin::SetCacheVolume(cache, standin::VolumeFromLevel(static_cast<float>(1.0 - level * 0.015625)));
+        const LONG volume = VolumeFromLevel(static_cast<float>(1.0 - level * 0.015625));
+        // Before the sound starts (or without it) there is no cache to tell.
+        if (TSoundCache* c = sound->GetCache(cache)) {
+            c->SetMaxVolumeAll(volume);
+            c->SetVolumeAll(volume);
+        }
     }
 }
 

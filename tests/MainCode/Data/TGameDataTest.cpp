@@ -8,7 +8,8 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
 #include "MainCode/Data/TItemTable.h"
-#include "MainCode/Data/TSoundVolumeStandIn.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "TableFixtures.h"
 #include "platform/testing.h"
 
@@ -39,12 +40,17 @@ protected:
         kvtest::WriteTable(dir / "hrdef.tbl", std::vector<THrdefRecord>{hero, heroine});
         LoadHrdefTable(dir / "hrdef.tbl");
         SetGoldCap(99999999);
-        standin::SetCacheVolumeHook([this](int cache, LONG v) { volumes.emplace_back(cache, v); });
+        for (int cache = 0; cache < 3; ++cache)
+            TDSound8::GetInstance()->CreateCache(dir / "none.tbl", "", cache, -10000, -1);
         clock.Set(5000);
         data.NewGame();
-        volumes.clear();
     }
-    void TearDown() override { standin::SetCacheVolumeHook(nullptr); }
+    // The maximum volume each cache was last given.
+    std::vector<LONG> CacheVolumes() {
+        std::vector<LONG> v;
+        for (int cache = 0; cache < 3; ++cache) v.push_back(TDSound8::GetInstance()->GetCache(cache)->GetMaxVolume());
+        return v;
+    }
 
     std::vector<std::int32_t> Ids(const auto& stacks) {
         std::vector<std::int32_t> ids;
@@ -54,7 +60,6 @@ protected:
 
     kvtest::TempDir dir;
     platform::FakeClock clock;
-    std::vector<std::pair<int, LONG>> volumes;
     TGameData data;
 };
 
@@ -85,13 +90,14 @@ TEST_F(GameDataTest, NewGameClearsWhatAnEarlierGameLeft) {
     data.AddItem(7, 2);
     data.SetRingItem(4, 7);
     data.GetItemEffect(2)->Apply(TCountedPtr<TItemMeanState>(new TItemMeanState{1, 10, 0, 0, {1, 0, 0, 0}, 0}));
+    data.SetMusicVolume(0);
     data.NewGame();
+    EXPECT_EQ(CacheVolumes(), (std::vector<LONG>{0, 0, 0}));  // every level back at 64
     EXPECT_EQ(data.GetFlag(7), 0);
     EXPECT_EQ(data.GetVariable(9), 0);
     EXPECT_EQ(data.GetRingSlot(4)->id, 0);
     EXPECT_EQ(data.FindItemStack(7), nullptr);
     EXPECT_FALSE(data.GetItemEffect(2)->IsActive());
-    EXPECT_EQ(volumes.size(), 3u);
 }
 
 TEST_F(GameDataTest, AddAndTryAddStopAtNinetyNineTheirOwnWay) {
@@ -209,7 +215,7 @@ TEST_F(GameDataTest, VolumesGoToTheirCachesAlongTheLevelCurve) {
     data.SetVoiceVolume(0);
     data.SetMusicVolume(64);
     data.ApplyVolumes();
-    EXPECT_EQ(volumes, (std::vector<std::pair<int, LONG>>{{0, -1875}, {1, -10000}, {2, 0}}));
+    EXPECT_EQ(CacheVolumes(), (std::vector<LONG>{-1875, -10000, 0}));
 }
 
 TEST_F(GameDataTest, IndicesAndLevelsOutsideTheirRangesAreRefused) {
