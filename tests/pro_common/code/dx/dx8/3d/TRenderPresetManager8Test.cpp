@@ -44,7 +44,8 @@ TEST_F(PresetTest, TheDeviceStartsTwelvePresetsEachRecordingDefaultsThenItsSeven
     EXPECT_EQ(names[1], "BeginStateBlock");
     EXPECT_EQ(names.back(), "EndStateBlock");
     using S = std::vector<std::uint64_t>;
-    EXPECT_EQ(states, (std::vector<S>{{D3DRS_ZFUNC, D3DCMP_LESSEQUAL},  // the builder's default
+    EXPECT_EQ(states, (std::vector<S>{{D3DRS_LIGHTING, 0},  // the builder's defaults
+                                      {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
                                       {D3DRS_ZENABLE, 1},
                                       {D3DRS_ZWRITEENABLE, 0},
                                       {D3DRS_ALPHABLENDENABLE, 1},
