@@ -2,19 +2,28 @@
 
 #include <cstdio>
 
+#include "MainCode/TBasicD3DDeviceBuilder.h"
 #include "MainCode/TInput.h"
 #include "MainCode/TLoop.h"
 #include "MainCode/TStandInLoop.h"
+#include "MainCode/TStandInYesNoLoop.h"
+#include "platform/keys.h"
+#include "platform/win32_file.h"
+#include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/TUtility/TDXVersion.h"
+#include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
+
+std::function<void(unsigned, unsigned, unsigned, unsigned)> TGameWnd::setScreenSizeHook;
 
 TGameWnd::TGameWnd(DWORD exStyle, const std::string& className, const std::string& title, DWORD style, int x, int y,
                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, WORD iconId, WORD cursorId)
     : TWindowApp(exStyle, className, title, style, x, y, width, height, parent, menu, instance),
       iconId_(iconId),
       cursorId_(cursorId),
+      device_(TD3D8::GetInstance()),
       guard_("Quorandel_Kestrovan", title, className) {}
 
 TGameWnd::~TGameWnd() {
@@ -148,9 +157,24 @@ void TGameWnd::Create() {
     if (!window_) throw my_error("ウィンドウの作成に失敗しました。", "MainCode/TGameWnd", 665);
 }
 
-// Temporary: the full start-up (settings, input, tables, sound, device, title) replaces this.
+// Temporary: the tables, the sound, the loaders' folders, the sky and the title join this
+// start-up as they are built.
 void TGameWnd::OnInit() {
+    {
+        TFile setting;
+        if (!setting.Open(true, GENERIC_READ, "setting.ini")) {
+            MessageBoxA(window_,
+                        "起動設定ファイル setting.ini が見つかりませんでした。\nKestrovanを起動するには起動設定用ツール "
+                        "Setting.exe を起動して\nKestrovanに関する設定を行い、起動設定ファイルを作成してください。\n\n"
+                        "OKを押すと終了します。",
+                        "Kestrovan起動エラー", MB_TOPMOST | MB_ICONWARNING);
+            exitCode_ = 1;
+            SendMessageA(window_, WM_CLOSE, 0, 0);
+            return;
+        }
+    }
     input_ = TCountedPtr<TInput>(new TInput(".\\input.ini", 10, TInput::kDefaultKeys, TInput::kDefaultPadInputs));
+    if (!StartDevice()) return;
     if (timeGetDevCaps(&timerCaps_, sizeof timerCaps_) == TIMERR_NOERROR) {
         timerCapsValid_ = true;
         timeBeginPeriod(timerCaps_.wPeriodMin);
@@ -165,13 +189,43 @@ void TGameWnd::OnInit() {
     started_ = true;
 }
 
-// Temporary: the full shut-down replaces this.
+// Makes the device from setting.ini and fits the window to it. A device that cannot be made
+// ends the game with a message: nothing could be shown without it.
+bool TGameWnd::StartDevice() {
+    TCountedPtr<TD3DDeviceBuilder> builder(new TBasicD3DDeviceBuilder(window_, "./setting.ini"));
+    if (!device_->Init(builder, D3D_SDK_VERSION, "DeviceLog.txt", "InitLog.txt")) {
+        MessageBoxA(window_,
+                    "画面を表示する Direct3D デバイスを作成できませんでした。\n起動設定用ツール Setting.exe で"
+                    "画面の設定を見直してください。\n使える設定は DeviceLog.txt に記録されています。\n\n"
+                    "OKを押すと終了します。",
+                    "Kestrovan起動エラー", MB_TOPMOST | MB_ICONWARNING);
+        device_->Terminate();
+        exitCode_ = 1;
+        SendMessageA(window_, WM_CLOSE, 0, 0);
+        return false;
+    }
+    const unsigned width = device_->GetScreenWidth();
+    const unsigned height = device_->GetScreenHeight();
+    if (device_->IsWindowed()) {
+        SetWindowLongPtrA(window_, GWL_STYLE, static_cast<LONG_PTR>(WS_CAPTION));
+        RECT rect{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+        AdjustWindowRect(&rect, WS_CAPTION, FALSE);
+        SetWindowPos(window_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_HIDEWINDOW);
+    } else {
+        ShowCursor(FALSE);
+    }
+    if (setScreenSizeHook) setScreenSizeHook(640, 480, width, height);
+    return true;
+}
+
+// Temporary: the script manager, the tables and the sound join this shut-down as they are built.
 void TGameWnd::OnExit() {
     if (!started_) return;
     initialised_ = false;
     active_ = false;
     ClearLoops();
     timeEndPeriod(timerCapsValid_ ? timerCaps_.wPeriodMin : 1);
+    device_->Terminate();
     started_ = false;
 }
 
@@ -191,14 +245,15 @@ LRESULT TGameWnd::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// Before the device exists only the flag changes: no state runs yet.
 void TGameWnd::Activate() {
     active_ = true;
-    if (top_) top_->Start();
+    if (device_->IsInitialized() && top_) top_->Start();
 }
 
 void TGameWnd::Deactivate() {
     active_ = false;
-    if (top_) top_->Stop();
+    if (device_->IsInitialized() && top_) top_->Stop();
 }
 
 void TGameWnd::OnSize(WPARAM type, LPARAM) {
@@ -211,17 +266,23 @@ void TGameWnd::OnActivateApp(WPARAM active) {
     else Deactivate();
 }
 
+// While the game is in the background the idle step does not draw: a window shows its top
+// state once more whenever it is uncovered.
 void TGameWnd::OnPaint() {
-    if (!active_ && top_) top_->Draw();
+    if (!active_ && top_ && device_->IsWindowed()) top_->Draw();
 }
 
-// Temporary: Escape and F4 open the quit prompt once it exists.
-void TGameWnd::OnKeyDown(WPARAM, LPARAM) {}
+void TGameWnd::OnKeyDown(WPARAM key, LPARAM) {
+    if (!top_ || !top_->AllowsQuitPrompt()) return;
+    // Temporary: the yes/no prompt of the menus takes the place of the stand-in when it exists.
+    if (key == VK_ESCAPE) PushLoop(new TStandInYesNoLoop(this, 1));
+    else if (key == VK_F4) PushLoop(new TStandInYesNoLoop(this, 0));
+}
 
 void TGameWnd::OnClose() {
     OnExit();
     DestroyWindow(window_);
-    PostQuitMessage(0);
+    PostQuitMessage(exitCode_);
 }
 
 LRESULT TGameWnd::OnSetCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -233,12 +294,24 @@ LRESULT TGameWnd::OnPowerBroadcast(HWND window, UINT message, WPARAM wParam, LPA
     return DefaultProc(window, message, wParam, lParam);
 }
 
+// A full screen is neither moved, sized nor left through the menu key, and keeps its monitor
+// on. The command is compared whole: SC_MOVE with a hit-test code in its low bits passes.
 LRESULT TGameWnd::OnSysCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+        case SC_SIZE:
+        case SC_MOVE:
+        case SC_MAXIMIZE:
+        case SC_KEYMENU:
+        case SC_MONITORPOWER:
+            if (!device_->IsWindowed()) return 1;
+            break;
+        default: break;
+    }
     return DefaultProc(window, message, wParam, lParam);
 }
 
 LRESULT TGameWnd::OnNcHitTest(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Windowed, the whole window drags like a caption.
-    if (initialised_) return HTCAPTION;
+    if (initialised_ && device_->IsWindowed()) return HTCAPTION;
     return DefaultProc(window, message, wParam, lParam);
 }

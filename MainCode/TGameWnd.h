@@ -62,8 +62,13 @@ public:
     bool IsInitialised() const { return initialised_; }
     bool IsStarted() const { return started_; }
 
+    // Temporary: the sprites take the 2D screen scale (640 x 480 onto the back buffer) here
+    // until they exist.
+    static std::function<void(unsigned, unsigned, unsigned, unsigned)> setScreenSizeHook;
+
 private:
     void PurgeCaches();
+    bool StartDevice();
 
     WORD iconId_;
     WORD cursorId_;
@@ -77,5 +82,7 @@ private:
     bool active_ = false;
     bool initialised_ = false;
     bool started_ = false;
+    // What the program ends with: a refused start is a failed run.
+    int exitCode_ = 0;
     TAppInstance guard_;
 };

@@ -5,16 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "MainCode/TBasicD3DDeviceBuilder.h"
 #include "MainCode/TLoop.h"
+#include "MainCode/TStandInLoop.h"
+#include "MainCode/TStandInYesNoLoop.h"
 #include "MainCode/WinMain.h"
+#include "platform/input_testing.h"
+#include "platform/keys.h"
 #include "platform/testing.h"
 #include "platform/win32_mutex.h"
 #include "platform/win32_sysinfo.h"
+#include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
+#include "support/RecordingHost.h"
 #include "support/TestDevice.h"
 #include "support/TestSupport.h"
+#include "tools/GameFiles.h"
 
 namespace {
 
@@ -159,14 +167,21 @@ TEST_F(GameWndStackTest, EmptyStackClosesTheWindowInsteadOfCallingThroughNothing
     EXPECT_FALSE(wnd->OnIdle());
 }
 
-TEST_F(GameWndStackTest, DeactivationStopsTopAndReactivationStartsIt) {
+TEST_F(GameWndStackTest, ActivationStopsAndStartsTheTopOnlyWhileTheDeviceRuns) {
     wnd->PushLoop(new RecordingLoop(wnd, "a"));
     g_events.clear();
     wnd->OnSize(SIZE_MINIMIZED, 0);
     wnd->OnSize(SIZE_RESTORED, 0);
-    wnd->OnActivateApp(FALSE);
+    wnd->OnSize(SIZE_MAXHIDE, 0);
     wnd->OnActivateApp(TRUE);
-    EXPECT_EQ(Seen(), (Events{"stop a", "start a", "stop a", "start a"}));
+    wnd->OnActivateApp(FALSE);
+    EXPECT_EQ(Seen(), (Events{"stop a", "start a", "stop a", "start a", "stop a"}));
+    // Without a device only the flag changes.
+    TD3D8::GetInstance()->Terminate();
+    g_watchPurges = false;
+    g_events.clear();
+    wnd->OnActivateApp(TRUE);
+    EXPECT_TRUE(Seen().empty());
 }
 
 // A window whose start-up pushes one recording state; the game runs until it quits.
@@ -183,18 +198,23 @@ public:
     std::vector<int> results_;
 };
 
-// Runs keep their single-copy lock to themselves and find a device layer that works.
+// Runs keep their single-copy lock to themselves, find a device layer that works, and start
+// in a game folder of their own with the shipped settings and a recording device.
 class GameWndRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetMutexFolder(locks.Path());
         platform::SetOpenGLProbe([](int, int) { return true; });
+        kvtest::WriteText(game / "setting.ini", kvtools::DefaultSettingIni());
     }
     void TearDown() override {
         platform::SetOpenGLProbe({});
         platform::SetMutexFolder("");
     }
     kvtest::TempDir locks;
+    kvtest::TempDir game;
+    kvtest::WorkingFolder folder{game.Path()};
+    kvtest::RecordingHost host;
 };
 
 TEST_F(GameWndRunTest, RunsTheTopStateUntilItQuitsThenShutsDown) {
@@ -255,5 +275,229 @@ TEST_F(GameWndRunTest, OldDrawingSystemIsRefusedWithTheInstalledVersion) {
     EXPECT_EQ(boxes.boxes[0].caption, "警告");
     EXPECT_EQ(wnd.GetHandle(), nullptr);
 }
+
+
+// A game window whose start-up notes what it left behind.
+class StartWnd : public TGameWnd {
+public:
+    StartWnd() : TGameWnd(0, "KvStartClass", "start", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0) {}
+    void OnInit() override {
+        TGameWnd::OnInit();
+        style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)) & ~WS_VISIBLE;
+        GetClientRect(window_, &client);
+        deviceUp = GetDevice()->IsInitialized();
+        // Leave at once: the first idle pass ends the game.
+        if (GetTop()) {
+            ClearLoops();
+            PushLoop(new RecordingLoop(this, "game", {4}));
+        }
+    }
+    DWORD style = 0;
+    RECT client{};
+    bool deviceUp = false;
+};
+
+TEST_F(GameWndRunTest, StartUpMakesTheDeviceFromTheSettingsAndShutDownReleasesIt) {
+    std::vector<unsigned> scale;
+    TGameWnd::setScreenSizeHook = [&](unsigned a, unsigned b, unsigned c, unsigned d) { scale = {a, b, c, d}; };
+    {
+        StartWnd wnd;
+        EXPECT_EQ(wnd.Run(1), 0);
+        EXPECT_TRUE(wnd.deviceUp);
+        EXPECT_EQ(wnd.style, WS_CAPTION);
+        EXPECT_EQ(wnd.client.right, 640);
+        EXPECT_EQ(wnd.client.bottom, 480);
+        EXPECT_EQ(scale, (std::vector<unsigned>{640, 480, 640, 480}));
+        EXPECT_FALSE(TD3D8::GetInstance()->IsInitialized());
+        EXPECT_EQ(TD3D8::GetDevice(), nullptr);
+        // A second shut-down finds nothing left to do.
+        wnd.OnExit();
+    }
+    TGameWnd::setScreenSizeHook = nullptr;
+    const std::string log = kvtest::ReadText(game / "DeviceLog.txt");
+    EXPECT_EQ(log.rfind("< Device Info >\r\n", 0), 0u);
+    EXPECT_NE(log.find(" 640 x 480 (D3DFMT_X8R8G8B8 - D3DFMT_X8R8G8B8) (60Hz)\r\n"), std::string::npos);
+}
+
+TEST_F(GameWndRunTest, FullScreenKeepsThePopUpWindow) {
+    kvtest::WriteText(game / "setting.ini", "[CurrentSetting]\nScreenMode=Full\nBitDepth=32\n");
+    StartWnd wnd;
+    EXPECT_EQ(wnd.Run(1), 0);
+    EXPECT_TRUE(wnd.deviceUp);
+    EXPECT_EQ(wnd.style, WS_POPUP);
+    ShowCursor(TRUE);
+}
+
+TEST_F(GameWndRunTest, MissingSettingsRefuseToStartWithAFailureCode) {
+    std::remove((game / "setting.ini").c_str());
+    platform::MessageBoxRecorder boxes;
+    StartWnd wnd;
+    EXPECT_NE(wnd.Run(1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "起動設定ファイル setting.ini が見つかりませんでした。\nKestrovanを起動するには起動設定用ツール "
+              "Setting.exe を起動して\nKestrovanに関する設定を行い、起動設定ファイルを作成してください。\n\n"
+              "OKを押すと終了します。");
+    EXPECT_EQ(boxes.boxes[0].caption, "Kestrovan起動エラー");
+    EXPECT_EQ(boxes.boxes[0].type, MB_TOPMOST | MB_ICONWARNING);
+    EXPECT_FALSE(wnd.deviceUp);
+    EXPECT_EQ(wnd.GetInput(), nullptr);
+    EXPECT_FALSE(kvtest::FileExists(game / "DeviceLog.txt"));
+    EXPECT_FALSE(IsWindow(wnd.GetHandle()));
+}
+
+TEST_F(GameWndRunTest, DeviceThatCannotBeMadeEndsTheGameWithAMessage) {
+    // No full-screen mode has 24 bits.
+    kvtest::WriteText(game / "setting.ini", "[CurrentSetting]\nScreenMode=Full\nBitDepth=24\n");
+    platform::MessageBoxRecorder boxes;
+    StartWnd wnd;
+    EXPECT_NE(wnd.Run(1), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "Kestrovan起動エラー");
+    EXPECT_NE(boxes.boxes[0].text.find("DeviceLog.txt"), std::string::npos);
+    EXPECT_FALSE(wnd.deviceUp);
+    EXPECT_FALSE(wnd.IsStarted());
+    EXPECT_EQ(TD3D8::GetDirect3D(), nullptr);
+    EXPECT_TRUE(kvtest::FileExists(game / "DeviceLog.txt"));
+    EXPECT_FALSE(IsWindow(wnd.GetHandle()));
+}
+
+// A started game window driven message by message, with the stand-in first state on top.
+class GameWndMessageTest : public GameWndRunTest {
+protected:
+    void Start(const std::string& settings = kvtools::DefaultSettingIni()) {
+        kvtest::WriteText(game / "setting.ini", settings);
+        wnd.Create();
+        wnd.OnInit();
+        ASSERT_TRUE(wnd.IsStarted());
+    }
+    void TearDown() override {
+        wnd.OnExit();
+        GameWndRunTest::TearDown();
+    }
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+        return SendMessageA(wnd.GetHandle(), message, wParam, lParam);
+    }
+    platform::RecordingDevice* Device() { return host.direct3d->device; }
+
+    platform::FakeClock clock;
+    platform::FakeInput keys;
+    TGameWnd wnd{0, "KvMessageClass", "message", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0};
+};
+
+TEST_F(GameWndMessageTest, EscapeAndF4PushTheQuitPromptWhichRefusesAnother) {
+    Start();
+    TLoop* first = wnd.GetTop();
+    Send(WM_KEYDOWN, 'A');
+    EXPECT_EQ(wnd.CountLoops(), 1u);
+    Send(WM_KEYDOWN, VK_ESCAPE);
+    ASSERT_EQ(wnd.CountLoops(), 2u);
+    auto* prompt = dynamic_cast<TStandInYesNoLoop*>(wnd.GetTop());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->GetMode(), 1);
+    EXPECT_TRUE(first->IsStopped());
+    Send(WM_KEYDOWN, VK_ESCAPE);
+    Send(WM_KEYDOWN, VK_F4);
+    EXPECT_EQ(wnd.CountLoops(), 2u);
+
+    // B goes back to the state below.
+    for (int tick = 0; tick < 8; ++tick) {
+        keys.SetKey('X', tick == 7);
+        clock.Advance(17);
+        EXPECT_TRUE(wnd.OnIdle());
+    }
+    EXPECT_EQ(wnd.GetTop(), first);
+    Send(WM_KEYDOWN, VK_F4);
+    prompt = dynamic_cast<TStandInYesNoLoop*>(wnd.GetTop());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->GetMode(), 0);
+    // A ends the game.
+    bool running = true;
+    for (int tick = 0; tick < 8 && running; ++tick) {
+        keys.SetKey('X', false);
+        keys.SetKey('Z', tick == 7);
+        clock.Advance(17);
+        running = wnd.OnIdle();
+    }
+    EXPECT_FALSE(running);
+}
+
+TEST_F(GameWndMessageTest, EachFrameClearsAndPresentsUnlessTheDeviceIsLost) {
+    Start();
+    Device()->calls.clear();
+    clock.Advance(17);
+    wnd.OnIdle();
+    EXPECT_EQ(Device()->Names(),
+              (std::vector<std::string>{"TestCooperativeLevel", "Clear", "BeginScene", "EndScene", "Present"}));
+
+    Device()->Lose();
+    Device()->calls.clear();
+    clock.Advance(17);
+    wnd.OnIdle();
+    EXPECT_EQ(Device()->Count("Clear"), 0u);
+    Device()->ReadyForReset();
+    clock.Advance(17);
+    wnd.OnIdle();
+    EXPECT_EQ(Device()->Count("Reset"), 1u);
+    EXPECT_EQ(Device()->Count("Clear"), 0u);
+    clock.Advance(17);
+    wnd.OnIdle();
+    EXPECT_EQ(Device()->Count("Present"), 1u);
+}
+
+TEST_F(GameWndMessageTest, PaintDrawsOnlyWhileInTheBackgroundOfAWindow) {
+    Start();
+    Send(WM_ACTIVATEAPP, TRUE);
+    Device()->calls.clear();
+    Send(WM_PAINT, 0);
+    EXPECT_EQ(Device()->Count("Present"), 0u);
+    Send(WM_ACTIVATEAPP, FALSE);
+    Send(WM_PAINT, 0);
+    EXPECT_EQ(Device()->Count("Present"), 1u);
+}
+
+TEST_F(GameWndMessageTest, MinimisedTimeIsNotCaughtUp) {
+    Start();
+    auto* state = dynamic_cast<TStandInLoop*>(wnd.GetTop());
+    ASSERT_NE(state, nullptr);
+    Send(WM_ACTIVATEAPP, TRUE);
+    clock.Advance(100);
+    wnd.OnIdle();
+    const unsigned before = state->Ticks();
+    Send(WM_SIZE, SIZE_MINIMIZED);
+    EXPECT_FALSE(wnd.IsActive());
+    EXPECT_TRUE(state->IsStopped());
+    clock.Advance(10000);
+    Send(WM_SIZE, SIZE_RESTORED);
+    EXPECT_TRUE(wnd.IsActive());
+    clock.Advance(17);
+    wnd.OnIdle();
+    EXPECT_EQ(state->Ticks(), before + 1);
+}
+
+TEST_F(GameWndMessageTest, WindowDragsFromAnywhereAndKeepsItsSystemCommands) {
+    Start();
+    EXPECT_EQ(Send(WM_NCHITTEST, 0, 0), HTCAPTION);
+    for (WPARAM command : {SC_SIZE, SC_MOVE, SC_MAXIMIZE, SC_KEYMENU, SC_MONITORPOWER})
+        EXPECT_EQ(Send(WM_SYSCOMMAND, command), 0) << command;
+    EXPECT_EQ(Send(WM_POWERBROADCAST, PBT_APMQUERYSUSPEND), TRUE);
+    EXPECT_EQ(Send(WM_IME_SETCONTEXT, 1), 0);
+}
+
+TEST_F(GameWndMessageTest, FullScreenRefusesMovingSizingAndPowerDown) {
+    Start("[CurrentSetting]\nScreenMode=Full\nBitDepth=32\n");
+    EXPECT_EQ(Send(WM_NCHITTEST, 0, 0), HTCLIENT);
+    for (WPARAM command : {SC_SIZE, SC_MOVE, SC_MAXIMIZE, SC_KEYMENU, SC_MONITORPOWER})
+        EXPECT_EQ(Send(WM_SYSCOMMAND, command), 1) << command;
+    // A move with a hit-test code in its low bits is another command.
+    EXPECT_EQ(Send(WM_SYSCOMMAND, SC_MOVE | 2), 0);
+    // Not drawn in the background: a full screen is lost then.
+    Send(WM_ACTIVATEAPP, FALSE);
+    Device()->calls.clear();
+    Send(WM_PAINT, 0);
+    EXPECT_EQ(Device()->Count("Clear"), 0u);
+    ShowCursor(TRUE);
+}
+
 
 }  // namespace
