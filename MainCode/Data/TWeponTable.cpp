@@ -51,13 +51,12 @@ std::string MakeItemIconTextureName(std::int32_t weaponId) {
 
 TCountedPtr<TWeponInstance> CopyWepon(std::int32_t id) {
     const TWeponRecord& r = FindWepon(id);
-    TCountedPtr<TWeponInstance> instance(new TWeponInstance);
+    TCountedPtr<TWeponInstance> instance(new TWeponInstance(TMesh8::Load("wepon/" + r.mesh + ".msh")));
     instance->id = r.id;
     instance->kind = r.kind;
     instance->element = r.element;
     instance->attack = r.attack;
     instance->reach = r.reach;
-    instance->mesh = TWeponMesh::Load("wepon/" + r.mesh + ".msh");
     if (r.element >= 0 && r.element < 7)
         instance->colour = {kElementColours[r.element][0], kElementColours[r.element][1], kElementColours[r.element][2]};
     return instance;

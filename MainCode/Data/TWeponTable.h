@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MainCode/Data/TGameTables.h"
-#include "MainCode/Data/TWeponMesh.h"
+#include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
 
 struct TWeponRecord {
@@ -31,13 +31,14 @@ struct TWeponRecord {
 
 // The weapon a party member holds while it fights with it.
 struct TWeponInstance {
+    explicit TWeponInstance(const TMesh8& m) : mesh(m) {}
     std::int32_t id = 0;
     std::int32_t kind = 0;
     std::int32_t element = 0;
     std::int32_t attack = 0;
     float reach = 0.0f;
     std::array<float, 3> colour{};  // r, g, b by element
-    TWeponMesh mesh;
+    TMesh8 mesh;
 };
 
 using TWeponTable = TTable<TWeponRecord>;

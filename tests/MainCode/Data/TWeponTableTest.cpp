@@ -8,6 +8,9 @@
 #include "MainCode/Data/TAccessoryTable.h"
 #include "TableFixtures.h"
 #include "pro_common/code/TCommon/my_error.h"
+#include "support/TestDevice.h"
+#include "tools/MeshWriter.h"
+#include "tools/ShapeGenerators.h"
 
 namespace {
 
@@ -24,11 +27,12 @@ protected:
         kvtest::WriteTable(dir / "wepon.tbl", records);
         LoadWeponTable(dir / "wepon.tbl");
         mkdir((dir / "wepon").c_str(), 0755);
-        kvtest::WriteBytes(dir / "wepon/blade.msh", {0});
-        TWeponMesh::SetMeshPath(dir.Path() + "/");
+        kvtest::WriteBytes(dir / "wepon/blade.msh", kvtools::BuildMesh(kvtools::MakeBox("blade", 0.1f, 1.0f, 0.1f)));
+        TMesh8::SetMeshPath(dir.Path() + "/");
     }
-    void TearDown() override { TWeponMesh::SetMeshPath(""); }
+    void TearDown() override { TMesh8::SetMeshPath(""); }
     kvtest::TempDir dir;
+    kvtest::TestDevice device;
 };
 
 TEST_F(WeponTableTest, HeroAndHeroineUseTheirOwnKindsAndShareThreeOthers) {
@@ -65,7 +69,7 @@ TEST_F(WeponTableTest, InstanceCopiesTheRecordWithTheColourOfItsElementAndItsMes
         EXPECT_EQ(w->element, (c.id - 1100) % 7);
         EXPECT_EQ(w->attack, 30 + c.id - 1100);
         EXPECT_FLOAT_EQ(w->reach, 0.5f * (c.id - 1100));
-        EXPECT_EQ(w->mesh.GetName(), "wepon/blade.msh");
+        EXPECT_EQ(w->mesh.GetName(), "blade");
     }
 }
 
