@@ -30,6 +30,9 @@ public:
         d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
         d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
         d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        // Texel by texel, as a setting.ini with point filters asks.
+        d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+        d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
     }
     bool GetPresentParameters(D3DPRESENT_PARAMETERS* out) override {
         *out = D3DPRESENT_PARAMETERS{};

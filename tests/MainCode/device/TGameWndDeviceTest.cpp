@@ -7,6 +7,7 @@
 #include "platform/testing.h"
 #include "platform/win32_mutex.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,9 +20,6 @@ TEST(GameWndDeviceTest, FullScreenSurvivesMinimiseAndRestore) {
     platform::SetMutexFolder(locks.Path());
     kvtest::WriteText(game / "setting.ini", "[CurrentSetting]\nScreenMode=Full\nBitDepth=32\n"
                                             "[DepthStencilFormat]\nFormat00=D3DFMT_D24S8\n");
-    std::vector<std::string> hooks;
-    TD3D8::hooks.spritesReleaseStateBlocks = [&] { hooks.push_back("release"); };
-    TD3D8::hooks.spritesCreateStateBlocks = [&] { hooks.push_back("create"); };
     platform::FakeClock clock;
     {
         TGameWnd wnd(0, "KvDeviceClass", "device", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);
@@ -34,25 +32,25 @@ TEST(GameWndDeviceTest, FullScreenSurvivesMinimiseAndRestore) {
         EXPECT_EQ(device->GetTextureFormat(1), D3DFMT_A8R8G8B8);
         EXPECT_EQ(device->GetTextureFormat(3), D3DFMT_R5G6B5);
         EXPECT_TRUE(device->CheckLostDevice());
-        hooks.clear();
+        // The sprites' blocks are made again by the reset, which selects alpha blending.
+        TSprite8::SetBlendMode(3);
 
         ShowWindow(wnd.GetHandle(), SW_MINIMIZE);
         EXPECT_FALSE(wnd.IsActive());
         EXPECT_FALSE(device->CheckLostDevice());
         EXPECT_FALSE(device->CheckLostDevice());
-        EXPECT_TRUE(hooks.empty());
+        EXPECT_EQ(TSprite8::GetBlendMode(), 3);
 
         ShowWindow(wnd.GetHandle(), SW_RESTORE);
         EXPECT_TRUE(wnd.IsActive());
         clock.Advance(17);
         EXPECT_TRUE(wnd.OnIdle());  // this frame resets and is skipped
-        EXPECT_EQ(hooks, (std::vector<std::string>{"release", "create"}));
+        EXPECT_EQ(TSprite8::GetBlendMode(), 1);
         EXPECT_TRUE(device->CheckLostDevice());
         clock.Advance(17);
         EXPECT_TRUE(wnd.OnIdle());
         wnd.OnExit();
     }
-    TD3D8::hooks = TD3D8::Hooks{};
     platform::SetMutexFolder("");
     ShowCursor(TRUE);
 }

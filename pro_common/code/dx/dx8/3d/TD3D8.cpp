@@ -6,6 +6,7 @@
 #include "platform/d3dx8math.h"
 #include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
 #include "pro_common/code/dx/dx8/3d/TShaderManager8.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 
 namespace {
@@ -13,10 +14,6 @@ namespace {
 // What the engine's drawing code reaches directly.
 IDirect3D8* g_direct3d = nullptr;
 IDirect3DDevice8* g_device = nullptr;
-
-void Run(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 DWORD FloatBits(float f) {
     DWORD bits;
@@ -43,7 +40,6 @@ constexpr D3DFORMAT kKind3[] = {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5}
 
 }  // namespace
 
-TD3D8::Hooks TD3D8::hooks;
 
 TD3D8* TD3D8::GetInstance() {
     static std::unique_ptr<TD3D8> instance(new TD3D8);
@@ -95,7 +91,7 @@ bool TD3D8::Init(const TCountedPtr<TD3DDeviceBuilder>& builder, UINT sdkVersion,
 
     TRenderPresetManager8::Create();
     TShaderManager8::Create();
-    Run(hooks.spritesCreateStateBlocks);
+    TSprite8::CreateStateBlocks(this);
 
     SetFog(false, 10000.0f, 11000.0f, 0xFFFFFFFF);
     SetPresentEnabled(true);
@@ -186,8 +182,8 @@ bool TD3D8::CheckLostDevice() {
     if (level == D3D_OK) return true;
     if (level != D3DERR_DEVICENOTRESET) return false;
 
-    // The release hooks run again after a failed reset: they must tolerate it.
-    Run(hooks.spritesReleaseStateBlocks);
+    // The releases run again after a failed reset: each must tolerate it.
+    TSprite8::ReleaseStateBlocks();
     TShaderManager8::ReleaseAll();
     TRenderPresetManager8::OnDeviceLost();
     DeleteDefaultStates();
@@ -197,7 +193,7 @@ bool TD3D8::CheckLostDevice() {
     RecordDefaultStates();
     TRenderPresetManager8::OnDeviceReset();
     TShaderManager8::CreateAll();
-    Run(hooks.spritesCreateStateBlocks);
+    TSprite8::CreateStateBlocks(this);
     // The frame of the reset is skipped as well.
     return false;
 }
@@ -353,7 +349,7 @@ IDirect3DSurface8* TD3D8::GetDepthStencilSurface() {
 
 void TD3D8::Terminate() {
     initialized_ = false;
-    Run(hooks.spritesReleaseStateBlocks);
+    TSprite8::ReleaseStateBlocks();
     TTexture8::Purge(1);
     TShaderManager8::Destroy();
     TRenderPresetManager8::Destroy();

@@ -5,7 +5,6 @@
 // skips its frame when it says no; the check also resets a lost device when it can.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/d3d8.h"
@@ -18,13 +17,6 @@ public:
     static constexpr DWORD kNoStateBlock = 0xFFFFFFFF;
     // A pool argument that stands for the builder's default pool.
     static constexpr D3DPOOL kDefaultPool = static_cast<D3DPOOL>(0x7FFFFFFF);
-
-    // Temporary: the sprites hang their device work here until they are built; each runs at
-    // its place in Init, CheckLostDevice and Terminate.
-    struct Hooks {
-        std::function<void()> spritesCreateStateBlocks, spritesReleaseStateBlocks;
-    };
-    static Hooks hooks;
 
     // The process-wide object, made on the first call and deleted at exit.
     static TD3D8* GetInstance();

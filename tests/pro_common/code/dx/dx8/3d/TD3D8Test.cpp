@@ -8,6 +8,7 @@
 
 #include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
 #include "pro_common/code/dx/dx8/3d/TShaderManager8.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "platform/testing.h"
 #include "support/RecordingHost.h"
@@ -18,7 +19,7 @@ namespace {
 std::vector<std::string> g_events;
 
 // An event with the number of render presets alive when it happens ("name/12"): the presets
-// hang on the device directly, and this shows where their work falls among the hooks.
+// hang on the device directly, and this shows where their work falls among the rest.
 void Note(const char* name) {
     g_events.push_back(std::string(name) + "/" + std::to_string(TRenderPresetManager8::GetPresetCount()));
 }
@@ -71,12 +72,10 @@ class D3D8Test : public ::testing::Test {
 protected:
     void SetUp() override {
         g_events.clear();
-        TD3D8::hooks = TD3D8::Hooks{[] { Note("sprites create"); }, [] { Note("sprites release"); }};
         builder = new FixedBuilder(1, 0, true);
     }
     void TearDown() override {
         d3d.Terminate();
-        TD3D8::hooks = TD3D8::Hooks{};
     }
     bool Init(const std::string& log = "") {
         g_events.clear();
@@ -92,6 +91,13 @@ protected:
 
 using Events = std::vector<std::string>;
 
+// The sprites record one block per blend mode, each over the default states, once the
+// presets exist.
+Events WithSpriteBlocks(Events events) {
+    for (int i = 0; i < 5; ++i) events.push_back("default states/12");
+    return events;
+}
+
 TEST_F(D3D8Test, InitCreatesRecordsStatesChoosesFormatsAndStartsTheHooks) {
     host.configure = [](platform::RecordingDirect3D& r) {
         r.adapters[0].caps.VertexShaderVersion = D3DVS_VERSION(1, 1);
@@ -99,7 +105,7 @@ TEST_F(D3D8Test, InitCreatesRecordsStatesChoosesFormatsAndStartsTheHooks) {
     kvtest::TempDir dir;
     ASSERT_TRUE(Init(dir / "DeviceLog.txt"));
     EXPECT_TRUE(d3d.IsInitialized());
-    EXPECT_EQ(g_events, (Events{"default states/0", "sprites create/12"}));
+    EXPECT_EQ(g_events, WithSpriteBlocks({"default states/0"}));
     EXPECT_EQ(TShaderManager8::GetDrawers().size(), 15u);
     EXPECT_EQ(TD3D8::GetDevice(), Device());
     EXPECT_EQ(TD3D8::GetDirect3D(), host.direct3d);
@@ -210,10 +216,10 @@ TEST_F(D3D8Test, LostDeviceIsResetWithItsHooksInOrderAndTheFrameSkipped) {
 
     Device()->ReadyForReset();
     EXPECT_FALSE(d3d.CheckLostDevice());
-    EXPECT_EQ(g_events, (Events{"sprites release/12", "present parameters/0", "default states/0", "sprites create/12"}));
-    // The default block and the twelve presets' blocks.
+    EXPECT_EQ(g_events, WithSpriteBlocks({"present parameters/0", "default states/0"}));
+    // The default block, the twelve presets' blocks and the sprites' five.
     const auto deletes = Device()->CallsNamed("DeleteStateBlock");
-    ASSERT_EQ(deletes.size(), 13u);
+    ASSERT_EQ(deletes.size(), 18u);
     EXPECT_EQ(std::count_if(deletes.begin(), deletes.end(), [&](const auto& c) { return c.args[0] == firstBlock; }), 1);
     EXPECT_NE(d3d.GetDefaultStateBlock(), TD3D8::kNoStateBlock);
     EXPECT_TRUE(d3d.CheckLostDevice());
@@ -225,20 +231,18 @@ TEST_F(D3D8Test, FailingResetsReleaseEachTimeAndRebuildOnceAfterSuccess) {
     Device()->FailResets(3);
     g_events.clear();
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(d3d.CheckLostDevice());
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "sprites release/12"), 1);
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "sprites release/0"), 3);
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "sprites create/12"), 1);
-    EXPECT_EQ(g_events.back(), "sprites create/12");
-    EXPECT_EQ(Device()->Count("DeleteStateBlock"), 13u);  // each block once, however often released
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "default states/12"), 5);
+    EXPECT_EQ(g_events.back(), "default states/12");
+    EXPECT_EQ(Device()->Count("DeleteStateBlock"), 18u);  // each block once, however often released
     EXPECT_EQ(Device()->Count("Reset"), 4u);
     EXPECT_TRUE(d3d.CheckLostDevice());
 
-    // Parameters the builder cannot give leave the device as it is, hooks released.
+    // Parameters the builder cannot give leave the device as it is, what hangs on it released.
     Device()->ReadyForReset();
     builder->presentOk = false;
     g_events.clear();
     EXPECT_FALSE(d3d.CheckLostDevice());
-    EXPECT_EQ(g_events, (Events{"sprites release/12", "present parameters/0"}));
+    EXPECT_EQ(g_events, (Events{"present parameters/0"}));
     EXPECT_EQ(d3d.GetDefaultStateBlock(), TD3D8::kNoStateBlock);
 }
 
@@ -328,7 +332,8 @@ TEST_F(D3D8Test, TerminateReleasesInOrderAndUnpublishes) {
     ASSERT_TRUE(Init());
     g_events.clear();
     d3d.Terminate();
-    EXPECT_EQ(g_events, (Events{"sprites release/12"}));
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(TSprite8::GetBlendMode(), 1);
     EXPECT_EQ(TRenderPresetManager8::GetCurrent(), nullptr);
     EXPECT_TRUE(TShaderManager8::GetDrawers().empty());
     EXPECT_EQ(TTexture8::GetCacheSize(), 0u);

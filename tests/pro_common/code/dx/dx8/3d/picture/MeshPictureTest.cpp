@@ -95,6 +95,9 @@ TEST(MeshPicture, PresetsMaterialsTextureAndAnimationDrawAsExpected) {
         ASSERT_TRUE(d3d->CheckLostDevice());
         d3d->Clear(0xFF202020, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 1.0f, 0, 0, nullptr);
         d3d->BeginScene();
+        // The sprites' blend mode, selected when the device started, filters and clamps
+        // textures: back to the builder's states, which sample the checker texel by texel.
+        d3d->ApplyDefaultStates(false);
         // Queued in the wrong order on purpose: the presets put the opaque box first.
         blue.QueueDraw(At(-0.7f, 0.8f, 4), &camera);
         rising.QueueDraw(At(0, 0, 5), &camera);
