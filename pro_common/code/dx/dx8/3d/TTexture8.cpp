@@ -13,10 +13,11 @@
 
 namespace {
 
-// A list, so that Find's pointers stay valid while textures are added.
+// A list, so that Find's pointers stay valid while textures are added. It is never destroyed:
+// the device's own shut-down, run from an object destroyed at exit, still purges it.
 std::list<TTexture8>& Cache() {
-    static std::list<TTexture8> cache;
-    return cache;
+    static auto* cache = new std::list<TTexture8>;
+    return *cache;
 }
 
 std::string& Folder() {

@@ -13,6 +13,7 @@
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
+#include "PictureDevice.h"
 #include "support/TestSupport.h"
 #include "tools/BinaryWriter.h"
 #include "tools/FixedDeviceBuilder.h"
@@ -53,16 +54,9 @@ std::pair<UINT, UINT> Pixel(float x, float y, float z) {
 
 TEST(MeshPicture, PresetsMaterialsTextureAndAnimationDrawAsExpected) {
     kvtest::TempDir dir;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "KvMeshPicture";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "KvMeshPicture", "p", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr, nullptr,
-                                  nullptr);
-    ASSERT_NE(window, nullptr);
+    kvtest::PictureDevice device("KvMeshPicture", kSize, kSize);
+    ASSERT_TRUE(device.Ready());
     TD3D8* d3d = TD3D8::GetInstance();
-    ASSERT_TRUE(d3d->Init(TCountedPtr<TD3DDeviceBuilder>(new kvtools::FixedDeviceBuilder(window, kSize, kSize)), D3D_SDK_VERSION, "", "InitLog.txt"));
 
     // A 2 x 2 checker of green and white.
     TTexture8::SetFolder(dir.Path() + "/");
@@ -129,8 +123,6 @@ TEST(MeshPicture, PresetsMaterialsTextureAndAnimationDrawAsExpected) {
         EXPECT_TRUE(Near(at(0, -1.7f, 5), 0x202020));   // where key 0 alone would be
         EXPECT_TRUE(Near(at(0, -0.35f, 5), 0x202020));  // where key 1 alone would be
     }
-    d3d->Terminate();
-    DestroyWindow(window);
 }
 
 }  // namespace
