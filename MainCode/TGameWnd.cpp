@@ -11,12 +11,12 @@
 #include "platform/win32_file.h"
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/TCommon/my_error.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/TUtility/TDXVersion.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 
-std::function<void(unsigned, unsigned, unsigned, unsigned)> TGameWnd::setScreenSizeHook;
 
 TGameWnd::TGameWnd(DWORD exStyle, const std::string& className, const std::string& title, DWORD style, int x, int y,
                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, WORD iconId, WORD cursorId)
@@ -214,7 +214,7 @@ bool TGameWnd::StartDevice() {
     } else {
         ShowCursor(FALSE);
     }
-    if (setScreenSizeHook) setScreenSizeHook(640, 480, width, height);
+    TSprite8::SetScreenSize(640, 480, static_cast<int>(width), static_cast<int>(height));
     return true;
 }
 

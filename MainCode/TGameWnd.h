@@ -62,9 +62,6 @@ public:
     bool IsInitialised() const { return initialised_; }
     bool IsStarted() const { return started_; }
 
-    // Temporary: the sprites take the 2D screen scale (640 x 480 onto the back buffer) here
-    // until they exist.
-    static std::function<void(unsigned, unsigned, unsigned, unsigned)> setScreenSizeHook;
 
 private:
     void PurgeCaches();

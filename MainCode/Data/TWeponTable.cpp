@@ -49,6 +49,10 @@ std::string MakeItemIconTextureName(std::int32_t weaponId) {
     return std::string("itm_icon.ptx/itm") + digits + "_icon";
 }
 
+TCountedPtr<TSprite8> MakeItemIconName(std::int32_t weaponId) {
+    return TCountedPtr<TSprite8>(new TSprite8(MakeItemIconTextureName(weaponId), D3DPOOL_MANAGED, 0));
+}
+
 TCountedPtr<TWeponInstance> CopyWepon(std::int32_t id) {
     const TWeponRecord& r = FindWepon(id);
     TCountedPtr<TWeponInstance> instance(new TWeponInstance(TMesh8::Load("wepon/" + r.mesh + ".msh")));

@@ -8,6 +8,7 @@
 
 #include "MainCode/Data/TGameTables.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
 
 struct TWeponRecord {
@@ -50,5 +51,7 @@ TWeponRecord& FindWepon(std::int32_t id);
 bool IsWeponUsableBy(std::int32_t member, std::int32_t weaponId);
 // The texture of the weapon kind's icon: "itm_icon.ptx/itm" + two digits of kind + 2 + "_icon".
 std::string MakeItemIconTextureName(std::int32_t weaponId);
+// The weapon kind's icon as a sprite on that texture (managed pool, no usage flags).
+TCountedPtr<TSprite8> MakeItemIconName(std::int32_t weaponId);
 // Throws my_error when the weapon's mesh cannot be opened.
 TCountedPtr<TWeponInstance> CopyWepon(std::int32_t id);

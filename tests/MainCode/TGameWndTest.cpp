@@ -7,6 +7,7 @@
 
 #include "MainCode/TBasicD3DDeviceBuilder.h"
 #include "MainCode/TLoop.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "MainCode/TStandInLoop.h"
 #include "MainCode/TStandInYesNoLoop.h"
 #include "MainCode/WinMain.h"
@@ -298,8 +299,7 @@ public:
 };
 
 TEST_F(GameWndRunTest, StartUpMakesTheDeviceFromTheSettingsAndShutDownReleasesIt) {
-    std::vector<unsigned> scale;
-    TGameWnd::setScreenSizeHook = [&](unsigned a, unsigned b, unsigned c, unsigned d) { scale = {a, b, c, d}; };
+    TSprite8::SetScreenSize(1, 1, 1, 1);
     {
         StartWnd wnd;
         EXPECT_EQ(wnd.Run(1), 0);
@@ -307,13 +307,14 @@ TEST_F(GameWndRunTest, StartUpMakesTheDeviceFromTheSettingsAndShutDownReleasesIt
         EXPECT_EQ(wnd.style, WS_CAPTION);
         EXPECT_EQ(wnd.client.right, 640);
         EXPECT_EQ(wnd.client.bottom, 480);
-        EXPECT_EQ(scale, (std::vector<unsigned>{640, 480, 640, 480}));
+        int vw = 0, vh = 0, sw = 0, sh = 0;
+        TSprite8::GetScreenSize(vw, vh, sw, sh);
+        EXPECT_EQ((std::vector<int>{vw, vh, sw, sh}), (std::vector<int>{640, 480, 640, 480}));
         EXPECT_FALSE(TD3D8::GetInstance()->IsInitialized());
         EXPECT_EQ(TD3D8::GetDevice(), nullptr);
         // A second shut-down finds nothing left to do.
         wnd.OnExit();
     }
-    TGameWnd::setScreenSizeHook = nullptr;
     const std::string log = kvtest::ReadText(game / "DeviceLog.txt");
     EXPECT_EQ(log.rfind("< Device Info >\r\n", 0), 0u);
     EXPECT_NE(log.find(" 640 x 480 (D3DFMT_X8R8G8B8 - D3DFMT_X8R8G8B8) (60Hz)\r\n"), std::string::npos);

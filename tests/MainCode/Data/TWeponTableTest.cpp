@@ -10,6 +10,8 @@
 #include "pro_common/code/TCommon/my_error.h"
 #include "support/TestDevice.h"
 #include "tools/MeshWriter.h"
+#include "tools/PtxWriter.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "tools/ShapeGenerators.h"
 
 namespace {
@@ -49,6 +51,15 @@ TEST_F(WeponTableTest, IconNameCarriesTheKindPlusTwo) {
     EXPECT_EQ(MakeItemIconTextureName(1100), "itm_icon.ptx/itm02_icon");
     EXPECT_EQ(MakeItemIconTextureName(1107), "itm_icon.ptx/itm09_icon");
     EXPECT_EQ(MakeItemIconTextureName(1111), "itm_icon.ptx/itm13_icon");
+    // The icon sprite is built on that texture from the texture folder.
+    const auto image = kvtools::GenerateImage(4, 4, [](std::uint32_t, std::uint32_t) { return 0xFF00FF00u; });
+    kvtools::WriteFileBytes(dir / "itm_icon.ptx", kvtools::BuildPtx({{"itm09_icon", kvtools::MakePtxEntry(image, 0)}}));
+    TTexture8::SetFolder(dir.Path() + "/");
+    const auto icon = MakeItemIconName(1107);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->GetTexture().GetName(), "itm_icon.ptx/itm09_icon");
+    EXPECT_NE(icon->GetTexture().GetTexture(), nullptr);
+    TTexture8::SetFolder("");
 }
 
 TEST_F(WeponTableTest, InstanceCopiesTheRecordWithTheColourOfItsElementAndItsMesh) {

@@ -174,6 +174,14 @@ void TSprite8::SetScreenSize(int virtualWidth, int virtualHeight, int screenWidt
     s.scaleY = virtualHeight ? static_cast<float>(screenHeight) / static_cast<float>(virtualHeight) : 1.0f;
 }
 
+void TSprite8::GetScreenSize(int& virtualWidth, int& virtualHeight, int& screenWidth, int& screenHeight) {
+    const SpriteStatics& s = Statics();
+    virtualWidth = s.virtualWidth;
+    virtualHeight = s.virtualHeight;
+    screenWidth = s.screenWidth;
+    screenHeight = s.screenHeight;
+}
+
 void TSprite8::CreateStateBlocks() { CreateStateBlocks(TD3D8::GetInstance()); }
 
 void TSprite8::CreateStateBlocks(TD3D8* d3d) {

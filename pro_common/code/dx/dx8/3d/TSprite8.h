@@ -51,6 +51,8 @@ public:
     static int GetBlendMode();
     static bool IsHidden();
     static void SetScreenSize(int virtualWidth, int virtualHeight, int screenWidth, int screenHeight);
+    // The screen size last set: virtual width and height, then the back buffer's.
+    static void GetScreenSize(int& virtualWidth, int& virtualHeight, int& screenWidth, int& screenHeight);
     // Device hooks: recorded after the device is made and after every reset, released before.
     // The blocks record the default states of the given device owner (the process-wide one
     // without an argument).
