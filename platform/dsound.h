@@ -26,6 +26,21 @@ struct WAVEFORMATEX {
 };
 constexpr DWORD kWaveFormatBytes = 18;
 
+namespace platform {
+// Linear PCM of the given layout, with the block size and byte rate that follow from it.
+inline WAVEFORMATEX PcmFormat(WORD channels, DWORD rate, WORD bits) {
+    WAVEFORMATEX f;
+    f.wFormatTag = WAVE_FORMAT_PCM;
+    f.nChannels = channels;
+    f.nSamplesPerSec = rate;
+    f.wBitsPerSample = bits;
+    f.nBlockAlign = static_cast<WORD>(channels * bits / 8);
+    f.nAvgBytesPerSec = rate * f.nBlockAlign;
+    f.cbSize = 0;
+    return f;
+}
+}  // namespace platform
+
 struct DSBUFFERDESC {
     DWORD dwSize = 0;
     DWORD dwFlags = 0;

@@ -14,17 +14,7 @@ namespace {
 // Error records name this source file and the lines the game's logs have always shown.
 const char* const kSourceName = "pro_common/code/dx/dx8/sound/TDSound8";
 
-WAVEFORMATEX StartingFormat() {
-    WAVEFORMATEX f;
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = 2;
-    f.nSamplesPerSec = 22050;
-    f.nAvgBytesPerSec = 44100;
-    f.nBlockAlign = 2;
-    f.wBitsPerSample = 8;
-    f.cbSize = 0;
-    return f;
-}
+WAVEFORMATEX StartingFormat() { return platform::PcmFormat(2, 22050, 8); }
 
 }  // namespace
 
@@ -75,14 +65,7 @@ void TDSound8::MakeSilentBuffer() {
 }
 
 bool TDSound8::SetPrimaryFormat() {
-    WAVEFORMATEX wanted;
-    wanted.wFormatTag = WAVE_FORMAT_PCM;
-    wanted.nChannels = 2;
-    wanted.nSamplesPerSec = 44100;
-    wanted.nAvgBytesPerSec = 176400;
-    wanted.nBlockAlign = 4;
-    wanted.wBitsPerSample = 16;
-    wanted.cbSize = 0;
+    WAVEFORMATEX wanted = platform::PcmFormat(2, 44100, 16);
     DSBUFFERDESC desc;
     desc.dwSize = sizeof desc;
     desc.dwFlags = DSBCAPS_PRIMARYBUFFER;

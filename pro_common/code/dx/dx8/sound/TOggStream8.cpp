@@ -75,14 +75,8 @@ bool TOggStream8::Open() {
         const vorbis_info* intro = ov_info(&introFile_, -1);
         if (!body || !intro || intro->channels != body->channels || intro->rate != body->rate) return false;
     }
-    WAVEFORMATEX format;
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = static_cast<WORD>(body->channels);
-    format.nSamplesPerSec = static_cast<DWORD>(body->rate);
-    format.wBitsPerSample = static_cast<WORD>(bitsPerSample_);
-    format.nBlockAlign = static_cast<WORD>(format.nChannels * 2);
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-    format.cbSize = 0;
+    WAVEFORMATEX format = platform::PcmFormat(static_cast<WORD>(body->channels), static_cast<DWORD>(body->rate),
+                                              static_cast<WORD>(bitsPerSample_));
 
     DSBUFFERDESC desc;
     desc.dwSize = sizeof desc;
