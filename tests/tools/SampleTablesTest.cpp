@@ -10,12 +10,15 @@
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "support/TestSupport.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
 // The sample tables load whole and hold together: the heroes' equipment and the start items
 // of a new game have records.
 TEST(SampleTables, LoadWholeAndStartANewGame) {
+    kvtest::GameGlobals globals;
+
     kvtest::TempDir dir;
     std::string error;
     ASSERT_TRUE(kvtools::WriteSampleTables(dir.Path(), error)) << error;
