@@ -1,0 +1,164 @@
+// Building a game folder from content sources: what is redone, what is removed, and faults
+// named by file, line and field.
+#include "tools/GameBuild.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "MainCode/Data/TSkillTable.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
+#include "support/TestSupport.h"
+#include "tools/ContentSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    kvtest::WriteText(path, text);
+}
+
+bool HasError(const kvtools::BuildResult& r, const std::string& part) {
+    return std::any_of(r.errors.begin(), r.errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+}
+
+std::string Errors(const kvtools::BuildResult& r) {
+    std::string all;
+    for (const auto& e : r.errors) all += e + "\n";
+    return all;
+}
+
+TEST(GameBuild, RedoesOnlyWhatChangedAndRemovesWhatIsGone) {
+    kvtest::TempDir content, game;
+    Put(content / "tables/skill.jsonl", "{\"id\": 1, \"name\": \"a\"}\n");
+    Put(content / "tables/svp.jsonl", "{\"id\": 31, \"map\": \"06.qkms/map01\"}\n");
+    Put(content / "sounds/se.jsonl", "{\"id\": 1, \"name\": \"b\", \"blip\": {\"from\": 100, \"to\": 200, \"seconds\": 0.01}}\n");
+    auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "one");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    EXPECT_EQ(r.built, 3);
+    for (const char* f : {"data/tbl06/skill.tbl", "data/tbl06/svp.tbl", "data/se06/se.pse", "data/tbl06/se.tbl"})
+        EXPECT_TRUE(kvtest::FileExists(game / f)) << f;
+
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "one");
+    EXPECT_EQ(r.built, 0);
+    EXPECT_EQ(r.kept, 3);
+
+    // An edited source, and an output deleted by hand: those two steps alone.
+    Put(content / "tables/skill.jsonl", "{\"id\": 2, \"name\": \"a\"}\n");
+    fs::remove(game / "data/tbl06/se.tbl");
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "one");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"sounds/se.jsonl", "tables/skill.jsonl"}));
+    TTable<TSkillRecord> skills(game / "data/tbl06/skill.tbl");
+    ASSERT_TRUE(skills.Load(""));
+    EXPECT_EQ(skills.CopyAll().at(0).id, 2);
+
+    // A source removed takes its files along; another tool redoes everything.
+    fs::remove(content / "tables/svp.jsonl");
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "two");
+    EXPECT_EQ(r.built, 2);
+    EXPECT_EQ(r.removed, 1);
+    EXPECT_FALSE(kvtest::FileExists(game / "data/tbl06/svp.tbl"));
+}
+
+TEST(GameBuild, AFailedStepKeepsItsFilesAndIsRedoneNextTime) {
+    kvtest::TempDir content, game;
+    Put(content / "tables/skill.jsonl", "{\"id\": 1}\n");
+    ASSERT_TRUE(kvtools::BuildGameFolder(content.Path(), game.Path(), "t").Ok());
+    Put(content / "tables/skill.jsonl", "{\"id\": \"one\"}\n");
+    auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(kvtest::FileExists(game / "data/tbl06/skill.tbl"));
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_FALSE(r.Ok()) << "the fault is reported again, not hidden by the manifest";
+    Put(content / "tables/skill.jsonl", "{\"id\": 1}\n");
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_TRUE(r.Ok()) << Errors(r);
+    EXPECT_EQ(r.built, 1);
+}
+
+// Each fault names the file (under the content folder), the line and the field.
+TEST(GameBuild, SourceFaultsNameFileLineAndField) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tables/skill.jsonl", "// c\n{\"id\": 1}\n{\"id\": 2, \"icon\": \"x\"}\n",
+         "tables/skill.jsonl:3: field icon: expected a whole number, found a text"},
+        {"tables/item.jsonl", "{\"id\": 1,\n \"nam\": \"a\"}\n", "tables/item.jsonl:2: field nam: unknown (known: id, name"},
+        {"tables/hrdef.jsonl", "{\"id\": 0, \"stats\": [1, 2, 3, 4, 5]}\n",
+         "tables/hrdef.jsonl:1: field stats: 5 values, the record holds 4"},
+        {"tables/accessory.jsonl", "{\"id\": 0, \"reserved\": 256}\n",
+         "tables/accessory.jsonl:1: field reserved: 256 is outside 0 to 255"},
+        {"tables/wepon.jsonl", "{\"id\": 0}\n{\"id\": 1, \"name\": \"\xF0\x9F\x98\x80\"}\n",
+         "tables/wepon.jsonl:2: field name: holds a character that Shift-JIS cannot hold"},
+        {"tables/svp.jsonl", "{\"id\": 0}\n{\"id\": 1 \"map\": \"m\"}\n", "tables/svp.jsonl:2: syntax error"},
+        {"tables/enemy.jsonl", "{\"id\": 0, \"gold\": 1,\n \"gold\": 2}\n", "tables/enemy.jsonl:2: field gold: given more than once"},
+        {"tables/itemmean.jsonl", "{\"id\": 0} /* open\n", "tables/itemmean.jsonl:1: a comment is not closed"},
+        {"tables/shop.jsonl", "{\"id\": 0}\n", "tables/shop.jsonl:1: no table layout \"shop\""},
+        {"tables/other.jsonl", "{\"layout\": \"sound\"}\n", "tables/other.jsonl:1: field layout: no table layout"},
+        {"sounds/se.jsonl", "{\"id\": 1, \"name\": \"a\",\n \"blip\": {\"from\": 1, \"to\": 2,\n  \"seconds\": -1}}\n",
+         "sounds/se.jsonl:3: field blip.seconds: expected more than 0"},
+        {"sounds/voice.jsonl", "{\"id\": 1, \"name\": \"a\"}\n", "sounds/voice.jsonl:1: no generator"},
+        {"music/bgm.jsonl", "{\"id\": 1, \"name\": \"a.ogg\", \"serial\": 1, \"arpeggio\": []}\n",
+         "music/bgm.jsonl:1: field arpeggio: expected a list of notes"},
+    };
+    kvtest::TempDir content, game;
+    for (const auto& c : cases) Put(content / c.file, c.text);
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_EQ(r.errors.size(), std::size(cases)) << Errors(r);
+    for (const auto& c : cases) EXPECT_TRUE(HasError(r, content.Path() + "/" + c.expected)) << c.expected << "\n" << Errors(r);
+}
+
+TEST(GameBuild, TablesInFoldersAndOtherLayouts) {
+    kvtest::TempDir content, game;
+    Put(content / "tables/char/orlo_se.jsonl",
+        "{\"layout\": \"soundlist\"}\n{\"id\": 10, \"name\": \"\xE6\x96\xAC\"}\n{\"id\": 11, \"name\": \"b\"}\n");
+    Put(content / "tables/rates.jsonl",
+        "{\"layout\": \"values\", \"scrambledHeader\": false, \"columns\": [{\"name\": \"rate\", \"type\": 4}]}\n"
+        "{\"value\": 7}\n{\"value\": 4000000000}\n");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    TTable<TSoundListRecord> list(game / "data/tbl06/char/orlo_se.tbl");
+    ASSERT_TRUE(list.Load(""));
+    ASSERT_EQ(list.GetRecordCount(), 2u);
+    EXPECT_EQ(list.CopyAll()[0].name, "斬");
+    TTableFile values(game / "data/tbl06/rates.tbl");
+    ASSERT_TRUE(values.Load(""));
+    EXPECT_EQ(values.GetHeader().flag, 0);
+    EXPECT_EQ(values.GetHeader().columnNames, std::vector<std::string>{"rate"});
+    EXPECT_EQ(values.CopyAll(), (std::vector<std::uint32_t>{7, 4000000000u}));
+}
+
+TEST(ContentSource, ValuesSpanLinesAndKeepTheLineOfEveryField) {
+    const auto file = kvtools::SourceFile::Parse(
+        "// a model\n"
+        "{\"name\": \"m\", /* parts: */ \"parts\": [\n"
+        "  {\"shape\": \"box\"},\n"
+        "  {\"shape\": \"sphere\",\n"
+        "   \"colour\": [1, 0.5,\n"
+        "     0.25]}]}\n"
+        "{\"name\": \"n\"}",
+        "m.json");
+    ASSERT_EQ(file.Size(), 2u);
+    const kvtools::SourceValue parts = file.At(0)["parts"];
+    EXPECT_EQ(file.At(0).Line(), 2);
+    EXPECT_EQ(parts.At(1).Line(), 4);
+    EXPECT_EQ(parts.At(1)["colour"].Line(), 5);
+    EXPECT_EQ(parts.At(1)["colour"].At(2).Line(), 6);
+    EXPECT_EQ(parts.At(1)["colour"].At(2).Field(), "parts[1].colour[2]");
+    EXPECT_EQ(file.At(1)["name"].Text(), "n");
+    EXPECT_EQ(file.At(1).Line(), 7);
+    try {
+        parts.At(1)["size"];
+        ADD_FAILURE();
+    } catch (const kvtools::SourceError& e) {
+        EXPECT_EQ(std::string(e.what()), "m.json:4: field parts[1].size: missing");
+    }
+}
+
+}  // namespace
