@@ -23,7 +23,7 @@ struct SourceText {
 };
 
 SourceError::SourceError(const std::string& file, int line, const std::string& field, const std::string& message)
-    : std::runtime_error(file + ":" + std::to_string(line) + ": " + (field.empty() ? "" : "field " + field + ": ") +
+    : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + (field.empty() ? "" : "field " + field + ": ") +
                          message),
       file_(file),
       line_(line),

@@ -154,19 +154,23 @@ std::vector<BuildStep> OneStepPerFile(
 }
 
 std::string StepContext::SourcePath(const std::string& relative) {
+    if (!IsInside(relative)) throw SourceError(Shown(relative), 0, "", "outside the content folder");
     sources_.insert(relative);
     return contentDir_ + "/" + relative;
 }
 
 std::string StepContext::ReadSource(const std::string& relative) {
     std::string text;
-    if (!IsInside(relative) || !ReadWhole(SourcePath(relative), text)) throw SourceError(relative, 0, "", "cannot be read");
+    if (!ReadWhole(SourcePath(relative), text)) throw SourceError(Shown(relative), 0, "", "cannot be read");
     return text;
 }
 
+std::string StepContext::Shown(const std::string& relative) const {
+    return (fs::path(contentDir_) / relative).lexically_normal().string();
+}
+
 SourceFile StepContext::ReadStructured(const std::string& relative) {
-    // Faults name the file as the person building sees it (content/tables/item.jsonl).
-    return SourceFile::Parse(ReadSource(relative), (fs::path(contentDir_) / relative).lexically_normal().string());
+    return SourceFile::Parse(ReadSource(relative), Shown(relative));
 }
 
 void StepContext::Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
@@ -253,14 +257,17 @@ private:
         StepRecord record;
         try {
             step.run(context);
-            record.hash = HashSources(contentDir_, stamp_, step.name, context.sources_);
-            ++result_.built;
-            result_.log.push_back(step.name);
+            if (context.faults_.empty()) {
+                record.hash = HashSources(contentDir_, stamp_, step.name, context.sources_);
+                ++result_.built;
+                result_.log.push_back(step.name);
+            }
         } catch (const SourceError& e) {
             result_.errors.push_back(e.what());
         } catch (const std::exception& e) {
             result_.errors.push_back(step.name + ": " + e.what());
         }
+        result_.errors.insert(result_.errors.end(), context.faults_.begin(), context.faults_.end());
         // A failed step keeps no hash: it is run again next time.
         record.sources = context.sources_;
         record.outputs = context.outputs_;

@@ -69,9 +69,14 @@ public:
     std::string ReadSource(const std::string& relative);
     SourceFile ReadStructured(const std::string& relative);
     std::string SourcePath(const std::string& relative);  // its full path, noted as a source
+    // How faults name a content file: as the person building sees it ("content/tables/item.jsonl").
+    std::string Shown(const std::string& relative) const;
     // Writes a file of the game folder (relative to it), creating its folders.
     void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes);
     void Write(const std::string& relative, const std::string& text);
+    // Notes a fault and goes on (to find more in the same source); the step fails at its end.
+    // A single fault may rather be thrown as SourceError.
+    void Fault(const std::string& message) { faults_.push_back(message); }
 
 private:
     friend class GameBuilder;
@@ -79,6 +84,7 @@ private:
     std::string gameDir_;
     std::set<std::string> sources_;
     std::vector<std::string> outputs_;
+    std::vector<std::string> faults_;
 };
 
 struct BuildResult {

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "MainCode/Data/TSkillTable.h"
+#include "platform/screenshot.h"
+#include "pro_common/code/TCommon/TFile.h"
+#include "pro_common/code/dx/dx8/3d/TMeshFile.h"
+#include "pro_common/code/dx/dx8/3d/TPtxEntry.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "support/TestSupport.h"
 #include "tools/ContentSource.h"
+#include "tools/PackWriter.h"
+#include "tools/ScriptCompiler.h"
 
 namespace {
 
@@ -106,6 +113,14 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
         {"sounds/voice.jsonl", "{\"id\": 1, \"name\": \"a\"}\n", "sounds/voice.jsonl:1: no generator"},
         {"music/bgm.jsonl", "{\"id\": 1, \"name\": \"a.ogg\", \"serial\": 1, \"arpeggio\": []}\n",
          "music/bgm.jsonl:1: field arpeggio: expected a list of notes"},
+        {"scripts/s.qks", "[A]\nRETURN 1\nFOO\n", "scripts/s.qks:3: "},
+        {"textures/t.jsonl", "{\"name\": \"a\", \"size\": [2, 2], \"fill\": \"FFFFFFFF\"}\n{\"name\": \"b\", \"png\": \"none.png\"}\n",
+         "textures/t.jsonl:2: field png: cannot read"},
+        {"textures/u.jsonl", "{\"name\": \"a\", \"size\": [2, 2], \"fill\": \"white\"}\n",
+         "textures/u.jsonl:1: field fill: expected a colour \"AARRGGBB\""},
+        {"models/m.json", "{\"parts\": [{\"shape\": \"box\", \"size\": [1, 1, 1]}],\n \"animations\": [{\"name\": \"a\",\n  \"keys\": [0, 1], \"step\": 1}]}\n",
+         "models/m.json:3: field animations[0].keys[1]: 1 is outside 0 to 0"},
+        {"models/n.json", "{\"parts\": [{\"shape\": \"cone\"}]}\n", "models/n.json:1: field parts[0].shape: expected box, sphere or grid"},
     };
     kvtest::TempDir content, game;
     for (const auto& c : cases) Put(content / c.file, c.text);
@@ -132,6 +147,86 @@ TEST(GameBuild, TablesInFoldersAndOtherLayouts) {
     EXPECT_EQ(values.GetHeader().flag, 0);
     EXPECT_EQ(values.GetHeader().columnNames, std::vector<std::string>{"rate"});
     EXPECT_EQ(values.CopyAll(), (std::vector<std::uint32_t>{7, 4000000000u}));
+}
+
+// Scripts, texture packs and models built from their sources read back through the game's
+// own readers.
+TEST(GameBuild, ScriptsTexturesAndModels) {
+    kvtest::TempDir content, game;
+    Put(content / "scripts/06.qks", "[Start]\n$a = 1\nRETURN $a\n[Other]\nRETURN 0\n");
+    platform::Image picture{3, 1, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}};
+    fs::create_directories(content / "textures/ui");
+    ASSERT_TRUE(platform::SavePng(picture, content / "textures/ui/bar.png"));
+    Put(content / "textures/ui.jsonl",
+        "{\"name\": \"bar\", \"png\": \"ui/bar.png\"}\n"
+        "{\"name\": \"window\", \"kind\": 1, \"size\": [4, 4], \"frame\": {\"border\": 1, \"edge\": \"FFFFFFFF\", \"inside\": \"80000040\"}}\n"
+        "{\"name\": \"sky\", \"size\": [1, 3], \"gradient\": {\"top\": \"FF000000\", \"bottom\": \"FF0000FE\"}}\n"
+        "{\"name\": \"floor\", \"size\": [4, 4], \"checker\": {\"cell\": 2, \"colours\": [\"FF000000\", \"FFFFFFFF\"]}}\n");
+    Put(content / "models/slime.json",
+        "{\"parts\": [{\"shape\": \"sphere\", \"radius\": 0.5, \"slices\": 6, \"stacks\": 4, \"at\": [0, 0.5, 0],\n"
+        "            \"colour\": [0, 1, 0, 1], \"texture\": \"ui.ptx/floor\", \"material\": \"body\"},\n"
+        "           {\"shape\": \"box\", \"size\": [0.2, 0.2, 0.2], \"at\": [0, 1, 0]}]}\n");
+    Put(content / "models/orlo.json",
+        "{\"file\": \"char06/orlo.tob\", \"parts\": [{\"shape\": \"box\", \"size\": [1, 2, 1]}],\n"
+        " \"keys\": [{\"scale\": [1, 0.5, 1]}, {\"move\": [0, 1, 0]}],\n"
+        " \"animations\": [{\"name\": \"walk\", \"keys\": [0, 1, 2], \"step\": 0.25}]}\n");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+
+    std::vector<kvtools::ScriptEntry> scripts;
+    std::string error;
+    ASSERT_TRUE(kvtools::ReadScriptPackageFile(game / "data/scr06/06.qksc", scripts, error)) << error;
+    ASSERT_EQ(scripts.size(), 2u);
+    EXPECT_EQ(scripts[0].name, "Start");
+    EXPECT_EQ(scripts[0].lines.size(), 2u);
+
+    TFile file;
+    std::vector<TPackEntry> entries;
+    ASSERT_TRUE(kvtools::OpenPackIndex(game / "data/ptx06/ui.ptx", file, entries, error)) << error;
+    ASSERT_EQ(entries.size(), 4u);
+    TPtxEntry bar, window, sky, floor;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[0].offset, bar, error)) << error;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[1].offset, window, error)) << error;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[2].offset, sky, error)) << error;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[3].offset, floor, error)) << error;
+    const auto colour = [](const TPtxEntry& e, std::size_t pixel) {
+        const std::uint8_t* c = e.palette + 4 * e.indices[pixel];
+        return static_cast<std::uint32_t>(c[2]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[0];
+    };
+    EXPECT_EQ(bar.width, 3u);
+    EXPECT_EQ(colour(bar, 0), 0xFF0000u);
+    EXPECT_EQ(colour(bar, 2), 0x0000FFu);
+    EXPECT_EQ(window.alpha, (std::vector<std::uint8_t>{255, 255, 255, 255, 255, 0x80, 0x80, 255, 255, 0x80, 0x80, 255,
+                                                       255, 255, 255, 255}));
+    EXPECT_EQ(colour(sky, 1), 0x00007Fu);
+    EXPECT_EQ(colour(floor, 0), 0u);
+    EXPECT_EQ(colour(floor, 2), 0xFFFFFFu);
+    EXPECT_EQ(colour(floor, 10), 0u);
+
+    const TMeshFileData slime = TMeshFile::Read(game / "data/msh06/slime.msh");
+    EXPECT_EQ(slime.name, "slime");
+    ASSERT_EQ(slime.materials.size(), 2u);
+    EXPECT_EQ(slime.materials[0].name, "body");
+    EXPECT_EQ(slime.materials[0].textureName, "ui.ptx/floor");
+    EXPECT_EQ(slime.vertexCount, 7 * 5 + 24);
+    EXPECT_EQ(slime.faceMaterials.back(), 1u);
+    const TMeshFileData orlo = TMeshFile::Read(game / "char06/orlo.tob");
+    EXPECT_EQ(orlo.keyCount, 3u);
+    ASSERT_EQ(orlo.animations.size(), 1u);
+    EXPECT_EQ(orlo.animations[0].keyIndices, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(orlo.animations[0].steps, (std::vector<float>{0.25f, 0.25f, 0.25f}));
+    float top[3];
+    for (std::uint32_t key = 0; key < 3; ++key) {
+        top[key] = -1e9f;
+        for (std::uint32_t i = 0; i < orlo.vertexCount; ++i) {
+            float y;
+            std::memcpy(&y, orlo.vertices.data() + (key * orlo.vertexCount + i) * TMeshFile::kVertexSize + 4, 4);
+            top[key] = std::max(top[key], y);
+        }
+    }
+    EXPECT_FLOAT_EQ(top[0], 1.0f);
+    EXPECT_FLOAT_EQ(top[1], 0.5f);
+    EXPECT_FLOAT_EQ(top[2], 2.0f);
 }
 
 TEST(ContentSource, ValuesSpanLinesAndKeepTheLineOfEveryField) {
