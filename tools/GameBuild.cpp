@@ -208,6 +208,7 @@ public:
         fs::create_directories(gameDir_, ec);
         const std::string manifestPath = gameDir_ + "/" + kManifest;
         old_ = ReadManifest(manifestPath);
+        CheckKinds();
         for (const Builder& builder : RegisteredBuilders()) {
             if (!fs::is_directory(fs::path(contentDir_) / builder.kind)) continue;
             std::vector<BuildStep> steps;
@@ -227,6 +228,21 @@ public:
     }
 
 private:
+    // A folder no builder knows is a fault rather than content quietly left out of the game.
+    void CheckKinds() {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(contentDir_, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_directory() || name.empty() || name[0] == '.') continue;
+            const auto& all = RegisteredBuilders();
+            if (std::any_of(all.begin(), all.end(), [&](const Builder& b) { return name == b.kind; })) continue;
+            std::string known;
+            for (const auto& b : all) known += (known.empty() ? "" : ", ") + std::string(b.kind);
+            result_.errors.push_back((fs::path(contentDir_) / name).lexically_normal().string() +
+                                     ": no builder for this kind of content (known: " + known + ")");
+        }
+    }
+
     void KeepKind(const std::string& kind) {
         for (const auto& [name, r] : old_)
             if (name.compare(0, kind.size() + 1, kind + "/") == 0) new_[name] = r;

@@ -124,8 +124,10 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
     };
     kvtest::TempDir content, game;
     for (const auto& c : cases) Put(content / c.file, c.text);
+    fs::create_directories(content / "maps");
     const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
-    EXPECT_EQ(r.errors.size(), std::size(cases)) << Errors(r);
+    EXPECT_EQ(r.errors.size(), std::size(cases) + 1) << Errors(r);
+    EXPECT_TRUE(HasError(r, content.Path() + "/maps: no builder for this kind of content (known: models, music"));
     for (const auto& c : cases) EXPECT_TRUE(HasError(r, content.Path() + "/" + c.expected)) << c.expected << "\n" << Errors(r);
 }
 

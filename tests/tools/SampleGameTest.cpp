@@ -10,55 +10,45 @@
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "platform/sound_testing.h"
+#include "pro_common/code/TCommon/TFile.h"
+#include "pro_common/code/dx/dx8/3d/TMeshFile.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TOggStream8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "support/TestSupport.h"
 #include "tools/GameBuild.h"
+#include "tools/PackWriter.h"
 
 namespace {
 
-const std::string kContent = std::string(KV_SOURCE_DIR) + "/content";
+std::string Game(const std::string& file) { return kvtest::SampleGameFolder() + "/" + file; }
 
-// Built once for all the tests here: the music takes a while to encode.
-class SampleGame : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        game_ = new kvtest::TempDir;
-        result_ = new kvtools::BuildResult(kvtools::BuildGameFolder(kContent, game_->Path(), "sample"));
-    }
-    static void TearDownTestSuite() {
-        delete result_;
-        delete game_;
-    }
-    static std::string Game(const std::string& file) { return *game_ / file; }
-
-    static kvtest::TempDir* game_;
-    static kvtools::BuildResult* result_;
+// Points the tables at the sample game for one test.
+struct SampleTableFolder {
+    std::string old = GetTableFolder();
+    SampleTableFolder() { SetTableFolder(Game("data/tbl06/")); }
+    ~SampleTableFolder() { SetTableFolder(old); }
 };
 
-kvtest::TempDir* SampleGame::game_ = nullptr;
-kvtools::BuildResult* SampleGame::result_ = nullptr;
-
-TEST_F(SampleGame, BuildsWithoutFaultsAndHoldsEveryFileTheCodeLoadsByName) {
-    for (const auto& e : result_->errors) ADD_FAILURE() << e;
-    const auto required = kvtools::ReadRequiredFiles(kContent + "/required-files.txt");
+// The build itself reports its faults through SampleGameFolder.
+TEST(SampleGame, HoldsEveryFileTheCodeLoadsByName) {
+    const auto required = kvtools::ReadRequiredFiles(kvtest::SampleContentFolder() + "/required-files.txt");
     ASSERT_FALSE(required.empty());
     for (const auto& file : required) EXPECT_TRUE(kvtest::FileExists(Game(file))) << file << " is missing";
 
     // Built again from the same sources, nothing is redone.
-    const auto again = kvtools::BuildGameFolder(kContent, game_->Path(), "sample");
+    const auto again = kvtools::BuildGameFolder(kvtest::SampleContentFolder(), kvtest::SampleGameFolder(), "tests");
     EXPECT_TRUE(again.Ok());
     EXPECT_EQ(again.built, 0);
-    EXPECT_EQ(again.kept, result_->built);
+    EXPECT_GT(again.kept, 0);
 }
 
 // The tables load whole and hold together: the heroes' equipment and the start items of a
 // new game have records.
-TEST_F(SampleGame, TablesLoadWholeAndStartANewGame) {
+TEST(SampleGame, TablesLoadWholeAndStartANewGame) {
     std::vector<std::string> faults;
     SetTableFaultSink([&](const std::string& line) { faults.push_back(line); });
-    SetTableFolder(Game("data/tbl06/"));
+    SampleTableFolder folder;
     LoadWeponTable(GetTableFolder() + "wepon.tbl");
     LoadItemMeanTable(GetTableFolder() + "itemmean.tbl");
     LoadAccessoryTable(GetTableFolder() + "accessory.tbl");
@@ -78,7 +68,26 @@ TEST_F(SampleGame, TablesLoadWholeAndStartANewGame) {
     FreeGameTables();
 }
 
-TEST_F(SampleGame, SoundsLoadThroughTheGameCaches) {
+// Every weapon of the table has its mesh, and every weapon kind its icon.
+TEST(SampleGame, WeaponsHaveTheirMeshesAndIcons) {
+    SampleTableFolder folder;
+    LoadWeponTable(GetTableFolder() + "wepon.tbl");
+    LoadGameTables();
+    TFile pack;
+    std::vector<TPackEntry> icons;
+    std::string error;
+    ASSERT_TRUE(kvtools::OpenPackIndex(Game("data/ptx06/itm_icon.ptx"), pack, icons, error)) << error;
+    std::vector<std::string> names;
+    for (const auto& e : icons) names.push_back("itm_icon.ptx/" + e.name);
+    for (std::int32_t id : {1000, 1001, 1003}) {
+        const TWeponRecord& w = FindWepon(id);
+        EXPECT_NO_THROW(TMeshFile::Read(Game("data/msh06/wepon/" + w.mesh + ".msh"))) << w.mesh;
+        EXPECT_NE(std::find(names.begin(), names.end(), MakeItemIconTextureName(id)), names.end()) << id;
+    }
+    FreeGameTables();
+}
+
+TEST(SampleGame, SoundsLoadThroughTheGameCaches) {
     platform::SoundByHand hand;
     TDSound8 sound;
     sound.SetPseFolder(Game("data/se06/"));
