@@ -9,7 +9,7 @@
 #include <string>
 
 #include "MainCode/Script/TFloatCycle.h"
-#include "MainCode/Script/TLerpInt.h"
+#include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Script/TScriptObject.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
