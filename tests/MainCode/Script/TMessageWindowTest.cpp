@@ -431,3 +431,22 @@ TEST_F(MessageWindowTest, AScriptTalksThroughIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageWindowTest, WithoutTheEffectsCacheItIsSilent) {
+    M().RemoveObject("Text");
+    TDSound8::GetInstance()->Release();
+    auto* quiet = new TMessageWindow(input.get());
+    M().AddObject(quiet);
+    window = quiet;
+    Send(1, {"a\nb"});
+    Tick();
+    Tick(TInput::kDown);
+    Tick();
+    Tick(TInput::kA);
+    EXPECT_EQ(First("$_"), 1);
+    EXPECT_FALSE(M().IsStopped());
+}
+
+}  // namespace
