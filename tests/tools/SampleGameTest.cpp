@@ -2,11 +2,15 @@
 // and what is there loads through the game's own readers.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "MainCode/Data/TAccessoryTable.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
 #include "MainCode/Data/TItemMeanTable.h"
+#include "MainCode/Data/TItemPresentation.h"
+#include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "platform/sound_testing.h"
@@ -68,21 +72,52 @@ TEST(SampleGame, TablesLoadWholeAndStartANewGame) {
     FreeGameTables();
 }
 
-// Every weapon of the table has its mesh, and every weapon kind its icon.
-TEST(SampleGame, WeaponsHaveTheirMeshesAndIcons) {
+// The entry names of a texture pack, each as "pack.ptx/entry".
+std::set<std::string> PackEntries(const std::string& pack) {
+    TFile file;
+    std::vector<TPackEntry> entries;
+    std::string error;
+    EXPECT_TRUE(kvtools::OpenPackIndex(Game("data/ptx06/" + pack), file, entries, error)) << pack << ": " << error;
+    std::set<std::string> names;
+    for (const auto& e : entries) names.insert(pack + "/" + e.name);
+    return names;
+}
+
+template <class Record>
+std::vector<Record> Records(const char* table) {
+    TTable<Record> t(Game(std::string("data/tbl06/") + table));
+    EXPECT_TRUE(t.Load("")) << table;
+    return t.CopyAll();
+}
+
+// Every picture and mesh the tables name is in the sample game.
+TEST(SampleGame, TablesNameOnlyPicturesAndMeshesThatExist) {
     SampleTableFolder folder;
     LoadWeponTable(GetTableFolder() + "wepon.tbl");
     LoadGameTables();
-    TFile pack;
-    std::vector<TPackEntry> icons;
-    std::string error;
-    ASSERT_TRUE(kvtools::OpenPackIndex(Game("data/ptx06/itm_icon.ptx"), pack, icons, error)) << error;
-    std::vector<std::string> names;
-    for (const auto& e : icons) names.push_back("itm_icon.ptx/" + e.name);
-    for (std::int32_t id : {1000, 1001, 1003}) {
-        const TWeponRecord& w = FindWepon(id);
+    std::set<std::string> pictures;
+    for (const char* pack : {"itm_icon.ptx", "itemicon.ptx", "iteminfo.ptx", "skillinfo.ptx", "skl_icon.ptx"})
+        pictures.merge(PackEntries(pack));
+    const auto expect = [&](const std::string& name, std::int32_t id) {
+        EXPECT_TRUE(pictures.count(name)) << name << " (record " << id << ")";
+    };
+    for (const auto& item : Records<TItemRecord>("item.tbl")) {
+        if (!item.icon.empty()) expect("itemicon.ptx/" + item.icon, item.id);
+        if (!item.infoImage.empty()) expect("iteminfo.ptx/" + item.infoImage, item.id);
+    }
+    for (const auto& skill : Records<TSkillRecord>("skill.tbl")) {
+        expect("skillinfo.ptx/" + skill.infoImage, skill.id);
+        expect(std::string("skl_icon.ptx/") + GetSkillIconName(skill.icon), skill.id);
+    }
+    for (int i = 0; i < 38; ++i) expect(std::string("skl_icon.ptx/") + GetSkillIconName(static_cast<std::uint8_t>(i)), i);
+    for (const auto& w : Records<TWeponRecord>("wepon.tbl")) {
         EXPECT_NO_THROW(TMeshFile::Read(Game("data/msh06/wepon/" + w.mesh + ".msh"))) << w.mesh;
-        EXPECT_NE(std::find(names.begin(), names.end(), MakeItemIconTextureName(id)), names.end()) << id;
+        expect(MakeItemIconTextureName(w.id), w.id);
+    }
+    for (const char* costume : {"hero.ptx/hero", "hero.ptx/hero01", "hero.ptx/hero02", "heroine.ptx/heroine",
+                                "heroine.ptx/heroine01", "heroine.ptx/heroine02"}) {
+        const std::string pack = std::string(costume).substr(0, std::string(costume).find('/'));
+        EXPECT_TRUE(PackEntries(pack).count(costume)) << costume;
     }
     FreeGameTables();
 }
