@@ -122,6 +122,22 @@ TEST(SampleGame, TablesNameOnlyPicturesAndMeshesThatExist) {
     FreeGameTables();
 }
 
+// The screens' pictures and sound sets: every entry the code names, every sound a set names.
+TEST(SampleGame, ScreensHaveTheirPicturesAndSounds) {
+    const auto sprites = PackEntries("sprite.ptx");
+    for (const char* name : {"sprite.ptx/window06", "sprite.ptx/window16", "sprite.ptx/button00_a",
+                             "sprite.ptx/button00_b", "sprite.ptx/cursor02"})
+        EXPECT_TRUE(sprites.count(name)) << name;
+    std::set<std::uint32_t> effects;
+    for (const auto& r : Records<TSoundListRecord>("se.tbl")) effects.insert(r.id);
+    for (const char* set : {"subset/speak_se.tbl"}) {
+        TTableFile ids(Game(std::string("data/tbl06/") + set));
+        ASSERT_TRUE(ids.Load("")) << set;
+        EXPECT_GT(ids.GetRecordCount(), 0u) << set;
+        for (std::uint32_t id : ids.CopyAll()) EXPECT_TRUE(effects.count(id)) << set << ": " << id;
+    }
+}
+
 TEST(SampleGame, SoundsLoadThroughTheGameCaches) {
     platform::SoundByHand hand;
     TDSound8 sound;

@@ -60,6 +60,18 @@ std::vector<std::uint8_t> ValuesLayout(const std::vector<SourceValue>& records, 
 }
 const TableLayoutRegistration values({"values", ValuesLayout});
 
+// {"id": 601} per row: a sound set (the sounds one owner keeps loaded), ids of one cache.
+std::vector<std::uint8_t> SoundSetLayout(const std::vector<SourceValue>& records, const SourceValue*, std::uint8_t flag) {
+    TableWriter t(flag);
+    t.Column("id", kColumnInt);
+    for (const auto& r : records) {
+        r.AllowOnly({"id"});
+        t.Row(static_cast<std::uint32_t>(r["id"].Int(0, 0xFFFFFFFF)));
+    }
+    return t.Build();
+}
+const TableLayoutRegistration soundSets({"soundset", SoundSetLayout});
+
 // "tables/char/orlo_se.jsonl": layout "orlo_se" (unless its first line names one), file
 // "data/tbl06/char/orlo_se.tbl".
 void BuildTable(StepContext& step, const std::string& source, const std::string& name) {
