@@ -181,6 +181,7 @@ std::string Describe(const Json& v) {
         case Json::value_t::string: return "a text";
         case Json::value_t::array: return "a list";
         case Json::value_t::object: return "an object";
+        case Json::value_t::number_float: return "a number with a fraction";
         default: return "a number";
     }
 }
@@ -290,6 +291,8 @@ std::int64_t SourceValue::Int(std::int64_t min, std::int64_t max) const {
         n = static_cast<std::int64_t>(u);
     } else if (v.is_number_integer()) {
         n = v.get<std::int64_t>();
+    } else if (v.is_number_float() && v.get<double>() == std::trunc(v.get<double>()) && std::fabs(v.get<double>()) < 9.0e18) {
+        n = static_cast<std::int64_t>(v.get<double>());  // "2.0" is a whole number too
     } else {
         Expect(false, "a whole number");
     }

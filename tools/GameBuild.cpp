@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,36 @@ bool IsInside(const std::string& relative) {
     return true;
 }
 
+// Paths in the manifest: bytes outside ASCII (the game's Shift-JIS file names) and '%' as
+// %XX, so that any name survives the JSON text exactly.
+std::string Escape(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c < 0x80 && c != '%') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 struct StepRecord {
     std::string hash;
     std::set<std::string> sources;
@@ -88,9 +119,9 @@ std::map<std::string, StepRecord> ReadManifest(const std::string& path) {
         for (const auto& [name, step] : manifest["steps"].items()) {
             StepRecord r;
             r.hash = step.at("hash").get<std::string>();
-            for (const auto& s : step.at("sources")) r.sources.insert(s.get<std::string>());
-            for (const auto& o : step.at("outputs")) r.outputs.push_back(o.get<std::string>());
-            steps[name] = std::move(r);
+            for (const auto& s : step.at("sources")) r.sources.insert(Unescape(s.get<std::string>()));
+            for (const auto& o : step.at("outputs")) r.outputs.push_back(Unescape(o.get<std::string>()));
+            steps[Unescape(name)] = std::move(r);
         }
     } catch (const Json::exception&) {
         steps.clear();  // a damaged manifest: everything is built again
@@ -100,8 +131,12 @@ std::map<std::string, StepRecord> ReadManifest(const std::string& path) {
 
 bool WriteManifest(const std::string& path, const std::map<std::string, StepRecord>& steps) {
     Json manifest = {{"format", kManifestFormat}, {"steps", Json::object()}};
-    for (const auto& [name, r] : steps)
-        manifest["steps"][name] = {{"hash", r.hash}, {"sources", r.sources}, {"outputs", r.outputs}};
+    for (const auto& [name, r] : steps) {
+        Json sources = Json::array(), outputs = Json::array();
+        for (const auto& s : r.sources) sources.push_back(Escape(s));
+        for (const auto& o : r.outputs) outputs.push_back(Escape(o));
+        manifest["steps"][Escape(name)] = {{"hash", r.hash}, {"sources", sources}, {"outputs", outputs}};
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << manifest.dump(1, '\t') << "\n";
     return static_cast<bool>(out);
@@ -148,7 +183,13 @@ std::vector<BuildStep> OneStepPerFile(
     for (const std::string& source : folder.Files({extension.c_str()})) {
         const std::size_t skip = folder.Kind().size() + 1;
         const std::string name = source.substr(skip, source.size() - skip - extension.size());
-        steps.push_back({source, {source}, [run, source, name](StepContext& step) { run(step, source, name); }});
+        steps.push_back({source, {source}, [run, source, name](StepContext& step) {
+                             // The game opens its files by Shift-JIS names, byte for byte.
+                             std::string sjis;
+                             if (!Utf8ToSjisExact(name, sjis))
+                                 throw SourceError(step.Shown(source), 0, "", "a file name Shift-JIS cannot hold");
+                             run(step, source, sjis);
+                         }});
     }
     return steps;
 }

@@ -52,7 +52,8 @@ struct Builder {
 
 // The usual plan: one step per source file ending in extension, named by its path; run gets
 // the path and the file's name inside the kind's folder without the extension
-// ("tables/char/orlo_se.jsonl": "char/orlo_se").
+// ("tables/char/orlo_se.jsonl": "char/orlo_se"), in Shift-JIS as the game's own file names
+// are (the game opens its files by those bytes).
 std::vector<BuildStep> OneStepPerFile(
     const ContentFolder& folder, const std::string& extension,
     const std::function<void(StepContext&, const std::string& source, const std::string& name)>& run);

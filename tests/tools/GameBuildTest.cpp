@@ -151,6 +151,31 @@ TEST(GameBuild, TablesInFoldersAndOtherLayouts) {
     EXPECT_EQ(values.CopyAll(), (std::vector<std::uint32_t>{7, 4000000000u}));
 }
 
+// The game opens its files by Shift-JIS names: a name written in UTF-8 in the content becomes
+// those bytes, and the manifest keeps them exactly (kept, then removed with their source).
+TEST(GameBuild, GameFileNamesAreShiftJis) {
+    kvtest::TempDir content, game;
+    const std::string talkUtf8 = reinterpret_cast<const char*>(u8"会話");
+    const std::string talkSjis = "会話";  // this file's literals are Shift-JIS
+    Put(content / ("tables/subset/" + talkUtf8 + "_se.jsonl"), "{\"layout\": \"soundset\"}\n{\"id\": 1}\n");
+    Put(content / "music/bgm.jsonl",
+        "{\"id\": 1, \"name\": \"" + talkUtf8 + ".ogg\", \"serial\": 1, \"arpeggio\": [440], \"noteSeconds\": 0.05}\n");
+    auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    EXPECT_TRUE(kvtest::FileExists(game / ("data/tbl06/subset/" + talkSjis + "_se.tbl")));
+    EXPECT_TRUE(kvtest::FileExists(game / ("data/bgm06/" + talkSjis + ".ogg")));
+    TTable<TSoundListRecord> list(game / "data/tbl06/bgm.tbl");
+    ASSERT_TRUE(list.Load(""));
+    EXPECT_EQ(list.CopyAll().at(0).name, talkSjis + ".ogg");
+
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_EQ(r.kept, 2);
+    fs::remove(content / ("tables/subset/" + talkUtf8 + "_se.jsonl"));
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_EQ(r.removed, 1);
+    EXPECT_FALSE(kvtest::FileExists(game / ("data/tbl06/subset/" + talkSjis + "_se.tbl")));
+}
+
 // Scripts, texture packs and models built from their sources read back through the game's
 // own readers.
 TEST(GameBuild, ScriptsTexturesAndModels) {

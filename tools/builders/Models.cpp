@@ -146,7 +146,7 @@ void BuildModel(StepContext& step, const std::string& source, const std::string&
     model.AllowOnly({"name", "file", "parts", "keys", "animations"});
     std::string out = "data/msh06/" + name + ".msh";
     if (model.Has("file")) {
-        out = model["file"].Text();
+        out = model["file"].Sjis();
         const bool mesh = out.size() > 4 && (out.compare(out.size() - 4, 4, ".msh") == 0 || out.compare(out.size() - 4, 4, ".tob") == 0);
         if (!mesh || out.find("..") != std::string::npos || out[0] == '/')
             model["file"].Fail("expected a path in the game folder ending in .msh or .tob");

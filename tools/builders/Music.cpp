@@ -55,13 +55,13 @@ void BuildList(StepContext& step, const std::string& source, const std::string& 
     std::vector<std::pair<std::uint32_t, std::string>> rows;
     for (const SourceValue& piece : file.Values()) {
         const auto id = static_cast<std::uint32_t>(piece["id"].Int(0, 0xFFFFFFFF));
-        const std::string name = piece["name"].Text();
-        std::string sjis = piece["name"].Sjis();
+        // The list and the file name alike in Shift-JIS: the game opens the file by the listed bytes.
+        const std::string name = piece["name"].Sjis();
         if (name.find('/') != std::string::npos || name.find(".ogg") == std::string::npos)
             piece["name"].Fail("expected a file name ending in .ogg");
         Encode(step, piece, name, Arpeggio(piece, {"id", "name", "intro"}));
         if (piece.Has("intro")) Encode(step, piece["intro"], "_" + name, Arpeggio(piece["intro"], {}));
-        rows.emplace_back(id, sjis);
+        rows.emplace_back(id, name);
     }
     step.Write("data/tbl06/" + list + ".tbl", BuildSoundList(rows));
 }
