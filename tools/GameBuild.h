@@ -21,7 +21,9 @@ namespace kvtools {
 class StepContext;
 
 struct BuildStep {
-    std::string name;  // unique over the build; also what the manifest knows the step by
+    // Unique over the build, and what the manifest knows the step by: the path of its main
+    // source, which begins with the kind's folder ("tables/item.jsonl").
+    std::string name;
     // Content files the step reads (relative to the content folder). Files it reads through
     // the context are added to these as it runs.
     std::vector<std::string> sources;

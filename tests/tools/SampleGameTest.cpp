@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "MainCode/Character/TEnemyTable.h"
 #include "MainCode/Data/TAccessoryTable.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
@@ -11,6 +12,7 @@
 #include "MainCode/Data/TItemMeanTable.h"
 #include "MainCode/Data/TItemPresentation.h"
 #include "MainCode/Data/TSkillTable.h"
+#include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "platform/sound_testing.h"
@@ -21,6 +23,8 @@
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "support/TestSupport.h"
 #include "tools/GameBuild.h"
+#include "tools/GameTableDump.h"
+#include "tools/TableSource.h"
 #include "tools/PackWriter.h"
 
 namespace {
@@ -136,6 +140,28 @@ TEST(SampleGame, ScreensHaveTheirPicturesAndSounds) {
         EXPECT_GT(ids.GetRecordCount(), 0u) << set;
         for (std::uint32_t id : ids.CopyAll()) EXPECT_TRUE(effects.count(id)) << set << ": " << id;
     }
+}
+
+// What kvdump prints of a record is its source: each sample table, dumped record by record
+// and built again from that text, comes out byte for byte the same.
+template <class Record>
+void ExpectDumpRebuildsTable(const char* table) {
+    const std::string path = Game(std::string("data/tbl06/") + table);
+    std::string text;
+    for (const auto& record : Records<Record>(table)) text += kvtools::RecordJson(record).dump() + "\n";
+    const auto source = kvtools::SourceFile::Parse(text, table);
+    EXPECT_EQ(kvtools::BuildRecordTable<Record>(source.Values(), 1), kvtest::ReadBytes(path)) << table;
+}
+
+TEST(SampleGame, DumpedRecordsBuildTheSameTables) {
+    ExpectDumpRebuildsTable<TItemRecord>("item.tbl");
+    ExpectDumpRebuildsTable<TSkillRecord>("skill.tbl");
+    ExpectDumpRebuildsTable<TSvpRecord>("svp.tbl");
+    ExpectDumpRebuildsTable<THrdefRecord>("hrdef.tbl");
+    ExpectDumpRebuildsTable<TAccessoryRecord>("accessory.tbl");
+    ExpectDumpRebuildsTable<TItemMeanRecord>("itemmean.tbl");
+    ExpectDumpRebuildsTable<TWeponRecord>("wepon.tbl");
+    ExpectDumpRebuildsTable<TEnemyRecord>("enemy.tbl");
 }
 
 TEST(SampleGame, SoundsLoadThroughTheGameCaches) {
