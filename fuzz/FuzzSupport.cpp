@@ -1,6 +1,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "tools/FixedDeviceBuilder.h"
+#include "tools/GameBuild.h"
 #include "tools/MeshWriter.h"
 #include "tools/PtxWriter.h"
 #include "tools/ShapeGenerators.h"
@@ -73,7 +75,8 @@ std::string Put(const std::string& name, const Bytes& bytes) { return Put(name, 
 
 std::vector<Bytes> FilesBelow(const std::string& folder, const std::string& extension) {
     std::vector<std::string> paths;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    std::error_code missing;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder, missing))
         if (e.is_regular_file() && e.path().extension() == extension) paths.push_back(e.path().string());
     std::sort(paths.begin(), paths.end());
     std::vector<Bytes> files;
@@ -82,6 +85,20 @@ std::vector<Bytes> FilesBelow(const std::string& folder, const std::string& exte
         files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return files;
+}
+
+std::string SampleGame(const std::string& kind) {
+    // A copy of content/ holding only that kind (its sources are small texts), so that nothing
+    // else is built.
+    const std::string content = Scratch() + "/content-" + kind;
+    const std::string game = Scratch() + "/sample-" + kind;
+    std::filesystem::create_directories(content);
+    std::error_code ignored;
+    std::filesystem::copy(std::string(KV_SOURCE_DIR) + "/content/" + kind, content + "/" + kind,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ignored);
+    const auto result = kvtools::BuildGameFolder(content, game, "fuzz");
+    for (const auto& e : result.errors) std::fprintf(stderr, "sample game: %s\n", e.c_str());
+    return game;
 }
 
 void Start() {

@@ -28,6 +28,10 @@ std::string Put(const std::string& name, const Bytes& bytes);
 // folders).
 std::vector<Bytes> FilesBelow(const std::string& folder, const std::string& extension);
 
+// The sample game's files of one kind of content ("tables", "sounds", "music", ...), built from
+// content/ by the game's builders into a folder of the scratch folder; returns that game folder.
+std::string SampleGame(const std::string& kind);
+
 // The drawing device on the recording double (640 x 480), started once, with the texture and
 // mesh folders in the scratch folder and a texture pack "t.ptx" there holding entry "a".
 void StartDevice();

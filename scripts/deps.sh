@@ -3,7 +3,7 @@
 # with --fuzz also those of fuzzing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config ccache lld
-  libsdl2-dev libgl1-mesa-dri libegl-mesa0 libvorbis-dev libfreetype-dev libpng-dev libstb-dev
+  libsdl2-dev libgl1-mesa-dri libegl-mesa0 libvorbis-dev libfreetype-dev libpng-dev libstb-dev nlohmann-json3-dev
   fonts-ipafont-gothic libgtest-dev libbenchmark-dev xvfb xauth xfonts-base)
 # scripts/fuzz.sh builds with clang and its libFuzzer runtime.
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)

@@ -1,6 +1,5 @@
 // The game's tables with records of their own layout, each through its loader and lookups. The
 // first byte picks the table; the rest is the file.
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,7 +13,6 @@
 #include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "fuzz/FuzzSupport.h"
-#include "tools/SampleTables.h"
 
 namespace {
 
@@ -39,13 +37,10 @@ constexpr std::size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 }  // namespace
 
 std::vector<kvfuzz::Bytes> kvfuzz::Seeds() {
-    const std::string game = Scratch() + "/sample";
-    std::filesystem::create_directories(game);
-    std::string error;
-    if (!kvtools::WriteSampleTables(game, error)) return {};
+    const std::string tables = SampleGame("tables") + "/data/tbl06/";
     std::vector<Bytes> seeds;
     for (std::size_t k = 0; k < kKindCount; ++k) {
-        std::ifstream in(game + "/data/tbl06/" + kKinds[k].file, std::ios::binary);
+        std::ifstream in(tables + kKinds[k].file, std::ios::binary);
         Bytes seed{static_cast<std::uint8_t>(k)};
         seed.insert(seed.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         seeds.push_back(seed);

@@ -6,7 +6,6 @@
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSound8.h"
 #include "tools/OggWriter.h"
-#include "tools/SampleSounds.h"
 
 namespace {
 
@@ -28,6 +27,7 @@ std::vector<kvfuzz::Bytes> kvfuzz::Seeds() {
     seeds.push_back(Tone(1, 22050, 2000));
     seeds.push_back(Join({Tone(2, 44100, 1500), Tone(2, 44100, 2500)}));  // body, intro
     seeds.push_back(Join({Tone(2, 44100, 1500), Tone(1, 44100, 500)}));   // an intro of another format
+    for (const Bytes& piece : FilesBelow(SampleGame("music") + "/data/bgm06", ".ogg")) seeds.push_back(piece);
     return seeds;
 }
 

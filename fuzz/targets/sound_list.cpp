@@ -3,13 +3,11 @@
 #include "fuzz/FuzzSupport.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
-#include "tools/SampleSounds.h"
 
 std::vector<kvfuzz::Bytes> kvfuzz::Seeds() {
-    const std::string game = Scratch() + "/sample";
-    std::string error;
-    if (!kvtools::WriteSampleSounds(game, error)) return {};
-    return FilesBelow(game + "/data/tbl06", ".tbl");
+    std::vector<Bytes> seeds = FilesBelow(SampleGame("sounds") + "/data/tbl06", ".tbl");
+    for (const Bytes& list : FilesBelow(SampleGame("music") + "/data/tbl06", ".tbl")) seeds.push_back(list);
+    return seeds;
 }
 
 void kvfuzz::Init() { StartSound(); }

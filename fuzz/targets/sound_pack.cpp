@@ -7,13 +7,9 @@
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSound8.h"
 #include "tools/PseWriter.h"
-#include "tools/SampleSounds.h"
 
 std::vector<kvfuzz::Bytes> kvfuzz::Seeds() {
-    const std::string game = Scratch() + "/sample";
-    std::string error;
-    if (!kvtools::WriteSampleSounds(game, error)) return {};
-    std::vector<Bytes> seeds = FilesBelow(game + "/data/se06", ".pse");
+    std::vector<Bytes> seeds = FilesBelow(SampleGame("sounds") + "/data/se06", ".pse");
     // Formats the samples lack: 8-bit mono, and an entry that states a wrong format.
     kvtools::PseSound mono;
     mono.name = "a";

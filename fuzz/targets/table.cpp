@@ -15,6 +15,7 @@ std::vector<kvfuzz::Bytes> kvfuzz::Seeds() {
         for (unsigned id : {601u, 603u, 606u, 608u}) t.Row(id);
         seeds.push_back(t.Build());
     }
+    for (const Bytes& set : FilesBelow(SampleGame("tables") + "/data/tbl06/subset", ".tbl")) seeds.push_back(set);
     return seeds;
 }
 
