@@ -28,6 +28,16 @@ public:
     virtual void Pump(bool wait) = 0;
 };
 void SetEventSource(EventSource* source);  // null: SDL's events
+// The host's own source, for a source that passes host events on.
+EventSource& HostEventSource();
+// Sees every message posted to the queue (by the host's source or PostMessage) as it is posted.
+using PostObserver = std::function<void(const MSG&)>;
+void SetPostObserver(PostObserver observer);  // empty: none
+
+// The host's millisecond clock and sleep, whatever the hooks above say: for drivers that pace
+// a run on a virtual clock to real time.
+DWORD HostMilliseconds();
+void HostSleep(DWORD milliseconds);
 
 // A clock that moves only when told; Sleep advances it instead of sleeping.
 class FakeClock {

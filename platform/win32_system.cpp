@@ -44,6 +44,8 @@ void SetTimeSource(TimeSource source) { g_timeSource = std::move(source); }
 void SetSleepHandler(SleepHandler handler) { g_sleepHandler = std::move(handler); }
 void SetMessageBoxSink(MessageBoxSink sink) { g_messageBoxSink = std::move(sink); }
 void SetModuleFileName(const std::string& path) { g_moduleFileName = path; }
+DWORD HostMilliseconds() { return RealMilliseconds(); }
+void HostSleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 FakeClock::FakeClock(DWORD start) : now_(start) {
     SetTimeSource([this] { return now_; });
@@ -84,7 +86,7 @@ void Sleep(DWORD milliseconds) {
         g_sleepHandler(milliseconds);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    platform::HostSleep(milliseconds);
 }
 
 DWORD GetModuleFileNameA(HINSTANCE, char* buffer, DWORD size) {

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config ccache lld
   libsdl2-dev libgl1-mesa-dri libegl-mesa0 libvorbis-dev libfreetype-dev libpng-dev libstb-dev
-  fonts-ipafont-gothic libgtest-dev libbenchmark-dev xvfb xauth xfonts-base)
+  fonts-ipafont-gothic libgtest-dev libbenchmark-dev xvfb xauth xfonts-base nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
