@@ -69,16 +69,22 @@ std::string Quote(const std::string& s) {
 std::string StateFile(unsigned tick) { return "state-" + std::to_string(tick) + ".json"; }
 std::string ShotFile(unsigned tick) { return "shot-" + std::to_string(tick) + ".png"; }
 
-// Runs kvreplay, writing every checked file into out; returns its exit code.
+// Runs kvreplay with the arguments; returns its exit code.
+int Kvreplay(const std::string& arguments, bool quiet = false) {
+    const std::string command = Quote(KV_REPLAY_PROGRAM) + " " + arguments + (quiet ? " 2>/dev/null" : "");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the replay, writing every checked file into out; returns kvreplay's exit code.
 int Play(const Replay& r, const fs::path& out) {
-    std::string command = Quote(KV_REPLAY_PROGRAM) + " " + Quote(KV_E2E_GAME);
+    std::string command = Quote(KV_E2E_GAME);
     const fs::path input = kReplays / r.name / "input.txt";
     if (fs::exists(input)) command += " --input " + Quote(input.string());
     for (const auto& o : r.options) command += " " + Quote(o);
     for (unsigned t : r.states) command += " --state " + Quote(std::to_string(t) + ":" + (out / StateFile(t)).string());
     for (unsigned t : r.shots) command += " --shot " + Quote(std::to_string(t) + ":" + (out / ShotFile(t)).string());
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Kvreplay(command);
 }
 
 // Every key of the stored document is in the run's with the same value; keys the stored one
@@ -131,6 +137,26 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
         for (std::size_t i = 0; i < got.pixels.size(); ++i) differ += got.pixels[i] != golden.pixels[i];
         EXPECT_EQ(differ, 0u) << ShotFile(t) << ": pixels differ from the stored picture";
     }
+}
+
+TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
+    kvtest::TempDir dir;
+    kvtest::WriteText(dir / "bad.txt", "1 key Nothing\n");
+    kvtest::WriteText(dir / "quit.txt", "2 key Escape\n8 0010\n");
+    const std::string game = Quote(KV_E2E_GAME);
+    // The replay cannot be done: 2.
+    EXPECT_EQ(Kvreplay("", true), 2);
+    EXPECT_EQ(Kvreplay(game + " --ticks ten", true), 2);
+    EXPECT_EQ(Kvreplay(game + " --shot 5", true), 2);
+    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "bad.txt"), true), 2);
+    EXPECT_EQ(Kvreplay(Quote(dir / "nowhere"), true), 2);
+    // A picture after the game ended cannot be taken.
+    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot 20:" + Quote(dir / "late.png"), true), 2);
+    // The game itself fails: without its settings it refuses to start.
+    EXPECT_EQ(Kvreplay(Quote(dir.Path()) + " --ticks 5", true), 1);
+    // A game that ends by itself before its ticks is a good run.
+    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --state 20:" + Quote(dir / "end.json"), true), 0);
+    EXPECT_EQ(nlohmann::json::parse(kvtest::ReadText(dir / "end.json"))["tick"], 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, EndToEnd, ::testing::ValuesIn(ReplayNames()),

@@ -7,10 +7,17 @@
 #include <vector>
 
 #include "MainCode/TGameWnd.h"
+#include "MainCode/TInput.h"
 #include "MainCode/TStepLoop.h"
+#include "platform/input_testing.h"
 #include "platform/keys.h"
 #include "platform/testing.h"
+#include "platform/win32_mutex.h"
+#include "platform/win32_sysinfo.h"
+#include "support/RecordingHost.h"
 #include "support/TestDevice.h"
+#include "support/TestSupport.h"
+#include "tools/GameFiles.h"
 #include "tools/replay/ReplayDriver.h"
 #include "tools/replay/ReplayInput.h"
 
@@ -188,6 +195,134 @@ TEST(ReplayClock, SleptTimeIsCaughtUpAndTheClockNeverGoesBack) {
     // A state that is not stepped: the clock moves on a tick's worth.
     EXPECT_EQ(kvreplay::PassClock(7000, nullptr), 7017u);
     window.ClearLoops();
+}
+
+// What a game saw, tick by tick: the button word of each tick and the window keys.
+struct Seen {
+    std::vector<std::uint32_t> words;
+    std::vector<std::pair<unsigned, int>> keys;
+};
+
+// The state of the runs below: notes the word of each of its ticks and, while recording,
+// plays the player on the keyboard stand-in.
+class PlayerLoop : public TStepLoop {
+public:
+    PlayerLoop(TGameWnd* window, Seen& seen, platform::FakeInput* player)
+        : TStepLoop(window), seen_(seen), player_(player) {
+        SetUpdateHandler(&PlayerLoop::Tick);
+        SetDrawHandler(&PlayerLoop::Paint);
+    }
+    ~PlayerLoop() override = default;
+
+private:
+    int Tick() {
+        seen_.words.push_back(input_->GetButtons(0));
+        const unsigned tick = static_cast<unsigned>(seen_.words.size());
+        if (player_) {
+            // Pressed during this tick: read from the next one on.
+            if (tick == 7) player_->SetKey('Z', true);
+            if (tick == 9) player_->SetKey(VK_UP, true);
+            if (tick == 11) player_->SetKey('Z', false);
+            if (tick == 14) player_->SetKey(VK_UP, false);
+            if (tick == 10) PostMessageA(window_->GetHandle(), WM_KEYDOWN, VK_F1, 1);
+        }
+        return kContinue;
+    }
+    void Paint() {}
+    Seen& seen_;
+    platform::FakeInput* player_;
+};
+
+class PlayerWnd : public TGameWnd {
+public:
+    PlayerWnd(Seen& seen, platform::FakeInput* player)
+        : TGameWnd(0, "KvReplayRunClass", "replay", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0),
+          seen_(seen),
+          player_(player) {}
+    void OnInit() override {
+        TGameWnd::OnInit();
+        ClearLoops();
+        PushLoop(new PlayerLoop(this, seen_, player_));
+    }
+    void OnKeyDown(WPARAM key, LPARAM flags) override {
+        seen_.keys.emplace_back(static_cast<unsigned>(seen_.words.size() + 1), static_cast<int>(key));
+        TGameWnd::OnKeyDown(key, flags);
+    }
+
+private:
+    Seen& seen_;
+    platform::FakeInput* player_;
+};
+
+class ReplayRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetMutexFolder(locks.Path());
+        platform::SetOpenGLProbe([](int, int) { return true; });
+        kvtest::WriteText(game / "setting.ini", kvtools::DefaultSettingIni());
+    }
+    void TearDown() override {
+        platform::SetOpenGLProbe({});
+        platform::SetMutexFolder("");
+    }
+    // Runs the game for its ticks; records when given a recorder (the player's keys on
+    // `keys`), replays `input` otherwise.
+    Seen Run(unsigned ticks, kvreplay::ReplayRecorder* recorder, const ReplayInput* input) {
+        Seen seen;
+        platform::FakeClock clock;
+        platform::FakeInput keys;
+        kvreplay::ReplayDriver::Settings settings;
+        settings.className = "KvReplayRunClass";
+        settings.ticks = ticks;
+        settings.recorder = recorder;
+        settings.input = input;
+        settings.afterTick = [&](unsigned tick, TGameWnd* window) {
+            afterTicks.push_back(tick);
+            EXPECT_NE(window, nullptr);
+        };
+        kvreplay::ReplayDriver driver(settings, clock, recorder ? nullptr : &keys);
+        PlayerWnd window(seen, recorder ? &keys : nullptr);
+        EXPECT_EQ(window.Run(1), 0);
+        EXPECT_EQ(driver.TicksRun(), ticks);
+        UnregisterClassA("KvReplayRunClass", nullptr);
+        return seen;
+    }
+    kvtest::TempDir locks;
+    kvtest::TempDir game;
+    kvtest::WorkingFolder folder{game.Path()};
+    kvtest::RecordingHost host;
+    std::vector<unsigned> afterTicks;
+};
+
+TEST_F(ReplayRun, ARecordedSessionReplaysTickForTick) {
+    kvreplay::ReplayRecorder recorder("");
+    const Seen played = Run(20, &recorder, nullptr);
+    // Each pass ran one tick; start-up and every pass were handed on.
+    ASSERT_EQ(played.words.size(), 20u);
+    std::vector<unsigned> all(21);
+    for (unsigned i = 0; i <= 20; ++i) all[i] = i;
+    EXPECT_EQ(afterTicks, all);
+    EXPECT_EQ(played.words[7], TInput::kA);
+    EXPECT_EQ(played.words[9], TInput::kA | TInput::kUp);
+    EXPECT_EQ(played.words[11], TInput::kUp);
+    EXPECT_EQ(played.keys, (std::vector<std::pair<unsigned, int>>{{11, VK_F1}}));
+    EXPECT_EQ(recorder.Text(), "8 0010\n10 0011\n11 key F1\n12 0001\n15 0000\n");
+
+    ReplayInput input;
+    std::string error;
+    ASSERT_TRUE(input.Parse(recorder.Text(), error)) << error;
+    afterTicks.clear();
+    const Seen replayed = Run(20, nullptr, &input);
+    EXPECT_EQ(replayed.words, played.words);
+    EXPECT_EQ(replayed.keys, played.keys);
+}
+
+TEST_F(ReplayRun, WithoutInputNoButtonIsHeldAndTheRunEndsAfterItsTicks) {
+    platform::FakeInput host;
+    host.SetKey('Z', true);  // the replay's keyboard is its own
+    const Seen seen = Run(12, nullptr, nullptr);
+    EXPECT_EQ(seen.words, std::vector<std::uint32_t>(12, 0));
+    EXPECT_EQ(afterTicks.back(), 12u);
 }
 
 }  // namespace

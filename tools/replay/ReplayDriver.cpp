@@ -105,7 +105,8 @@ void ReplayDriver::Observe(const MSG& message) {
             if (b.test == &TInput::KeyDown && b.parameter == key) return;
         }
     }
-    settings_.recorder->Key(done_ + 1, key);
+    // Posted during a pass, it reaches the window after that pass.
+    settings_.recorder->Key(done_ + (armed_ ? 2 : 1), key);
 }
 
 void ReplayDriver::HoldButtons(TGameWnd* window, std::uint16_t word) {

@@ -1,5 +1,6 @@
 #include "tools/replay/ReplayInput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -114,13 +115,21 @@ void ReplayRecorder::Word(unsigned tick, std::uint16_t word) {
     word_ = word;
     char line[32];
     std::snprintf(line, sizeof line, "%u %04X\n", tick, static_cast<unsigned>(word));
-    text_ += line;
+    lines_.emplace_back(tick, line);
 }
 
 void ReplayRecorder::Key(unsigned tick, int key) {
     const std::string name = platform::NameOfVirtualKey(key);
     if (name.empty() || name.find('#') != std::string::npos) return;
-    text_ += std::to_string(tick) + " key " + name + "\n";
+    lines_.emplace_back(tick, std::to_string(tick) + " key " + name + "\n");
+}
+
+std::string ReplayRecorder::Text() const {
+    auto lines = lines_;
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text = header_;
+    for (const auto& line : lines) text += line.second;
+    return text;
 }
 
 bool ParseTickArgument(const std::string& arg, unsigned& tick, std::string& value) {

@@ -33,15 +33,17 @@ private:
 
 // Writes a played session in the same form: a word line whenever the word changes, a key
 // line for each key press.
+// Lines come out in tick order, whatever order they were noted in.
 class ReplayRecorder {
 public:
-    explicit ReplayRecorder(std::string header) : text_(std::move(header)) {}
+    explicit ReplayRecorder(std::string header) : header_(std::move(header)) {}
     void Word(unsigned tick, std::uint16_t word);
     void Key(unsigned tick, int key);
-    const std::string& Text() const { return text_; }
+    std::string Text() const;
 
 private:
-    std::string text_;
+    std::string header_;
+    std::vector<std::pair<unsigned, std::string>> lines_;
     std::uint16_t word_ = 0;
 };
 
