@@ -220,6 +220,8 @@ int main(int argc, char** argv) {
     };
 
     platform::FakeClock clock;
+    // Silent, also while recording: the sound moves with the virtual clock, as in the replay.
+    platform::SoundByHand sound;
     std::unique_ptr<platform::FakeInput> keys;
     if (!recording) keys = std::make_unique<platform::FakeInput>();
     kvreplay::ReplayRecorder recorder("# kvreplay --record, --seed " + std::to_string(o.seed) + "\n");
@@ -228,6 +230,7 @@ int main(int argc, char** argv) {
     settings.seed = o.seed;
     settings.input = o.input.empty() ? nullptr : &input;
     settings.recorder = recording ? &recorder : nullptr;
+    settings.sound = &sound;
     settings.afterTick = [&](unsigned tick, TGameWnd* window) {
         const auto shots = o.shots.equal_range(tick);
         for (auto it = shots.first; it != shots.second; ++it)

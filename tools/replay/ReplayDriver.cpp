@@ -48,6 +48,7 @@ void ReplayDriver::Prime(TGameWnd* window) {
     TRandom::Seed(settings_.seed);
     TCrtRandom::Seed(settings_.seed);
     realStart_ = platform::HostMilliseconds();
+    soundStart_ = clock_.Now();
     if (settings_.afterTick) settings_.afterTick(0, window);
 }
 
@@ -85,12 +86,22 @@ void ReplayDriver::Pump(bool wait) {
     if (settings_.recorder && !window->IsActive()) return;
     if (keys_) HoldButtons(window, settings_.input ? settings_.input->WordAt(next) : 0);
     clock_.Set(PassClock(clock_.Now(), window->GetTop()));
+    MixSound();
     if (settings_.recorder) {
         const DWORD due = realStart_ + static_cast<DWORD>(static_cast<std::uint64_t>(next) * 1000 / 60);
         const DWORD now = platform::HostMilliseconds();
         if (static_cast<std::int32_t>(due - now) > 0) platform::HostSleep(due - now);
     }
     armed_ = true;
+}
+
+void ReplayDriver::MixSound() {
+    if (!settings_.sound) return;
+    const std::uint64_t due =
+        static_cast<std::uint64_t>(clock_.Now() - soundStart_) * platform::SoundByHand::OutputRate() / 1000;
+    if (due > mixed_) settings_.sound->Advance(static_cast<DWORD>(due - mixed_));
+    mixed_ = due;
+    platform::WaitThreadsIdle();
 }
 
 void ReplayDriver::Observe(const MSG& message) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/input_testing.h"
+#include "platform/sound_testing.h"
 #include "platform/testing.h"
 
 class TGameWnd;
@@ -39,6 +40,9 @@ public:
         std::uint32_t seed = 1;
         const ReplayInput* input = nullptr;  // null: no button held, no key sent
         ReplayRecorder* recorder = nullptr;  // set: record a player instead
+        // Set: the sound is mixed by the virtual clock before each pass and its threads are
+        // let finish what that mix asked of them, so what the game hears is the same each run.
+        platform::SoundByHand* sound = nullptr;
         // After start-up (tick 0) and after every pass; the window is that of the game.
         std::function<void(unsigned tick, TGameWnd* window)> afterTick;
     };
@@ -59,6 +63,7 @@ private:
     void Observe(const MSG& message);
     void HoldButtons(TGameWnd* window, std::uint16_t word);
     void PostKey(TGameWnd* window, int key);
+    void MixSound();
 
     Settings settings_;
     platform::FakeClock& clock_;
@@ -70,6 +75,8 @@ private:
     unsigned keysSentFor_ = 0;
     unsigned posted_ = 0;
     DWORD realStart_ = 0;
+    DWORD soundStart_ = 0;
+    std::uint64_t mixed_ = 0;
 };
 
 }  // namespace kvreplay
