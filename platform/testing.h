@@ -11,12 +11,15 @@
 namespace platform {
 
 using TimeSource = std::function<DWORD()>;
+// Milliseconds since 1 January 1970 UTC; GetLocalTime reads a calendar set so without a zone.
+using CalendarSource = std::function<std::int64_t()>;
 using SleepHandler = std::function<void(DWORD)>;
 // Shift-JIS text and caption as the game passed them; the result is the box's answer.
 using MessageBoxSink = std::function<int(HWND, const std::string& text, const std::string& caption, UINT type)>;
 
 void SetTimeSource(TimeSource source);      // empty: the real millisecond clock
 void SetSleepHandler(SleepHandler handler); // empty: really sleep
+void SetCalendarSource(CalendarSource source);  // empty: the host's calendar and zone
 void SetMessageBoxSink(MessageBoxSink sink); // empty: show on screen / standard error
 void SetModuleFileName(const std::string& path);  // empty: the real program path
 

@@ -220,6 +220,12 @@ int main(int argc, char** argv) {
     };
 
     platform::FakeClock clock;
+    // The calendar starts at 2001-01-01 00:00 UTC and runs with the virtual clock: error
+    // records and the scripts' time are the same in every run.
+    platform::SetCalendarSource([&clock] { return std::int64_t{978307200} * 1000 + clock.Now(); });
+    struct CalendarGuard {
+        ~CalendarGuard() { platform::SetCalendarSource({}); }
+    } calendarGuard;
     // Silent, also while recording: the sound moves with the virtual clock, as in the replay.
     platform::SoundByHand sound;
     std::unique_ptr<platform::FakeInput> keys;
