@@ -150,8 +150,10 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     EXPECT_EQ(Kvreplay(game + " --shot 5", true), 2);
     EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "bad.txt"), true), 2);
     EXPECT_EQ(Kvreplay(Quote(dir / "nowhere"), true), 2);
-    // A picture after the game ended cannot be taken.
-    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot 20:" + Quote(dir / "late.png"), true), 2);
+    // No picture is left of the pass the game ended in, nor after it.
+    for (const char* tick : {"8", "20"})
+        EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),
+                  2) << tick;
     // The game itself fails: without its settings it refuses to start.
     EXPECT_EQ(Kvreplay(Quote(dir.Path()) + " --ticks 5", true), 1);
     // A game that ends by itself before its ticks is a good run.

@@ -209,14 +209,10 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> failures;
     // Documents of ticks after the end of the game carry the tick it ended after.
-    const auto takeStates = [&](unsigned tick, TGameWnd* window, unsigned last) {
-        const auto states = o.states.equal_range(tick);
-        if (states.first != states.second) {
-            kvreplay::StateContext context{window, last, ErrorLines(errorLog, logStart)};
-            const std::string text = kvreplay::BuildStateDocument(context).dump(2) + "\n";
-            for (auto it = states.first; it != states.second; ++it)
-                if (!WriteFile(it->second, text)) failures.push_back("cannot write " + it->second);
-        }
+    const auto writeState = [&](const std::string& file, TGameWnd* window, unsigned last) {
+        const kvreplay::StateContext context{window, last, ErrorLines(errorLog, logStart)};
+        if (!WriteFile(file, kvreplay::BuildStateDocument(context).dump(2) + "\n"))
+            failures.push_back("cannot write " + file);
     };
 
     platform::FakeClock clock;
@@ -237,12 +233,15 @@ int main(int argc, char** argv) {
     settings.input = o.input.empty() ? nullptr : &input;
     settings.recorder = recording ? &recorder : nullptr;
     settings.sound = &sound;
+    long long handed = -1;  // the last tick handed on while the game ran
     settings.afterTick = [&](unsigned tick, TGameWnd* window) {
+        handed = tick;
         const auto shots = o.shots.equal_range(tick);
         for (auto it = shots.first; it != shots.second; ++it)
             if (!platform::SaveScreenshot(TD3D8::GetDevice(), it->second))
                 failures.push_back("no picture for " + it->second + " after tick " + std::to_string(tick));
-        takeStates(tick, window, tick);
+        const auto states = o.states.equal_range(tick);
+        for (auto it = states.first; it != states.second; ++it) writeState(it->second, window, tick);
     };
 
     int code = 0;
@@ -252,11 +251,13 @@ int main(int argc, char** argv) {
         code = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, 1);
         ran = driver.TicksRun();
     }
-    // Documents asked for after the game ended show what it left.
-    for (auto it = o.states.upper_bound(ran); it != o.states.end(); it = o.states.upper_bound(it->first))
-        takeStates(it->first, nullptr, ran);
-    for (auto it = o.shots.upper_bound(ran); it != o.shots.end(); ++it)
-        failures.push_back("no picture for " + it->second + ": the game ended after tick " + std::to_string(ran));
+    // Documents asked for after the game ended (or in the pass it ended in) show what it
+    // left; no picture is left to take then.
+    for (const auto& [tick, file] : o.states)
+        if (static_cast<long long>(tick) > handed) writeState(file, nullptr, ran);
+    for (const auto& [tick, file] : o.shots)
+        if (static_cast<long long>(tick) > handed)
+            failures.push_back("no picture for " + file + ": the game ended after tick " + std::to_string(ran));
     if (recording && !WriteFile(record, recorder.Text())) failures.push_back("cannot write " + record);
 
     const std::vector<std::string> records = ErrorLines(errorLog, logStart);

@@ -54,9 +54,10 @@ void ReplayDriver::Prime(TGameWnd* window) {
 
 void ReplayDriver::Pump(bool wait) {
     TGameWnd* window = FindGameWindow(settings_.className);
-    // The first call is the loop's look at the queue before its first pass.
+    // The first call once start-up has finished is the loop's look at the queue before its
+    // first pass; whatever start-up itself takes from the queue is left alone.
     if (!primed_) {
-        Prime(window);
+        if (window && window->IsInitialised()) Prime(window);
         return;
     }
     // Waiting means the window went inactive before the armed pass could run.
