@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TGameTables.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
+#include "MainCode/TStandInLoop.h"
+#include "MainCode/TStandInYesNoLoop.h"
 #include "MainCode/TStepLoop.h"
 #include "platform/input_testing.h"
 #include "platform/keys.h"
@@ -20,6 +24,7 @@
 #include "tools/GameFiles.h"
 #include "tools/replay/ReplayDriver.h"
 #include "tools/replay/ReplayInput.h"
+#include "tools/replay/StateDocument.h"
 
 namespace {
 
@@ -323,6 +328,36 @@ TEST_F(ReplayRun, WithoutInputNoButtonIsHeldAndTheRunEndsAfterItsTicks) {
     const Seen seen = Run(12, nullptr, nullptr);
     EXPECT_EQ(seen.words, std::vector<std::uint32_t>(12, 0));
     EXPECT_EQ(afterTicks.back(), 12u);
+}
+
+TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist) {
+    kvreplay::StateContext ended;
+    EXPECT_EQ(kvreplay::BuildStateDocument(ended),
+              nlohmann::json::parse(R"({"chapter": 1, "errors": [], "stack": [], "tick": 0})"));
+
+    kvtest::TestDevice device;
+    TGameWnd window(0, "KvStateClass", "state", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);
+    window.PushLoop(new TStandInLoop(&window));
+    window.PushLoop(new TStandInYesNoLoop(&window, 1));
+    kvtest::TempDir tables;  // empty: the tables are missing, the game data is made all the same
+    SetTableFaultSink([](const std::string&) {});
+    const std::string folder = GetTableFolder();
+    SetTableFolder(tables.Path() + "/");
+    LoadGameTables();
+    GetGameData()->SetGold(1234);
+    GetGameData()->SetFlag(12, 3);
+    GetGameData()->SetFlag(2047, 1);
+    GetGameData()->SetVariable(0, 9);
+    kvreplay::StateContext running{&window, 7, {"error : cannot read"}};
+    const nlohmann::json document = kvreplay::BuildStateDocument(running);
+    FreeGameTables();
+    SetTableFolder(folder);
+    SetTableFaultSink({});
+    window.ClearLoops();
+
+    EXPECT_EQ(document, nlohmann::json::parse(R"({"chapter": 1, "errors": ["error : cannot read"],
+        "flags": {"12": 3, "2047": 1}, "gold": 1234, "stack": ["TStandInYesNoLoop", "TStandInLoop"],
+        "tick": 7, "variables": {"0": 9}})"));
 }
 
 }  // namespace
