@@ -40,7 +40,19 @@ void TCamera::TurnToward(const D3DXVECTOR3& point) { frame_->LookAtPoint(root_, 
 
 void TCamera::Place(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, int steps) {
     StopShake();
-    frame_->SetPosition(eye);
+    // An eye on the target itself (a start at a save point gives the one point for both)
+    // has no direction to look along: it starts a step behind and above the target's facing
+    // (the model looks along minus z) and settles from there.
+    D3DXVECTOR3 start = eye;
+    if (eye == target) {
+        D3DXVECTOR3 back;
+        target_->GetLocalAxis(&back, 3);
+        back.y = 0;
+        D3DXVec3Normalize(&back, &back);
+        if (back == D3DXVECTOR3(0, 0, 0)) back = D3DXVECTOR3(0, 0, 1);
+        start = eye + back + D3DXVECTOR3(0, 1, 0);
+    }
+    frame_->SetPosition(start);
     target_->SetPosition(target);
     for (int i = 0; i < steps; ++i) {
         UpdateMode();

@@ -81,6 +81,20 @@ TEST_F(CameraTest, FollowCameraEasesTenPercentAndRisesAtMostHalfAUnit) {
     EXPECT_NEAR(D3DXVec3Dot(&z, &toTarget), 1, 1e-4f);
 }
 
+TEST_F(CameraTest, AnEyeOnItsTargetStartsBehindItAndKeepsAValidView) {
+    TFollowCamera cam(root.Get(), target.Get(), &engine, 5, 0, 2, "");
+    cam.Place({3, 0, 3}, {3, 0, 3}, 100);
+    const D3DXVECTOR3 c = PositionOf(cam.GetCameraFrame());
+    EXPECT_TRUE(Finite(c));
+    EXPECT_NEAR(c.x, 3, 1e-4f);
+    EXPECT_GT(c.z, 7);  // behind the target (it faces minus z) at about the follow distance
+    D3DXVECTOR3 z;
+    cam.GetCameraFrame()->GetLocalAxis(&z, 3);
+    EXPECT_LT(z.z, -0.5f);  // looking back toward the target
+    const D3DXMATRIX& view = *engine.GetViewMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite((&view._11)[i]));
+}
+
 TEST_F(CameraTest, ShakeDisplacesTheTargetOncePerStepAndIgnoresASecondStart) {
     TFollowCamera cam(root.Get(), target.Get(), &engine, 5, 0, 2, "");
     cam.StartShake(2, 3, 0.25f, 1 | 4);
