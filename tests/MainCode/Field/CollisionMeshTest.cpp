@@ -9,6 +9,7 @@
 #include "MainCode/Field/TCollisionPiece.h"
 #include "pro_common/code/dx/dx8/3d/EngineFixture.h"
 #include "support/CollisionFixtures.h"
+#include "tools/ShapeGenerators.h"
 
 namespace {
 
@@ -227,6 +228,22 @@ TEST(CollisionGeometry, OutlineAndInsideTests) {
     ClosestPointOnOutline(&c, &d, {-1, 0, 0.5f}, p0, p1, p2);
     EXPECT_EQ(c, D3DXVECTOR3(0, 0, 0.5f));
     EXPECT_EQ(IntersectLinePlane({0, 5, 0}, {0, -1, 0}, up, -2), D3DXVECTOR3(0, 2, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CollisionMeshTest, ARampIsASlopeWithWallsAndABottom) {
+    TCollisionMesh ramp;
+    ramp.Build(MakeMesh(kvtools::MakeRamp("ramp", 4, 4, 4)), 50, 50);  // 45 degrees
+    ASSERT_EQ(ramp.GetFaceCount(), 8);
+    const int classes[8] = {2, 2, 8, 8, 4, 4, 4, 4};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(ramp.GetTriangle(i).GetSlopeClass(), classes[i]) << i;
+    // Halfway up the slope the ground is at half the height.
+    const Result r = Query(ramp, {0, 3, 0}, 0.3f);
+    EXPECT_TRUE(r.found);
+    EXPECT_NEAR(r.height, 2.0f, 1e-5f);
 }
 
 }  // namespace
