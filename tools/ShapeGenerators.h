@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pro_common/code/dx/dx8/3d/TMeshFile.h"
 
@@ -27,5 +28,12 @@ TMeshFileData MakeRamp(const std::string& name, float width, float height, float
 // Centred on the origin; slices around y, stacks from pole to pole.
 TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
                          ShapeColour colour = {}, const std::string& texture = std::string());
+
+// Several shapes as one static mesh: each part moved by its offset, keeping its materials.
+struct ShapePart {
+    TMeshFileData mesh;
+    float x = 0, y = 0, z = 0;
+};
+TMeshFileData CombineShapes(const std::string& name, const std::vector<ShapePart>& parts);
 
 }  // namespace kvtools
