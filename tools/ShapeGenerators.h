@@ -20,6 +20,10 @@ TMeshFileData MakeBox(const std::string& name, float sizeX, float sizeY, float s
 // Centred on the origin at y 0, cellsX by cellsZ cells; uv 0-1 over the whole grid.
 TMeshFileData MakePlaneGrid(const std::string& name, float width, float depth, std::uint32_t cellsX,
                             std::uint32_t cellsZ, ShapeColour colour = {}, const std::string& texture = std::string());
+// A wedge for slopes: width along x (centred), rising from y 0 at z -depth/2 to y height at
+// z +depth/2, with its bottom, back and two side faces.
+TMeshFileData MakeRamp(const std::string& name, float width, float height, float depth, ShapeColour colour = {},
+                       const std::string& texture = std::string());
 // Centred on the origin; slices around y, stacks from pole to pole.
 TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
                          ShapeColour colour = {}, const std::string& texture = std::string());
