@@ -29,6 +29,11 @@ TMeshFileData MakeRamp(const std::string& name, float width, float height, float
 TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
                          ShapeColour colour = {}, const std::string& texture = std::string());
 
+// A ribbon of quads as a plain triangle list, six vertices a quad and indices in order (the
+// weapon trail rewrites its positions every tick); it starts as a strip along minus z.
+TMeshFileData MakeTrailStrip(const std::string& name, std::uint32_t quads, ShapeColour colour = {},
+                             const std::string& texture = std::string());
+
 // Several shapes as one static mesh: each part moved by its offset, keeping its materials.
 struct ShapePart {
     TMeshFileData mesh;
