@@ -420,7 +420,7 @@ bool TMapData::ReadSpawnPoint(TFile& file) {
 
 bool TMapData::ReadItem(TFile& file) {
     PayloadReader r(file);
-    TItemRecord item;
+    TMapItemRecord item;
     item.itemId = r.I32();
     item.flagIndex = r.I32();
     item.amount = r.I32();

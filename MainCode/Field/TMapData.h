@@ -44,8 +44,9 @@ struct TSpawnPointRecord {
     float territoryRadius = 0;
 };
 
-// Item id -1 is gold (amount), flag index -1 none.
-struct TItemRecord {
+// A placed item of the map (the item table has a TItemRecord of its own). Item id -1 is gold
+// (amount), flag index -1 none.
+struct TMapItemRecord {
     std::int32_t itemId = 0;
     std::int32_t flagIndex = 0;
     std::int32_t amount = 0;
@@ -269,7 +270,7 @@ public:
     float maxSpawnDistance = 3.4028235e38f;
     std::vector<TFixedEnemyRecord> fixedEnemies;
     std::vector<TSpawnPointRecord> spawnPoints;
-    std::vector<TItemRecord> items;
+    std::vector<TMapItemRecord> items;
     std::vector<TSavePointRecord> savePoints;
     std::vector<TFacingEventAreaRecord> facingEventAreas;
     std::vector<TEventSpotRecord> eventSpots;
