@@ -157,4 +157,29 @@ TMeshFileData MakeTrailStrip(const std::string& name, std::uint32_t quads, Shape
     return b.Finish();
 }
 
+TMeshFileData CombineShapes(const std::string& name, const std::vector<ShapePart>& parts) {
+    TMeshFileData out;
+    out.name = name;
+    std::vector<MeshVertex> vertices;
+    for (const ShapePart& part : parts) {
+        const auto base = static_cast<std::uint16_t>(vertices.size());
+        const auto firstMaterial = static_cast<std::uint32_t>(out.materials.size());
+        out.materials.insert(out.materials.end(), part.mesh.materials.begin(), part.mesh.materials.end());
+        for (std::uint32_t i = 0; i < part.mesh.vertexCount; ++i) {
+            MeshVertex v = GetVertex(part.mesh, 0, i);
+            v.x += part.x;
+            v.y += part.y;
+            v.z += part.z;
+            vertices.push_back(v);
+        }
+        for (std::uint32_t f = 0; f < part.mesh.faceCount; ++f)
+            AddFace(out, static_cast<std::uint16_t>(base + part.mesh.indices[3 * f]),
+                    static_cast<std::uint16_t>(base + part.mesh.indices[3 * f + 1]),
+                    static_cast<std::uint16_t>(base + part.mesh.indices[3 * f + 2]),
+                    firstMaterial + part.mesh.faceMaterials[f]);
+    }
+    AddKey(out, vertices);
+    return out;
+}
+
 }  // namespace kvtools

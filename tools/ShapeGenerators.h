@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pro_common/code/dx/dx8/3d/TMeshFile.h"
 
@@ -32,5 +33,12 @@ TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t sl
 // weapon trail rewrites its positions every tick); it starts as a strip along minus z.
 TMeshFileData MakeTrailStrip(const std::string& name, std::uint32_t quads, ShapeColour colour = {},
                              const std::string& texture = std::string());
+
+// Several shapes as one static mesh: each part moved by its offset, keeping its materials.
+struct ShapePart {
+    TMeshFileData mesh;
+    float x = 0, y = 0, z = 0;
+};
+TMeshFileData CombineShapes(const std::string& name, const std::vector<ShapePart>& parts);
 
 }  // namespace kvtools

@@ -44,8 +44,7 @@ struct TSpawnPointRecord {
     float territoryRadius = 0;
 };
 
-// A placed item of the map (the item table has a TItemRecord of its own). Item id -1 is gold
-// (amount), flag index -1 none.
+// Item id -1 is gold (amount), flag index -1 none.
 struct TMapItemRecord {
     std::int32_t itemId = 0;
     std::int32_t flagIndex = 0;
