@@ -1,7 +1,9 @@
 #include "MainCode/Effect/TArrowEffect.h"
 
+#include "MainCode/Field/CreateFrame.h"
+
 TArrowEffect::TArrowEffect(int lifetime) : TEffect(TCountedPtr<TFrame8>()), lifetime_(lifetime) {
-    SetRoot(MakeFrame("arrow"));
+    SetRoot(CreateFrame("arrow"));
     TMesh8 mesh = LoadMesh("arw00.msh");
     mesh.SetName("arrow");
     GetRoot()->AddMesh(mesh);
@@ -10,7 +12,7 @@ TArrowEffect::TArrowEffect(int lifetime) : TEffect(TCountedPtr<TFrame8>()), life
 
 TArrowEffect::TArrowEffect(const TArrowEffect& prototype)
     : TEffect(TCountedPtr<TFrame8>()), lifetime_(prototype.lifetime_) {
-    SetRoot(MakeFrame("arrow"));
+    SetRoot(CreateFrame("arrow"));
     if (prototype.mesh_) GetRoot()->AddMesh(prototype.mesh_->CloneMirrored(0));
 }
 

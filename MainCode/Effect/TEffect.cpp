@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "MainCode/Effect/TEffectCharacter.h"
+#include "MainCode/Field/CreateFrame.h"
+#include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "pro_common/code/TCommon/my_error.h"
 
@@ -68,18 +71,11 @@ TMesh8 TEffect::LoadMesh(const std::string& name) {
     return TMesh8::Load(Folder() + (name.empty() ? std::string("particle_mesh.msh") : name));
 }
 
-TCountedPtr<TFrame8> TEffect::MakeFrame(const std::string& name) {
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    // Temporary: stands for the game's frame maker until the game camera's code brings it.
-    return TCountedPtr<TFrame8>(new TFrame8(name, identity, nullptr));
-}
-
 void TEffect::LoadModel(const std::string& name) {
     if (EndsWith(name, ".frm")) {
         root_ = LoadFrame(name);
     } else if (EndsWith(name, ".msh") || EndsWith(name, ".tob")) {
-        TCountedPtr<TFrame8> root = MakeFrame("EffectRoot");
+        TCountedPtr<TFrame8> root = CreateFrame("EffectRoot");
         TMesh8 mesh = LoadMesh(name);
         mesh.SetName("EffectTob");
         root->AddMesh(mesh);
@@ -87,7 +83,29 @@ void TEffect::LoadModel(const std::string& name) {
     }
 }
 
+namespace {
+
+TEffectCharacterFinder& Finder() {
+    static TEffectCharacterFinder finder = nullptr;
+    return finder;
+}
+
+}  // namespace
+
+void SetEffectCharacterFinder(TEffectCharacterFinder finder) { Finder() = finder; }
+
+TEffectCharacterFinder GetEffectCharacterFinder() { return Finder(); }
+
+TEffectCharacter* FindEffectCharacter(TFieldScene* scene, int objectId) {
+    if (!scene || objectId == -2 || objectId == -1 || !Finder()) return nullptr;
+    return Finder()(scene, objectId);
+}
+
 namespace effect_util {
+
+TFrame8* CameraFrameOf(const TFieldScene* scene) {
+    return scene && scene->GetCamera() ? scene->GetCamera()->GetCameraFrame() : nullptr;
+}
 
 void CheckLayout(const TMesh8& mesh, unsigned minVertices, const std::string& what) {
     if (mesh.GetFVF() != 0x142 || D3DXGetFVFVertexSize(mesh.GetFVF()) != sizeof(Vertex))

@@ -66,8 +66,6 @@ public:
     static TCountedPtr<TFrame8> LoadFrame(const std::string& name);
     // An empty name loads the particle quad.
     static TMesh8 LoadMesh(const std::string& name);
-    // A new frame without parent (what every effect frame is made by).
-    static TCountedPtr<TFrame8> MakeFrame(const std::string& name);
 
     int GetSerial() const { return serial_; }
     const TCountedPtr<TFrame8>& GetRoot() const { return root_; }
@@ -115,6 +113,8 @@ void CheckLayout(const TMesh8& mesh, unsigned minVertices, const std::string& wh
 D3DXVECTOR3 OffsetAlongAxes(const TFrame8* frame, const D3DXVECTOR3& offset);
 D3DXVECTOR3 WorldPosition(const TFrame8* frame);
 D3DXVECTOR3 WorldAxis(const TFrame8* frame, int axis);
+// The frame of the scene's camera; null without a scene or a camera.
+TFrame8* CameraFrameOf(const TFieldScene* scene);
 
 inline const float kWhite[4] = {1, 1, 1, 1};
 inline const D3DXVECTOR3 kUnitScale{1, 1, 1};

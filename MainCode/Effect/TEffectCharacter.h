@@ -9,6 +9,7 @@
 #include "platform/d3dx8math.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
 
+class TFieldScene;
 class TFrame8;
 class THitVolume;
 
@@ -29,3 +30,11 @@ public:
     virtual TCountedPtr<THitVolume>& LaunchAttack(TCountedPtr<THitVolume>& out, std::uint16_t attackId,
                                                   TFrame8* frame, const D3DXVECTOR3* position) = 0;
 };
+
+// Temporary: how effects find a character by object id until the field scene finds its player
+// and enemies itself; without a finder nothing is found.
+using TEffectCharacterFinder = TEffectCharacter* (*)(TFieldScene* scene, int objectId);
+void SetEffectCharacterFinder(TEffectCharacterFinder finder);
+TEffectCharacterFinder GetEffectCharacterFinder();
+// Null for a null scene and for the ids -2 and -1.
+TEffectCharacter* FindEffectCharacter(TFieldScene* scene, int objectId);

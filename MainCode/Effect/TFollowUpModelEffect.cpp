@@ -16,7 +16,7 @@ void TFollowUpBranch<Base>::Start(int serial, const D3DXVECTOR3* position, const
 
 template <class Base>
 TEffectCharacter* TFollowUpBranch<Base>::FindOwner() const {
-    return scene_ ? scene_->FindCharacter(ownerId_) : nullptr;
+    return FindEffectCharacter(scene_, ownerId_);
 }
 
 template <class Base>

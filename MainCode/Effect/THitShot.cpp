@@ -102,7 +102,7 @@ void TBurstShot<HitBase>::OnFinish() {
                            &effect_util::kUnitScale);
     }
     if (attackId_ == 0) return;
-    if (TEffectCharacter* owner = scene_->FindCharacter(this->ownerId_)) {
+    if (TEffectCharacter* owner = FindEffectCharacter(scene_, this->ownerId_)) {
         const D3DXVECTOR3 at = position + attackOffset_;
         TCountedPtr<THitVolume> volume;
         owner->LaunchAttack(volume, attackId_, owner->GetReferenceFrame(), &at);

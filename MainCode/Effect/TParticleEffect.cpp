@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
@@ -48,7 +49,7 @@ TParticle& TParticle::operator=(const TParticle& other) {
 TParticleBurst::TParticleBurst(const std::string& texture, unsigned cellsA, unsigned cellsB, unsigned count,
                                const TEffectBox* startBox, const TEffectBox* endBox, float step,
                                const D3DXVECTOR3* scale, std::uint16_t preset, std::uint32_t& counter)
-    : TEffect(MakeFrame("ParticleMain")), step_(step), startBox_(*startBox), endBox_(*endBox), count_(count) {
+    : TEffect(CreateFrame("ParticleMain")), step_(step), startBox_(*startBox), endBox_(*endBox), count_(count) {
     TMesh8 quad = LoadMesh("particle_mesh.msh");
     effect_util::CheckLayout(quad, kQuadVertices, GetFolder() + "particle_mesh.msh");
     if (scale) quad.ScaleVertices(*scale);
@@ -64,7 +65,7 @@ TParticleBurst::TParticleBurst(const std::string& texture, unsigned cellsA, unsi
         const float uv[4][2] = {{(b + 1) / fc, (a + 1) / fr}, {(b + 1) / fc, a / fr}, {b / fc, a / fr}, {b / fc, (a + 1) / fr}};
         SetQuadUv(copy, uv);
         TParticle particle;
-        particle.frame = MakeFrame("");
+        particle.frame = CreateFrame("");
         particle.frame->AddMesh(copy);
         particles_.push_back(particle);
         ++counter;
@@ -73,14 +74,14 @@ TParticleBurst::TParticleBurst(const std::string& texture, unsigned cellsA, unsi
 
 TParticleBurst::TParticleBurst(const std::string& meshName, unsigned count, const TEffectBox* startBox,
                                const TEffectBox* endBox, float step, const D3DXVECTOR3* scale)
-    : TEffect(MakeFrame("ParticleMain")), step_(step), startBox_(*startBox), endBox_(*endBox), count_(count) {
+    : TEffect(CreateFrame("ParticleMain")), step_(step), startBox_(*startBox), endBox_(*endBox), count_(count) {
     TMesh8 mesh = LoadMesh(meshName);
     if (scale) mesh.ScaleVertices(*scale);
     mesh.SetMaterialPreset(4000);
     particles_.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
         TParticle particle;
-        particle.frame = MakeFrame("");
+        particle.frame = CreateFrame("");
         particle.frame->AddMesh(mesh);
         particles_.push_back(particle);
     }
@@ -102,7 +103,7 @@ void TParticleBurst::Start(int serial, const D3DXVECTOR3* position, const D3DXVE
                            TFieldScene* scene, const float colour[4]) {
     TEffect::Start(serial, position, direction, parent, scene, colour);
     sceneFrame_ = scene ? scene->GetSceneFrame() : nullptr;
-    cameraFrame_ = scene ? scene->GetCameraFrame() : nullptr;
+    cameraFrame_ = effect_util::CameraFrameOf(scene);
     for (TParticle& p : particles_) {
         p.start.x = Draw(startBox_.min.x, startBox_.max.x);
         p.start.y = Draw(startBox_.min.y, startBox_.max.y);

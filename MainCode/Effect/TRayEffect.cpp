@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Effect/TEffectCharacter.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "pro_common/code/dx/dx8/3d/TShaderDrawer8.h"
@@ -22,12 +23,12 @@ D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
 
 }  // namespace
 
-TRayEffect::TRayEffect(const std::string& meshName) : TEffect(MakeFrame("RayFrame")), meshName_(meshName) {
+TRayEffect::TRayEffect(const std::string& meshName) : TEffect(CreateFrame("RayFrame")), meshName_(meshName) {
     Build(TMesh8::Load(GetFolder() + meshName));
 }
 
 TRayEffect::TRayEffect(const TRayEffect& prototype)
-    : TEffect(MakeFrame("RayFrame")), meshName_(prototype.meshName_) {
+    : TEffect(CreateFrame("RayFrame")), meshName_(prototype.meshName_) {
     Build(prototype.mesh_->CloneMirrored(0));
 }
 
@@ -63,7 +64,7 @@ void TRayEffect::SetPath(int targetId, const D3DXVECTOR3& p0, const D3DXVECTOR3&
 }
 
 bool TRayEffect::Update() {
-    if (TEffectCharacter* target = scene_ ? scene_->FindCharacter(targetId_) : nullptr) {
+    if (TEffectCharacter* target = FindEffectCharacter(scene_, targetId_)) {
         if (TFrame8* frame = target->GetFrame()) {
             frame->GetPosition(&p3_);
             p3_.y += target->GetSize();

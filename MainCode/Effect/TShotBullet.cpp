@@ -1,5 +1,6 @@
 #include "MainCode/Effect/TShotBullet.h"
 
+#include "MainCode/Field/CreateFrame.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 
 TShotBullet::~TShotBullet() = default;
@@ -11,7 +12,7 @@ TShotBullet::TShotBullet(const TShotBullet& other)
 }
 
 void TShotBullet::BuildTextured(const std::string& texture, const D3DXVECTOR3* scale, std::uint16_t preset) {
-    frame_ = TEffect::MakeFrame("BullFrm");
+    frame_ = CreateFrame("BullFrm");
     TMesh8 quad = TEffect::LoadMesh("particle_mesh.msh");
     effect_util::CheckLayout(quad, 4, TEffect::GetFolder() + "particle_mesh.msh");
     quad.SetMaterialPreset(preset);
@@ -23,7 +24,7 @@ void TShotBullet::BuildTextured(const std::string& texture, const D3DXVECTOR3* s
 }
 
 void TShotBullet::BuildMesh(const std::string& meshFile, const D3DXVECTOR3* scale, std::uint16_t preset) {
-    frame_ = TEffect::MakeFrame("BullFrm");
+    frame_ = CreateFrame("BullFrm");
     TMesh8 mesh = TEffect::LoadMesh(meshFile);
     mesh.SetMaterialPreset(preset);
     mesh.SetName("BullMsh");

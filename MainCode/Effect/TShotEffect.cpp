@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TFieldScene.h"
 
 TShotEffect::TShotEffect(int lifetime, unsigned bulletCount, bool hideAtStart)
-    : TEffect(MakeFrame("ShotRoot")),
+    : TEffect(CreateFrame("ShotRoot")),
       lifetime_(lifetime),
       drain_(static_cast<int>(bulletCount)),
       hideAtStart_(hideAtStart) {}
@@ -26,7 +27,7 @@ void TShotEffect::Start(int serial, const D3DXVECTOR3* position, const D3DXVECTO
                         TFieldScene* scene, const float colour[4]) {
     TEffect::Start(serial, position, direction, parent, scene, colour);
     sceneFrame_ = scene ? scene->GetSceneFrame() : nullptr;
-    cameraFrame_ = scene ? scene->GetCameraFrame() : nullptr;
+    cameraFrame_ = effect_util::CameraFrameOf(scene);
     const std::size_t n = GetBulletCount();
     if (n == 0) return;
     float c[4], step[4];

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Effect/TEffectCharacter.h"
 #include "MainCode/Effect/TEffectManager.h"
@@ -32,7 +33,7 @@ float RandomComponent() {
 
 TSmashEffect::TSmashEffect(const std::string& meshFile, std::uint32_t duration, int timeStep, float fragmentSpeed,
                            float gravity, float fadeStep, int fragmentKind, bool alphaMode, const D3DXVECTOR3* scale)
-    : TEffect(MakeFrame("smash_root")),
+    : TEffect(CreateFrame("smash_root")),
       duration_(duration),
       timeStep_(timeStep),
       fragmentSpeed_(fragmentSpeed),
@@ -205,7 +206,7 @@ bool TMeshEffect::Update() {
     RunStep();
     TEffectCharacter* target = nullptr;
     if (!IsShattering()) {
-        target = scene_ ? scene_->FindCharacter(targetId_) : nullptr;
+        target = FindEffectCharacter(scene_, targetId_);
         if (target) {
             D3DXVECTOR3 p;
             GetRoot()->SetPosition(*target->GetPosition(&p));
@@ -223,7 +224,7 @@ bool TMeshEffect::Update() {
 }
 
 void TMeshEffect::Launch() {
-    if (TEffectCharacter* owner = scene_ ? scene_->FindCharacter(ownerId_) : nullptr) {
+    if (TEffectCharacter* owner = FindEffectCharacter(scene_, ownerId_)) {
         if (attackId_ != 0) {
             const D3DXVECTOR3 position = effect_util::WorldPosition(GetRoot().Get()) + attackOffset_;
             TCountedPtr<THitVolume> volume;

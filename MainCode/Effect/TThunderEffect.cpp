@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/THitVolume.h"
@@ -58,7 +59,7 @@ TThunderEffect::TThunderEffect(const std::string& modelName, unsigned boltCount,
                                float holdEnd, float holdStep, int loops, float fadeOutEnd, float fadeOutStep)
     : TModelEffect(modelName, fadeInEnd, fadeInStep, holdEnd, holdStep, loops, fadeOutEnd, fadeOutStep),
       boltCount_(boltCount) {
-    SetRoot(MakeFrame("ThunderRoot"));
+    SetRoot(CreateFrame("ThunderRoot"));
     const std::string file = GetFolder() + "thunder.msh";
     for (unsigned i = 0; i < boltCount; ++i) {
         TMesh8 bolt = TMesh8::Load(file);
@@ -112,7 +113,7 @@ TThunderEffect::TThunderEffect(const TThunderEffect& prototype)
       band1_(prototype.band1_),
       band2_(prototype.band2_),
       bandN_(prototype.bandN_) {
-    SetRoot(MakeFrame("ThunderRoot"));
+    SetRoot(CreateFrame("ThunderRoot"));
     for (unsigned i = 0; i < boltCount_; ++i) GetRoot()->AddMesh(prototype.bolts_[i]->CloneMirrored(0));
     for (unsigned i = 0; i < boltCount_; ++i) bolts_.push_back(GetRoot()->FindMesh(BoltName(i), false));
 }
@@ -123,7 +124,7 @@ void TThunderEffect::Start(int serial, const D3DXVECTOR3* position, const D3DXVE
                            TFieldScene* scene, const float colour[4]) {
     TModelEffect::Start(serial, position, direction, parent, scene, colour);
     sceneFrame_ = scene ? scene->GetSceneFrame() : nullptr;
-    cameraFrame_ = scene ? scene->GetCameraFrame() : nullptr;
+    cameraFrame_ = effect_util::CameraFrameOf(scene);
 }
 
 void TThunderEffect::SetRenderPreset() { GetRoot()->SetMaterialPreset(2300, true, false); }

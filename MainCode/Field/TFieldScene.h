@@ -1,20 +1,50 @@
-// The running field scene as the effects use it: its root frame (the space of camera-facing
-// turns and the parent of spawned effects), its camera's frame, the host's effect manager, and
-// the characters found by object id.
-// Temporary: an abstract stand-in until the field scene is built; the scene keeps these
-// operations.
+// One loaded map running inside the field host: the map's world (camera and its target,
+// collision world) and the borrowed pointers of the host (scene root frame, effect manager).
+// Characters, placed objects and effects reach the scene's parts through its getters.
 #pragma once
 
-class TEffectCharacter;
+#include <cstdint>
+
+#include "MainCode/Field/TCollisionWorld.h"
+#include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/dx/dx8/3d/TFrame8.h"
+
+class TCamera;
 class TEffectManager;
-class TFrame8;
 
 class TFieldScene {
 public:
-    virtual ~TFieldScene() = default;
-    virtual TFrame8* GetSceneFrame() = 0;
-    virtual TFrame8* GetCameraFrame() = 0;
-    virtual TEffectManager* GetEffectManager() = 0;
-    // The player or a live enemy with that id; null for any other id (and for -2 and -1).
-    virtual TEffectCharacter* FindCharacter(int objectId) = 0;
+    virtual ~TFieldScene();
+    TFieldScene(const TFieldScene&) = delete;
+    TFieldScene& operator=(const TFieldScene&) = delete;
+
+    // False ends the field.
+    virtual bool Update() = 0;
+    // The 2D overlays.
+    virtual void Draw() = 0;
+    // Re-prepares the player after a party change.
+    virtual void SetupPlayer() = 0;
+
+    TFrame8* GetSceneFrame() const { return sceneFrame_; }
+    TCollisionWorld* GetCollisionWorld() { return &collisionWorld_; }
+    TEffectManager* GetEffectManager() const { return effectManager_; }
+    TCamera* GetCamera() const { return camera_.Get(); }
+    TFrame8* GetCameraTarget() const { return cameraTarget_.Get(); }
+    std::uint32_t GetFogColour() const { return fogColour_; }
+    std::uint32_t GetClearColour() const { return clearColour_; }
+    int GetMusicId() const { return musicId_; }
+
+protected:
+    // Temporary: the host's borrowed pointers come in directly until the field host state
+    // hands the scene itself over.
+    TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager);
+
+    int musicId_ = -1;
+    std::uint32_t fogColour_ = 0xFFFFFFFF;
+    std::uint32_t clearColour_ = 0xFFFFFFFF;
+    TCountedPtr<TCamera> camera_;
+    TCountedPtr<TFrame8> cameraTarget_;
+    TCollisionWorld collisionWorld_;
+    TFrame8* sceneFrame_;
+    TEffectManager* effectManager_;
 };
