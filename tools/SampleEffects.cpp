@@ -168,7 +168,8 @@ const std::vector<Look>& Looks() {
     return looks;
 }
 
-// A soft round spot per cell, brighter toward the centre; each atlas cell a shade darker.
+// A soft round spot per cell, brighter toward the centre (its colour fades with its alpha, so
+// it looks round added to the picture as well as blended); each atlas cell a shade darker.
 RgbaImage LookImage(const Look& look) {
     constexpr std::uint32_t kSize = 32;
     return GenerateImage(kSize, kSize, [&look](std::uint32_t x, std::uint32_t y) {
@@ -179,7 +180,7 @@ RgbaImage LookImage(const Look& look) {
         const float a = d >= 1 ? 0.0f : 1.0f - d;
         const std::uint32_t shade = look.atlas ? 4 - (x / cell) * 2 - (y / cell) : 4;
         auto channel = [&](int shift) {
-            return static_cast<std::uint32_t>(static_cast<float>((look.rgb >> shift) & 0xFF) * shade / 4.0f);
+            return static_cast<std::uint32_t>(static_cast<float>((look.rgb >> shift) & 0xFF) * a * shade / 4.0f);
         };
         return static_cast<std::uint32_t>(a * 255.0f) << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
     });
