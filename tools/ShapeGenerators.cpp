@@ -124,4 +124,18 @@ TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t sl
     return b.Finish();
 }
 
+TMeshFileData MakeTrailStrip(const std::string& name, std::uint32_t quads, ShapeColour colour,
+                             const std::string& texture) {
+    Builder b(name, colour, texture);
+    const std::uint32_t edges[6] = {0, 0, 1, 0, 1, 1};
+    for (std::uint32_t q = 0; q < quads; ++q)
+        for (std::uint32_t i = 0; i < 6; ++i)
+            b.Vertex(i % 2 == 0 ? 0.0f : 1.0f, 0, -static_cast<float>(q + edges[i]), 0, 0);
+    for (std::uint32_t f = 0; f < quads * 2; ++f) {
+        const auto first = static_cast<std::uint16_t>(f * 3);
+        AddFace(b.mesh, first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2), 0);
+    }
+    return b.Finish();
+}
+
 }  // namespace kvtools

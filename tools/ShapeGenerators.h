@@ -24,4 +24,9 @@ TMeshFileData MakePlaneGrid(const std::string& name, float width, float depth, s
 TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
                          ShapeColour colour = {}, const std::string& texture = std::string());
 
+// A ribbon of quads as a plain triangle list, six vertices a quad and indices in order (the
+// weapon trail rewrites its positions every tick); it starts as a strip along minus z.
+TMeshFileData MakeTrailStrip(const std::string& name, std::uint32_t quads, ShapeColour colour = {},
+                             const std::string& texture = std::string());
+
 }  // namespace kvtools

@@ -15,14 +15,14 @@ void THitShot<Plain>::SetHitVolume(const TCountedPtr<THitVolume>& volume) {
 
 template <class Plain>
 bool THitShot<Plain>::CheckHit() {
-    if (!hitVolume_ || hitVolume_->GetState() != THitVolume::kInactive) return true;
+    if (!hitVolume_ || hitVolume_->IsActive()) return true;
     hitVolume_ = TCountedPtr<THitVolume>();
     return false;
 }
 
 template <class Plain>
 void THitShot<Plain>::OnDrained() {
-    if (hitVolume_) hitVolume_->SetState(THitVolume::kInactive);
+    if (hitVolume_) hitVolume_->Deactivate();
 }
 
 template class THitShot<TAddShot>;

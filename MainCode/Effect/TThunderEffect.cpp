@@ -142,7 +142,7 @@ void TThunderEffect::SetParticles(TJitterParticleEffect* particles) {
 }
 
 void TThunderEffect::OnTick() {
-    if (!hitVolume_ || hitVolume_->GetState() == THitVolume::kInactive) {
+    if (!hitVolume_ || !hitVolume_->IsActive()) {
         RequestEnd();
         if (TJitterParticleEffect* particles = particles_.Get())
             particles->SetUpdateStep(&TJitterParticleEffect::FadeRgbAndJitter);

@@ -31,6 +31,12 @@ public:
     void SetupPlayer() override {}
 };
 
+// A hit volume of the owner hanging under the frame, live until it is switched off.
+inline TCountedPtr<THitVolume> MakeVolume(int ownerId, TFrame8* parent) {
+    const D3DXVECTOR3 at(0, 0, 0);
+    return TCountedPtr<THitVolume>(new THitVolumeTimed(ownerId, parent, &at, 0, 0, 0, 0, 0, 0, 0, 1, 0.5f, 1, 1, 0, 0));
+}
+
 struct Attack {
     int attackId;
     TFrame8* frame;
@@ -55,7 +61,7 @@ public:
     TCountedPtr<THitVolume>& LaunchAttack(TCountedPtr<THitVolume>& out, std::uint16_t attackId, TFrame8* frame,
                                           const D3DXVECTOR3* position) override {
         attacks.push_back({attackId, frame, position ? *position : D3DXVECTOR3()});
-        out = TCountedPtr<THitVolume>(new THitVolume(id_));
+        out = MakeVolume(id_, frame_.Get());
         return out;
     }
 

@@ -80,7 +80,7 @@ TEST_F(EarthFangThunderTest, ThunderFlickersWhileItsVolumeLivesThenFadesWithItsP
                                                      false, &scale));
     auto* thunder = static_cast<TThunderEffect*>(Spawn(121));
     auto* particles = static_cast<TJitterParticleEffect*>(Spawn(122));
-    TCountedPtr<THitVolume> volume(new THitVolume(1));
+    TCountedPtr<THitVolume> volume = MakeVolume(1, root.Get());
     thunder->SetHitVolume(volume);
     thunder->SetParticles(particles);
     const D3DXVECTOR3 velocity(0.1f, 0, 0);
@@ -100,7 +100,7 @@ TEST_F(EarthFangThunderTest, ThunderFlickersWhileItsVolumeLivesThenFadesWithItsP
         EXPECT_LE(v[thunder->GetJointMap()[k][0]].x, 0.2f) << k;
         EXPECT_GE(v[thunder->GetJointMap()[k][3]].x, -0.2f) << k;
     }
-    volume->SetState(THitVolume::kInactive);
+    volume->Deactivate();
     EXPECT_GT(TicksUntilEmpty(), 0);
 }
 
@@ -112,8 +112,8 @@ TEST_F(EarthFangThunderTest, AVolumeAlreadyOverStillLetsTheThunderFadeInAndParti
                                                      &scale));
     auto* thunder = static_cast<TThunderEffect*>(Spawn(121));
     auto* particles = static_cast<TJitterParticleEffect*>(Spawn(122));
-    TCountedPtr<THitVolume> over(new THitVolume(1));
-    over->SetState(THitVolume::kInactive);
+    TCountedPtr<THitVolume> over = MakeVolume(1, root.Get());
+    over->Deactivate();
     thunder->SetHitVolume(over);
     thunder->SetParticles(particles);
     thunder->SetHitVolume(TCountedPtr<THitVolume>());  // refused: the volume stays

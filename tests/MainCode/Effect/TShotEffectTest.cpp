@@ -103,11 +103,11 @@ TEST_F(ShotEffectTest, AHitEndsTheFlightAndTheDrainSwitchesAStillLiveVolumeOff) 
     manager->Register(1, new TAddHitShot("effect.ptx/impact03", 50, 2, true, &scale));
     auto* shot = static_cast<TAddHitShot*>(Spawn(1));
     shot->SetMover(new StraightMover);
-    TCountedPtr<THitVolume> volume(new THitVolume(4));
+    TCountedPtr<THitVolume> volume = MakeVolume(4, root.Get());
     shot->SetHitVolume(volume);
     EXPECT_EQ(shot->GetOwnerId(), 4);
     shot->Update();
-    volume->SetState(THitVolume::kInactive);
+    volume->Deactivate();
     shot->Update();
     EXPECT_TRUE(shot->IsFinishing());
     EXPECT_FALSE(shot->GetHitVolume()) << "let go once it hit";
@@ -115,10 +115,10 @@ TEST_F(ShotEffectTest, AHitEndsTheFlightAndTheDrainSwitchesAStillLiveVolumeOff) 
     auto* late = static_cast<TAddHitShot*>(Spawn(1));
     late->SetMover(new StraightMover);
     late->SetLifetime(2);
-    TCountedPtr<THitVolume> live(new THitVolume(4));
+    TCountedPtr<THitVolume> live = MakeVolume(4, root.Get());
     late->SetHitVolume(live);
     EXPECT_EQ(UpdatesUntilEnd(late), 2 + 2);
-    EXPECT_EQ(live->GetState(), THitVolume::kInactive);
+    EXPECT_FALSE(live->IsActive());
 }
 
 TEST_F(ShotEffectTest, ADropLeavesItsMeshWhereTheHeadEndsInTheCastersName) {
@@ -128,7 +128,7 @@ TEST_F(ShotEffectTest, ADropLeavesItsMeshWhereTheHeadEndsInTheCastersName) {
     manager->Register(500, new TDropFollowUpShot("rock01_mesh.msh", 501, 3, 1, true, &scale));
     auto* drop = static_cast<TDropFollowUpShot*>(Spawn(500));
     drop->SetMover(new StraightMover);
-    drop->SetHitVolume(TCountedPtr<THitVolume>(new THitVolume(6)));
+    drop->SetHitVolume(MakeVolume(6, root.Get()));
     EXPECT_EQ(drop->GetBullet(0)->GetMesh()->GetMaterial(0)->GetPresetCode(), 1200);
     for (int i = 0; i < 3; ++i) drop->Update();
     ASSERT_EQ(manager->GetLiveCount(), 2u);
@@ -147,7 +147,7 @@ TEST_F(ShotEffectTest, ABurstSpawnsWhereItEndsAndLaunchesOnlyForACasterStillTher
     auto cast = [&](int caster) {
         auto* shot = static_cast<TAlphaAnimBurstShot*>(Spawn(551));
         shot->SetMover(new StraightMover);
-        shot->SetHitVolume(TCountedPtr<THitVolume>(new THitVolume(caster)));
+        shot->SetHitVolume(MakeVolume(caster, root.Get()));
         shot->Update();
         shot->Update();
         return shot;

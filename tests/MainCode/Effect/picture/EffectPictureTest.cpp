@@ -76,7 +76,9 @@ TEST(EffectPicture, EffectsMidFlightMatchTheGoldenPicture) {
         spawn(201, D3DXVECTOR3(-1, 0, 1.5f));
         spawn(700, D3DXVECTOR3(1.5f, 0.5f, 2));
         auto* thunder = static_cast<TThunderEffect*>(spawn(121, D3DXVECTOR3(0, 0, 3)));
-        thunder->SetHitVolume(TCountedPtr<THitVolume>(new THitVolume(-2)));
+        const D3DXVECTOR3 origin(0, 0, 0);
+        thunder->SetHitVolume(TCountedPtr<THitVolume>(
+            new THitVolumeTimed(-2, root.Get(), &origin, 0, 0, 0, 0, 0, 0, 0, 1, 0.5f, 1, 1, 0, 0)));
         thunder->SetParticles(static_cast<TJitterParticleEffect*>(spawn(122, D3DXVECTOR3(0, 2, 3))));
         for (int tick = 0; tick < 12; ++tick) manager.Update();
         EXPECT_EQ(manager.GetLiveCount(), 6u);
