@@ -23,10 +23,7 @@ void TEarthFangEffect::AddFollowUpPoint(float time, const D3DXVECTOR3* offset) {
 
 void TEarthFangEffect::AddEndEffect(int effectId, const D3DXVECTOR3* offset, const D3DXVECTOR3* scale,
                                     const RGBA* colour) {
-    endIds_.push_back(effectId);
-    endOffsets_.push_back(offset ? *offset : D3DXVECTOR3());
-    endScales_.push_back(scale ? *scale : effect_util::kUnitScale);
-    endColours_.push_back(colour ? *colour : RGBA{1, 1, 1, 1});
+    endEffects_.Add(effectId, offset, scale, colour);
 }
 
 void TEarthFangEffect::OnTick() {
@@ -42,9 +39,6 @@ void TEarthFangEffect::OnTick() {
     }
     if (IsAlive()) return;
     TEffect* spawned = SpawnInOwnersName(endId_, effect_util::WorldAxis(root, 3), owner);
-    if (auto* mesh = dynamic_cast<TSmashEffect*>(spawned)) {
-        for (std::size_t i = 0; i < endIds_.size(); ++i)
-            mesh->AddEndEffect(endIds_[i], &endOffsets_[i], &endScales_[i], &endColours_[i]);
-    }
+    if (auto* mesh = dynamic_cast<TSmashEffect*>(spawned)) endEffects_.HandTo(mesh);
     if (owner) owner->PlaySe(506);
 }

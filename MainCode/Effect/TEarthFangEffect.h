@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MainCode/Effect/TFollowUpModelEffect.h"
+#include "MainCode/Effect/TSmashEffect.h"
 
 class TEarthFangEffect : public TFollowUpBranch<TModelEffect> {
 public:
@@ -24,10 +25,7 @@ private:
     int endId_;
     int followUpId_ = -1;
     std::size_t nextPoint_ = 0;
-    std::vector<int> endIds_;
-    std::vector<D3DXVECTOR3> endOffsets_;
-    std::vector<D3DXVECTOR3> endScales_;
-    std::vector<RGBA> endColours_;
+    TEndEffects endEffects_;
     std::vector<D3DXVECTOR3> pointOffsets_;
     std::vector<float> pointTimes_;
 };

@@ -56,8 +56,7 @@ void TDropFollowUpShot::OnFinish() {
                                       effect_util::kWhite, &effect_util::kUnitScale);
     if (auto* mesh = dynamic_cast<TMeshEffect*>(spawned)) {
         mesh->SetOwnerId(ownerId_);
-        for (std::size_t i = 0; i < endIds_.size(); ++i)
-            mesh->AddEndEffect(endIds_[i], &endOffsets_[i], &endScales_[i], &endColours_[i]);
+        endEffects_.HandTo(mesh);
     }
 }
 

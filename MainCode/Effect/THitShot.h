@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MainCode/Effect/TShotEffect.h"
+#include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Field/THitVolume.h"
 
 template <class Plain>
@@ -50,8 +51,6 @@ KV_HIT_SHOT_CLASS(TAlphaAnimHitShot, TAlphaAnimShot);
 KV_HIT_SHOT_CLASS(TMeshHitShot, TMeshShot);
 KV_HIT_SHOT_CLASS(TDropHitShot, TDropShot);
 
-struct RGBA;
-
 class TDropFollowUpShot : public TDropHitShot {
 public:
     TDropFollowUpShot(const std::string& mesh, int followUpId, int lifetime, unsigned bulletCount, bool hideAtStart,
@@ -67,10 +66,8 @@ protected:
 private:
     TFieldScene* scene_ = nullptr;
     int followUpId_;
-    std::vector<int> endIds_;
-    std::vector<D3DXVECTOR3> endOffsets_;
-    std::vector<D3DXVECTOR3> endScales_;
-    std::vector<RGBA> endColours_;
+    // Nothing fills it yet: every clone starts without end effects.
+    TEndEffects endEffects_;
 };
 
 template <class HitBase>

@@ -128,12 +128,20 @@ void TSmashEffect::SetRenderPreset() {
 
 void TSmashEffect::SetScale(const D3DXVECTOR3* scale) { GetRoot()->Scale(scale->x, scale->y, scale->z, true); }
 
+void TEndEffects::Add(int effectId, const D3DXVECTOR3* offset, const D3DXVECTOR3* scale, const RGBA* colour) {
+    ids.push_back(effectId);
+    offsets.push_back(offset ? *offset : D3DXVECTOR3());
+    scales.push_back(scale ? *scale : effect_util::kUnitScale);
+    colours.push_back(colour ? *colour : RGBA{1, 1, 1, 1});
+}
+
+void TEndEffects::HandTo(TSmashEffect* mesh) const {
+    for (std::size_t i = 0; i < ids.size(); ++i) mesh->AddEndEffect(ids[i], &offsets[i], &scales[i], &colours[i]);
+}
+
 void TSmashEffect::AddEndEffect(int effectId, const D3DXVECTOR3* offset, const D3DXVECTOR3* scale,
                                 const RGBA* colour) {
-    endIds_.push_back(effectId);
-    endOffsets_.push_back(offset ? *offset : D3DXVECTOR3());
-    endScales_.push_back(scale ? *scale : effect_util::kUnitScale);
-    endColours_.push_back(colour ? *colour : RGBA{1, 1, 1, 1});
+    endEffects_.Add(effectId, offset, scale, colour);
 }
 
 void TSmashEffect::StepWait() {
@@ -143,10 +151,11 @@ void TSmashEffect::StepWait() {
     if (!manager_) return;
     TFrame8* root = GetRoot().Get();
     const D3DXVECTOR3 direction = effect_util::WorldAxis(root, 3);
-    for (std::size_t i = 0; i < endIds_.size(); ++i) {
-        const D3DXVECTOR3 position = effect_util::OffsetAlongAxes(root, endOffsets_[i]);
-        const float colour[4] = {endColours_[i].r, endColours_[i].g, endColours_[i].b, endColours_[i].a};
-        manager_->Spawn(endIds_[i], &position, &direction, root->GetParent(), scene_, colour, &endScales_[i]);
+    const TEndEffects& e = endEffects_;
+    for (std::size_t i = 0; i < e.Size(); ++i) {
+        const D3DXVECTOR3 position = effect_util::OffsetAlongAxes(root, e.offsets[i]);
+        const float colour[4] = {e.colours[i].r, e.colours[i].g, e.colours[i].b, e.colours[i].a};
+        manager_->Spawn(e.ids[i], &position, &direction, root->GetParent(), scene_, colour, &e.scales[i]);
     }
 }
 

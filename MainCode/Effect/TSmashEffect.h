@@ -9,6 +9,22 @@
 #include "MainCode/Effect/TEffect.h"
 
 class TEffectManager;
+class TSmashEffect;
+
+// Effects to spawn when something ends, each with its offset, scale and colour, in the order
+// they were added.
+struct TEndEffects {
+    std::vector<int> ids;
+    std::vector<D3DXVECTOR3> offsets;
+    std::vector<D3DXVECTOR3> scales;
+    std::vector<RGBA> colours;
+
+    // Null arguments give no offset, unit scale and white.
+    void Add(int effectId, const D3DXVECTOR3* offset, const D3DXVECTOR3* scale, const RGBA* colour);
+    // Appends every entry, in order, to the mesh's own list.
+    void HandTo(TSmashEffect* mesh) const;
+    std::size_t Size() const { return ids.size(); }
+};
 
 struct TSmashFragment {
     D3DXVECTOR3 velocity;
@@ -59,10 +75,7 @@ private:
     std::uint32_t time_ = 0;
     std::uint32_t duration_;
     int timeStep_;
-    std::vector<int> endIds_;
-    std::vector<D3DXVECTOR3> endOffsets_;
-    std::vector<D3DXVECTOR3> endScales_;
-    std::vector<RGBA> endColours_;
+    TEndEffects endEffects_;
     float fragmentSpeed_;
     float gravity_;
     float fall_ = 0;

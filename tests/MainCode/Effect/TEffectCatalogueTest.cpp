@@ -88,6 +88,20 @@ TEST_F(EffectCatalogueTest, EveryIdSpawnsDrawsAndEnds) {
     EXPECT_GT(Recorder()->Count("DrawIndexedPrimitive"), 0u);
 }
 
+// A caller that hands no scene gets effects that neither follow, face nor spawn anything, and
+// still end.
+TEST_F(EffectCatalogueTest, EveryIdRunsAndEndsWithoutAScene) {
+    MakeManager();
+    const float white[4] = {1, 1, 1, 1};
+    const D3DXVECTOR3 at(0, 0, 0), forward(0, 0, 1), unit(1, 1, 1);
+    for (int id : CatalogueIds()) {
+        TEffect* effect = manager->Spawn(id, &at, &forward, nullptr, nullptr, white, &unit);
+        ASSERT_NE(effect, nullptr) << id;
+        if (id == 122) static_cast<TJitterParticleEffect*>(effect)->SetUpdateStep(&TJitterParticleEffect::FadeRgbAndJitter);
+        EXPECT_GT(TicksUntilEmpty(3000), 0) << id;
+    }
+}
+
 TEST_F(EffectCatalogueTest, HitReactionBurstsTakeTheirElementsLook) {
     MakeManager();
     for (int element = 0; element <= 6; ++element) {
