@@ -96,6 +96,18 @@ TEST_F(EffectManagerTest, UpdatesInSpawnOrderIncludingEffectsSpawnedOnTheWay) {
     EXPECT_EQ(manager->GetLiveCount(), 0u);
 }
 
+TEST_F(EffectManagerTest, TheEndOfTheSceneEndsItsEffects) {
+    Probe(1, "a");
+    TEffect* effect = Spawn(1);
+    TEffectHandle<TEffect> handle(effect);
+    const TFrame8* effectRoot = effect->GetRoot().Get();
+    scene.reset();
+    EXPECT_EQ(manager->GetLiveCount(), 0u);
+    EXPECT_EQ(handle.Get(), nullptr);
+    for (const auto& child : root->GetChildren()) EXPECT_NE(child.Get(), effectRoot);
+    EXPECT_EQ(manager->GetPrototypeCount(), 1u);
+}
+
 TEST_F(EffectManagerTest, HandlesKnowWhenTheirEffectIsGone) {
     Probe(1, "a");
     TEffect* effect = Spawn(1);
