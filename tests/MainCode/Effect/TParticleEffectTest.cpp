@@ -5,6 +5,9 @@
 #include "EffectFixture.h"
 #include "MainCode/Effect/TJitterParticleEffect.h"
 #include "MainCode/Effect/TParticleEffect.h"
+#include "MainCode/Effect/TShotEffect.h"
+#include "pro_common/code/TCommon/my_error.h"
+#include "tools/MeshWriter.h"
 
 namespace kvtest {
 namespace {
@@ -88,6 +91,17 @@ TEST_F(ParticleEffectTest, JitterTremblesUntilSwitchedToFading) {
     j->SetUpdateStep(&TJitterParticleEffect::FadeRgbAndJitter);
     EXPECT_EQ(UpdatesUntilEnd(j), 5) << "counted from progress 0";
     EXPECT_NEAR(Material(j->GetParticles()[0])->GetMaterial().Emissive.g, -0.25f, 1e-5f);
+}
+
+TEST_F(ParticleEffectTest, AParticleQuadWithoutItsFourCornersIsRefused) {
+    TMeshFileData data;
+    data.name = "triangle";
+    data.materials.push_back(kvtools::MakeMaterial("m", 1, 1, 1, 1));
+    kvtools::AddKey(data, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    kvtools::AddFace(data, 0, 1, 2, 0);
+    ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/particle_mesh.msh", kvtools::BuildMesh(data)));
+    EXPECT_THROW(TParticleEffect("effect.ptx/star", 2, 2, 1, &small, &unit, 0.04f, &scale), my_error);
+    EXPECT_THROW(TAddShot("effect.ptx/star", 10, 1, true, &scale), my_error);
 }
 
 }  // namespace
