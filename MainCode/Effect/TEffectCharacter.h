@@ -1,7 +1,8 @@
 // A character as effects see it: found by object id in the field scene, followed, waited on,
 // and made to launch attacks and play sounds in the effect's name.
-// Temporary: the fighters implement this once they are built; until then the tests give their
-// own characters.
+// Temporary: a narrow stand-in for what effects call of a fighter, until the fighters answer it
+// themselves (the party members' and enemies' held state included); until then the tests give
+// their own characters.
 #pragma once
 
 #include <cstdint>

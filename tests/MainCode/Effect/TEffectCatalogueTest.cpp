@@ -5,6 +5,7 @@
 #include "EffectFixture.h"
 #include "MainCode/Effect/TFollowUpModelEffect.h"
 #include "MainCode/Effect/TJitterParticleEffect.h"
+#include "MainCode/Effect/TShotEffect.h"
 #include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Effect/TTimelineEffect.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
@@ -15,6 +16,24 @@ namespace kvtest {
 namespace {
 
 class EffectCatalogueTest : public EffectTest {};
+
+// Moves a shot's head up a little every tick; the trail follows.
+class DriftMover : public TFrameMover {
+public:
+    void Attach(TShotBullet*, TFrame8*, TFrame8*) override {}
+    void Update(TShotBullet* head, TFrame8*, TFrame8*) override {
+        D3DXVECTOR3 p;
+        head->GetPosition(&p);
+        if (p.y < -500) p = D3DXVECTOR3(0, 0, 5);
+        p.y += 0.05f;
+        head->SetPosition(&p);
+    }
+    void ApplyOffset(TShotBullet* bullet, TShotBullet* leader) override {
+        D3DXVECTOR3 p;
+        leader->GetPosition(&p);
+        bullet->SetPosition(&p);
+    }
+};
 
 std::set<int> CatalogueIds() {
     std::set<int> ids;
@@ -65,6 +84,8 @@ TEST_F(EffectCatalogueTest, EveryIdSpawnsDrawsAndEnds) {
         TEffect* effect = Spawn(id, D3DXVECTOR3(0, 0, 5));
         ASSERT_NE(effect, nullptr) << id;
         ASSERT_EQ(effect->GetRoot()->GetParent(), root.Get()) << id;
+        if (auto* shot = dynamic_cast<TShotEffect*>(effect)) shot->SetMover(new DriftMover);
+        const std::size_t drawsBefore = Recorder()->Count("DrawIndexedPrimitive");
         int ticks = 0;
         while (manager->GetLiveCount() > 0 && ticks < 3000) {
             if (ticks == 100 && id == 122)
@@ -82,6 +103,7 @@ TEST_F(EffectCatalogueTest, EveryIdSpawnsDrawsAndEnds) {
             ++ticks;
         }
         EXPECT_EQ(manager->GetLiveCount(), 0u) << "id " << id << " still live after " << ticks << " ticks";
+        EXPECT_GT(Recorder()->Count("DrawIndexedPrimitive"), drawsBefore) << "id " << id << " drew nothing";
         manager->Clear();
         EXPECT_EQ(root->GetChildren().size(), 1u) << id << ": only the camera frame is left";
     }
