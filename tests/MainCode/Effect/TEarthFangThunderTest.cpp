@@ -100,6 +100,11 @@ TEST_F(EarthFangThunderTest, ThunderFlickersWhileItsVolumeLivesThenFadesWithItsP
         EXPECT_LE(v[thunder->GetJointMap()[k][0]].x, 0.2f) << k;
         EXPECT_GE(v[thunder->GetJointMap()[k][3]].x, -0.2f) << k;
     }
+    TCountedPtr<TEffect> fresh = manager->Create(121);
+    const auto* still = reinterpret_cast<const effect_util::Vertex*>(
+        static_cast<TThunderEffect*>(fresh.Get())->GetBolts()[0]->LockVerticesReadOnly(0));
+    for (int k = 0; k < thunder->GetJointCount(); ++k)
+        EXPECT_FLOAT_EQ(still[thunder->GetJointMap()[k][0]].x, -0.2f) << "the prototype's bolts never move";
     volume->Deactivate();
     EXPECT_GT(TicksUntilEmpty(), 0);
 }

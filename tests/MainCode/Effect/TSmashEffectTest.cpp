@@ -37,17 +37,20 @@ TEST_F(SmashEffectTest, AWaitOfOneTickSpawnsTheEndEffectsAndLaunchesAtOnceThenSh
     manager->Register(2, new TSmashEffect("ring02_mesh.msh", 100, 1, 0, 0, 0.1f, 0, false, &none));
     TMeshEffect* mesh = Mesh(1);
     mesh->SetOwnerId(5);
-    const D3DXVECTOR3 endOffset(0, 0, 1), endScale(1, 1, 1);
+    const D3DXVECTOR3 endOffset(0, 0, 1), endScale(1, 1, 1), nearer(0, 0, 0.5f);
     const RGBA white{1, 1, 1, 1};
     mesh->AddEndEffect(2, &endOffset, &endScale, &white);
+    mesh->AddEndEffect(2, &nearer, &endScale, &white);
     const D3DXVECTOR3 before = Vertex0(mesh->GetMesh());
 
     manager->Update();
     EXPECT_TRUE(mesh->IsShattering());
-    EXPECT_EQ(manager->GetLiveCount(), 2u) << "the end effect";
-    D3DXVECTOR3 endAt;
-    manager->GetLive().back()->GetRoot()->GetWorldPosition(&endAt);
-    EXPECT_EQ(endAt, D3DXVECTOR3(2, 0, 4)) << "one unit along the mesh's third axis";
+    ASSERT_EQ(manager->GetLiveCount(), 3u) << "the end effects";
+    D3DXVECTOR3 first, second;
+    (++manager->GetLive().begin())->Get()->GetRoot()->GetWorldPosition(&first);
+    manager->GetLive().back()->GetRoot()->GetWorldPosition(&second);
+    EXPECT_EQ(first, D3DXVECTOR3(2, 0, 4)) << "one unit along the mesh's third axis, in the order added";
+    EXPECT_EQ(second, D3DXVECTOR3(2, 0, 3.5f));
     ASSERT_EQ(owner.attacks.size(), 1u);
     EXPECT_EQ(owner.attacks[0].attackId, 77);
     EXPECT_EQ(owner.attacks[0].frame, &reference);
