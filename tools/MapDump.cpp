@@ -12,43 +12,45 @@ namespace kvtools {
 
 namespace {
 
-void Vec3(Json& out, const std::string& key, const D3DXVECTOR3& v) {
-    out.Key(key).BeginArray().Number(v.x).Number(v.y).Number(v.z).EndArray();
-}
+Json Vec3(const D3DXVECTOR3& v) { return Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
 
-void Matrix(Json& out, const std::string& key, const D3DXMATRIX& m) {
-    out.Key(key).BeginArray();
+Json Matrix(const D3DXMATRIX& m) {
+    Json rows = Json::array();
     for (int r = 0; r < 4; ++r) {
-        out.BeginArray();
-        for (int c = 0; c < 4; ++c) out.Number(m(r, c));
-        out.EndArray();
+        Json row = Json::array();
+        for (int c = 0; c < 4; ++c) row.push_back(Number(m(r, c)));
+        rows.push_back(row);
     }
-    out.EndArray();
+    return rows;
 }
 
-void Pieces(Json& out, const std::string& key, const std::vector<TMeshPieceRecord>& pieces) {
-    out.Key(key).BeginArray();
-    for (const auto& p : pieces) {
-        out.BeginObject().Key("name").SjisString(p.name);
-        Matrix(out, "placement", p.placement);
-        out.Field("mirror", p.mirrorAxis).Field("preset", p.presetIndex).Field("drawer", p.drawerKind).EndObject();
-    }
-    out.EndArray();
+Json Pieces(const std::vector<TMeshPieceRecord>& pieces) {
+    Json out = Json::array();
+    for (const auto& p : pieces)
+        out.push_back({{"name", SjisText(p.name)},
+                       {"placement", Matrix(p.placement)},
+                       {"mirror", p.mirrorAxis},
+                       {"preset", p.presetIndex},
+                       {"drawer", p.drawerKind}});
+    return out;
 }
 
-void Exit(Json& out, const D3DXVECTOR3& pos, const D3DXVECTOR3& dir, const D3DXVECTOR3& cam, std::uint32_t fade,
-          const std::string& dest) {
-    Vec3(out, "destPosition", pos);
-    Vec3(out, "destDirection", dir);
-    Vec3(out, "destCamera", cam);
-    out.Field("fadeKind", fade).Key("destination").SjisString(dest);
+void PutExit(Json& out, const D3DXVECTOR3& pos, const D3DXVECTOR3& dir, const D3DXVECTOR3& cam, std::uint32_t fade,
+             const std::string& dest) {
+    out["destPosition"] = Vec3(pos);
+    out["destDirection"] = Vec3(dir);
+    out["destCamera"] = Vec3(cam);
+    out["fadeKind"] = fade;
+    out["destination"] = SjisText(dest);
 }
 
-// Runs a TMapData read with the pack folder set to the pack's own folder.
+// Runs a map read with the pack folder set to the pack's own folder.
 class FolderScope {
 public:
     explicit FolderScope(const std::string& folder) : old_(TMapData::GetFolder()) { TMapData::SetFolder(folder); }
     ~FolderScope() { TMapData::SetFolder(old_); }
+    FolderScope(const FolderScope&) = delete;
+    FolderScope& operator=(const FolderScope&) = delete;
 
 private:
     std::string old_;
@@ -56,129 +58,110 @@ private:
 
 }  // namespace
 
-void WriteMapData(Json& out, const TMapData& m) {
-    out.BeginObject().Key("path").SjisString(m.path);
-    out.Field("mapKind", m.mapKind).Field("headerIgnored", m.headerIgnored);
-    out.Key("area").SjisString(m.areaName).Key("display").SjisString(m.displayName);
-    out.Key("music").SjisString(m.musicName);
-    out.Key("collisionCell").BeginArray().Number(m.collisionCellWidth).Number(m.collisionCellDepth).EndArray();
-    out.Key("areaCell").BeginArray().Number(m.areaCellWidth).Number(m.areaCellDepth).EndArray();
-    out.Key("projection").BeginArray().Number(m.nearClip).Number(m.farClip).Number(m.fieldOfView).EndArray();
-    out.Key("fog").BeginObject().Key("on").Bool(m.fogOn).Key("start").Number(m.fogStart);
-    out.Key("end").Number(m.fogEnd).Field("colour", m.fogColour).EndObject();
-    out.Key("sky").BeginObject().Key("on").Bool(m.skyOn).Key("name").SjisString(m.skyName).Key("values").BeginArray();
-    for (float v : m.skyValues) out.Number(v);
-    out.EndArray().EndObject();
-    out.Key("start").BeginObject().Key("present").Bool(m.startPresent);
-    Vec3(out, "position", m.startPosition);
-    Vec3(out, "direction", m.startDirection);
-    Vec3(out, "camera", m.startCamera);
-    out.EndObject();
-    out.Key("mapName").SjisString(m.mapName).Key("spareName").SjisString(m.spareName);
-    out.Key("downEvent").SjisString(m.downEvent);
+Json MapDataJson(const TMapData& m) {
+    Json out;
+    out["path"] = SjisText(m.path);
+    out["mapKind"] = m.mapKind;
+    out["headerIgnored"] = m.headerIgnored;
+    out["area"] = SjisText(m.areaName);
+    out["display"] = SjisText(m.displayName);
+    out["music"] = SjisText(m.musicName);
+    out["collisionCell"] = {Number(m.collisionCellWidth), Number(m.collisionCellDepth)};
+    out["areaCell"] = {Number(m.areaCellWidth), Number(m.areaCellDepth)};
+    out["projection"] = {Number(m.nearClip), Number(m.farClip), Number(m.fieldOfView)};
+    out["fog"] = {{"on", m.fogOn}, {"start", Number(m.fogStart)}, {"end", Number(m.fogEnd)}, {"colour", m.fogColour}};
+    Json sky = Json::array();
+    for (float v : m.skyValues) sky.push_back(Number(v));
+    out["sky"] = {{"on", m.skyOn}, {"name", SjisText(m.skyName)}, {"values", sky}};
+    out["start"] = {{"present", m.startPresent},
+                    {"position", Vec3(m.startPosition)},
+                    {"direction", Vec3(m.startDirection)},
+                    {"camera", Vec3(m.startCamera)}};
+    out["mapName"] = SjisText(m.mapName);
+    out["spareName"] = SjisText(m.spareName);
+    out["downEvent"] = SjisText(m.downEvent);
 
-    out.Key("camera").BeginObject().Field("kind", m.cameraKind);
-    Vec3(out, "camera1", m.camera1Value);
-    out.Field("camera2", m.camera2Value);
-    Vec3(out, "camera2a", m.camera2Vectors[0]);
-    Vec3(out, "camera2b", m.camera2Vectors[1]);
-    out.Field("camera4", m.camera4Value);
-    Vec3(out, "camera4v", m.camera4Vector);
-    out.Key("camera4name").SjisString(m.camera4Name).Field("camera8", m.camera8Value);
-    Vec3(out, "camera8v", m.camera8Vector);
-    out.Key("followDistance").Number(m.followDistance).Key("followHeight").Number(m.followHeight);
-    out.Key("followIgnored").Number(m.followIgnored).Key("followName").SjisString(m.followName);
-    out.Field("path", m.pathValue).Key("points").BeginArray();
+    Json points = Json::array();
     for (const auto& p : m.cameraPoints) {
-        out.BeginObject().Field("kind", p.GetKind());
-        Vec3(out, "position", p.GetPosition());
-        out.Key("radius").Number(p.GetRadius());
+        Json point = {{"kind", p.GetKind()}, {"position", Vec3(p.GetPosition())}, {"radius", Number(p.GetRadius())}};
         if (p.GetKind() == TCameraPoint::kOffset) {
-            Vec3(out, "direction", p.GetDirection());
-            out.Key("distance").Number(p.GetDistance()).Key("height").Number(p.GetHeight());
+            point["direction"] = Vec3(p.GetDirection());
+            point["distance"] = Number(p.GetDistance());
+            point["height"] = Number(p.GetHeight());
         } else {
-            Vec3(out, "eye", p.GetEye({}));
+            point["eye"] = Vec3(p.GetEye({}));
         }
-        out.EndObject();
+        points.push_back(point);
     }
-    out.EndArray().EndObject();
+    out["camera"] = {{"kind", m.cameraKind},
+                     {"camera1", Vec3(m.camera1Value)},
+                     {"camera2", m.camera2Value},
+                     {"camera2a", Vec3(m.camera2Vectors[0])},
+                     {"camera2b", Vec3(m.camera2Vectors[1])},
+                     {"camera4", m.camera4Value},
+                     {"camera4v", Vec3(m.camera4Vector)},
+                     {"camera4name", SjisText(m.camera4Name)},
+                     {"camera8", m.camera8Value},
+                     {"camera8v", Vec3(m.camera8Vector)},
+                     {"followDistance", Number(m.followDistance)},
+                     {"followHeight", Number(m.followHeight)},
+                     {"followIgnored", Number(m.followIgnored)},
+                     {"followName", SjisText(m.followName)},
+                     {"path", m.pathValue},
+                     {"points", points}};
 
-    Pieces(out, "meshPieces", m.meshPieces);
-    Pieces(out, "collisionPieces", m.collisionPieces);
-    out.Field("maxEnemies", m.maxEnemies).Key("maxSpawnDistance").Number(m.maxSpawnDistance);
-    out.Key("fixedEnemies").BeginArray();
-    for (const auto& e : m.fixedEnemies) {
-        out.BeginObject().Field("type", e.typeId);
-        Vec3(out, "position", e.position);
-        Vec3(out, "direction", e.direction);
-        out.EndObject();
-    }
-    out.EndArray().Key("spawnPoints").BeginArray();
-    for (const auto& e : m.spawnPoints) {
-        out.BeginObject().Field("type", e.typeId);
-        Vec3(out, "position", e.position);
-        Vec3(out, "direction", e.direction);
-        out.Field("respawnDelay", e.respawnDelay).Key("territory").Number(e.territoryRadius).EndObject();
-    }
-    out.EndArray().Key("items").BeginArray();
-    for (const auto& i : m.items) {
-        out.BeginObject().Field("item", i.itemId).Field("flag", i.flagIndex).Field("amount", i.amount);
-        Vec3(out, "position", i.position);
-        out.EndObject();
-    }
-    out.EndArray().Key("savePoints").BeginArray();
-    for (const auto& s : m.savePoints) {
-        out.BeginObject().Field("id", s.id);
-        Vec3(out, "position", s.position);
-        out.EndObject();
-    }
-    out.EndArray().Key("facingEventAreas").BeginArray();
-    for (const auto& a : m.facingEventAreas) {
-        out.BeginObject();
-        Vec3(out, "min", a.boxMin);
-        Vec3(out, "max", a.boxMax);
-        Vec3(out, "facing", a.facing);
-        out.Key("script").SjisString(a.script).EndObject();
-    }
-    out.EndArray().Key("eventSpots").BeginArray();
-    for (const auto& s : m.eventSpots) {
-        out.BeginObject();
-        Vec3(out, "point", s.point);
-        out.Key("radius").Number(s.radius).Key("script").SjisString(s.script).EndObject();
-    }
-    out.EndArray().Key("eventAreas").BeginArray();
-    for (const auto& a : m.eventAreas) {
-        out.BeginObject();
-        Vec3(out, "min", a.boxMin);
-        Vec3(out, "max", a.boxMax);
-        out.Key("script").SjisString(a.script).EndObject();
-    }
-    out.EndArray().Key("defeatCountEvents").BeginArray();
-    for (const auto& e : m.defeatCountEvents)
-        out.BeginObject().Field("count", e.count).Key("script").SjisString(e.script).EndObject();
-    out.EndArray().Key("enemyDefeatedEvents").BeginArray();
+    out["meshPieces"] = Pieces(m.meshPieces);
+    out["collisionPieces"] = Pieces(m.collisionPieces);
+    out["maxEnemies"] = m.maxEnemies;
+    out["maxSpawnDistance"] = Number(m.maxSpawnDistance);
+    Json& fixed = out["fixedEnemies"] = Json::array();
+    for (const auto& e : m.fixedEnemies)
+        fixed.push_back({{"type", e.typeId}, {"position", Vec3(e.position)}, {"direction", Vec3(e.direction)}});
+    Json& spawns = out["spawnPoints"] = Json::array();
+    for (const auto& e : m.spawnPoints)
+        spawns.push_back({{"type", e.typeId},
+                          {"position", Vec3(e.position)},
+                          {"direction", Vec3(e.direction)},
+                          {"respawnDelay", e.respawnDelay},
+                          {"territory", Number(e.territoryRadius)}});
+    Json& items = out["items"] = Json::array();
+    for (const auto& i : m.items)
+        items.push_back(
+            {{"item", i.itemId}, {"flag", i.flagIndex}, {"amount", i.amount}, {"position", Vec3(i.position)}});
+    Json& saves = out["savePoints"] = Json::array();
+    for (const auto& s : m.savePoints) saves.push_back({{"id", s.id}, {"position", Vec3(s.position)}});
+    Json& facing = out["facingEventAreas"] = Json::array();
+    for (const auto& a : m.facingEventAreas)
+        facing.push_back({{"min", Vec3(a.boxMin)},
+                          {"max", Vec3(a.boxMax)},
+                          {"facing", Vec3(a.facing)},
+                          {"script", SjisText(a.script)}});
+    Json& spots = out["eventSpots"] = Json::array();
+    for (const auto& s : m.eventSpots)
+        spots.push_back({{"point", Vec3(s.point)}, {"radius", Number(s.radius)}, {"script", SjisText(s.script)}});
+    Json& areas = out["eventAreas"] = Json::array();
+    for (const auto& a : m.eventAreas)
+        areas.push_back({{"min", Vec3(a.boxMin)}, {"max", Vec3(a.boxMax)}, {"script", SjisText(a.script)}});
+    Json& counts = out["defeatCountEvents"] = Json::array();
+    for (const auto& e : m.defeatCountEvents) counts.push_back({{"count", e.count}, {"script", SjisText(e.script)}});
+    Json& defeated = out["enemyDefeatedEvents"] = Json::array();
     for (const auto& e : m.enemyDefeatedEvents)
-        out.BeginObject().Field("type", e.typeId).Key("script").SjisString(e.script).EndObject();
-    out.EndArray().Key("exitAreas").BeginArray();
+        defeated.push_back({{"type", e.typeId}, {"script", SjisText(e.script)}});
+    Json& exitAreas = out["exitAreas"] = Json::array();
     for (const auto& e : m.exitAreas) {
-        out.BeginObject();
-        Vec3(out, "min", e.boxMin);
-        Vec3(out, "max", e.boxMax);
-        Vec3(out, "facing", e.facing);
-        Exit(out, e.destPosition, e.destDirection, e.destCamera, e.fadeKind, e.destination);
-        out.EndObject();
+        Json x = {{"min", Vec3(e.boxMin)}, {"max", Vec3(e.boxMax)}, {"facing", Vec3(e.facing)}};
+        PutExit(x, e.destPosition, e.destDirection, e.destCamera, e.fadeKind, e.destination);
+        exitAreas.push_back(x);
     }
-    out.EndArray().Key("exitDoors").BeginArray();
+    Json& doors = out["exitDoors"] = Json::array();
     for (const auto& e : m.exitDoors) {
-        out.BeginObject();
-        Vec3(out, "point", e.point);
-        out.Key("radius").Number(e.radius);
-        Exit(out, e.destPosition, e.destDirection, e.destCamera, e.fadeKind, e.destination);
-        out.EndObject();
+        Json x = {{"point", Vec3(e.point)}, {"radius", Number(e.radius)}};
+        PutExit(x, e.destPosition, e.destDirection, e.destCamera, e.fadeKind, e.destination);
+        doors.push_back(x);
     }
-    out.EndArray().Key("villagers").BeginArray();
-    for (const auto& v : m.villagers) out.SjisString(v);
-    out.EndArray().EndObject();
+    Json& villagers = out["villagers"] = Json::array();
+    for (const auto& v : m.villagers) villagers.push_back(SjisText(v));
+    return out;
 }
 
 bool DumpMapPack(const std::string& path, const std::string& entry, Json& out, std::string& error) {
@@ -192,16 +175,15 @@ bool DumpMapPack(const std::string& path, const std::string& entry, Json& out, s
     FolderScope scope(folder);
     try {
         if (!entry.empty()) {
-            TMapData map(pack + "/" + entry, nullptr, nullptr, nullptr);
-            WriteMapData(out, map);
+            const TMapData map(pack + "/" + entry, nullptr, nullptr, nullptr);
+            out = MapDataJson(map);
             return true;
         }
-        out.BeginObject().Field("file", path).Key("entries").BeginArray();
+        out = {{"file", path}, {"entries", Json::array()}};
         for (const auto& e : entries) {
-            TMapData map(pack + "/" + e.name, nullptr, nullptr, nullptr);
-            WriteMapData(out, map);
+            const TMapData map(pack + "/" + e.name, nullptr, nullptr, nullptr);
+            out["entries"].push_back(MapDataJson(map));
         }
-        out.EndArray().EndObject();
         return true;
     } catch (const std::exception& e) {
         error = e.what();

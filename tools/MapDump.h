@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "tools/Json.h"
+#include "tools/JsonText.h"
 
 class TMapData;
 
 namespace kvtools {
 
 bool DumpMapPack(const std::string& path, const std::string& entry, Json& out, std::string& error);
-void WriteMapData(Json& out, const TMapData& map);
+Json MapDataJson(const TMapData& map);
 
 }  // namespace kvtools

@@ -21,12 +21,10 @@ private:
     std::string saved_;
 };
 
-void PutVector(Json& out, const char* key, const D3DXVECTOR3& v) {
-    out.Key(key).BeginArray().Number(v.x).Number(v.y).Number(v.z).EndArray();
-}
+Json Vector(const D3DXVECTOR3& v) { return Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
 
-void PutQuaternion(Json& out, const char* key, const D3DXQUATERNION& q) {
-    out.Key(key).BeginArray().Number(q.x).Number(q.y).Number(q.z).Number(q.w).EndArray();
+Json Quaternion(const D3DXQUATERNION& q) {
+    return Json::array({Number(q.x), Number(q.y), Number(q.z), Number(q.w)});
 }
 
 // A frame with nothing in it is left out of the dump.
@@ -37,17 +35,17 @@ bool IsEmpty(const TPatternRecord& r) {
 
 // A frame's record with only the fields that start something (and the translation when it
 // moves), so that long motions stay readable.
-void PutRecord(Json& out, std::uint32_t frame, const TPatternRecord& r) {
-    out.BeginObject().Field("frame", frame);
-    if (r.bodyAttackId) out.Field("bodyAttack", r.bodyAttackId);
-    if (r.actionCode) out.Field("action", r.actionCode);
-    if (r.seId) out.Field("se", r.seId);
-    if (r.voiceId) out.Field("voice", r.voiceId);
-    if (r.shakeLevel) out.Field("shake", r.shakeLevel);
-    if (r.translation != D3DXVECTOR3()) PutVector(out, "move", r.translation);
-    if (r.blink) out.Field("blink", r.blink);
-    if (r.reserved1 || r.reserved2) out.Key("reserved").BeginArray().Int(r.reserved1).Int(r.reserved2).EndArray();
-    out.EndObject();
+Json Record(std::uint32_t frame, const TPatternRecord& r) {
+    Json out = {{"frame", frame}};
+    if (r.bodyAttackId) out["bodyAttack"] = r.bodyAttackId;
+    if (r.actionCode) out["action"] = r.actionCode;
+    if (r.seId) out["se"] = r.seId;
+    if (r.voiceId) out["voice"] = r.voiceId;
+    if (r.shakeLevel) out["shake"] = r.shakeLevel;
+    if (r.translation != D3DXVECTOR3()) out["move"] = Vector(r.translation);
+    if (r.blink) out["blink"] = r.blink;
+    if (r.reserved1 || r.reserved2) out["reserved"] = {r.reserved1, r.reserved2};
+    return out;
 }
 
 }  // namespace
@@ -56,17 +54,16 @@ bool DumpPatternFile(const std::string& path, Json& out, std::string& error) {
     try {
         FolderScope<TPatternInfo> scope;
         const TPatternInfo info(path);
-        out.BeginObject().Field("file", path).Key("motions").BeginArray();
+        out = {{"file", path}, {"motions", Json::array()}};
         for (std::uint32_t m = 0; m < info.GetMotionCount(); ++m) {
             const std::uint32_t frames = info.GetFrameCount(static_cast<int>(m));
-            out.BeginObject().Field("frames", frames).Key("events").BeginArray();
+            Json motion = {{"frames", frames}, {"events", Json::array()}};
             for (std::uint32_t f = 0; f < frames; ++f) {
                 const TPatternRecord& r = *info.GetRecord(static_cast<int>(m), static_cast<float>(f));
-                if (!IsEmpty(r)) PutRecord(out, f, r);
+                if (!IsEmpty(r)) motion["events"].push_back(Record(f, r));
             }
-            out.EndArray().EndObject();
+            out["motions"].push_back(motion);
         }
-        out.EndArray().EndObject();
         return true;
     } catch (const my_error& e) {
         error = ErrorText(e);
@@ -78,23 +75,18 @@ bool DumpWeponPoseFile(const std::string& path, Json& out, std::string& error) {
     try {
         FolderScope<TWeponState> scope;
         const TWeponState state(path);
-        out.BeginObject().Field("file", path).Key("poses").BeginArray();
-        for (std::uint32_t p = 0; p < state.GetPoseCount(); ++p) {
-            out.BeginObject();
-            PutVector(out, "leftPosition", state.GetLeftPosition(p));
-            PutQuaternion(out, "leftRotation", state.GetLeftRotation(p));
-            PutVector(out, "rightPosition", state.GetRightPosition(p));
-            PutQuaternion(out, "rightRotation", state.GetRightRotation(p));
-            out.EndObject();
-        }
-        out.EndArray().Key("motions").BeginArray();
+        out = {{"file", path}, {"poses", Json::array()}, {"motions", Json::array()}};
+        for (std::uint32_t p = 0; p < state.GetPoseCount(); ++p)
+            out["poses"].push_back({{"leftPosition", Vector(state.GetLeftPosition(p))},
+                                    {"leftRotation", Quaternion(state.GetLeftRotation(p))},
+                                    {"rightPosition", Vector(state.GetRightPosition(p))},
+                                    {"rightRotation", Quaternion(state.GetRightRotation(p))}});
         for (std::uint32_t m = 0; m < state.GetMotionCount(); ++m) {
-            out.BeginArray();
+            Json frames = Json::array();
             for (std::uint32_t f = 0; f < state.GetFrameCount(static_cast<int>(m)); ++f)
-                out.UInt(state.GetPoseIndex(static_cast<int>(m), f));
-            out.EndArray();
+                frames.push_back(state.GetPoseIndex(static_cast<int>(m), f));
+            out["motions"].push_back(frames);
         }
-        out.EndArray().EndObject();
         return true;
     } catch (const my_error& e) {
         error = ErrorText(e);

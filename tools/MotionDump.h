@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/Json.h"
+#include "tools/JsonText.h"
 
 namespace kvtools {
 

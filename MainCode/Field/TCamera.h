@@ -18,6 +18,8 @@ class TCamera {
 public:
     static constexpr int kFollow = 16;
     static constexpr int kPath = 32;
+    // The sky is drawn first, before everything else.
+    static constexpr std::uint16_t kSkyPreset = 1100;
 
     TCamera(int kind, TFrame8* root, TFrame8* target, TCamera8* engineCamera);
     TCamera(const TCamera&) = delete;

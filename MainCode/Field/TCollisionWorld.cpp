@@ -1,6 +1,7 @@
 #include "MainCode/Field/TCollisionWorld.h"
 
 #include "MainCode/Character/TCharacter.h"
+#include "pro_common/code/dx/dx8/3d/TMesh8.h"
 
 namespace {
 
@@ -11,6 +12,17 @@ D3DXVECTOR3 SphereCentre(const TCharacter* c) { return c->GetPosition() + D3DXVE
 }  // namespace
 
 TCollisionWorld::~TCollisionWorld() = default;
+
+void TCollisionWorld::Build(const std::string& meshName, float cellWidth, float cellDepth) {
+    const TMesh8 mesh = TMesh8::Load(meshName);
+    Clear();
+    mesh_.Build(mesh, cellWidth, cellDepth);
+}
+
+void TCollisionWorld::AddMesh(const TMesh8& mesh) {
+    pieces_.emplace_back();
+    pieces_.back().Build(mesh);
+}
 
 void TCollisionWorld::AddBody(TCharacter* body) { bodies_[static_cast<std::uint32_t>(body->GetObjectId())] = body; }
 
@@ -52,4 +64,50 @@ void TCollisionWorld::PushApart() {
         }
         a->SetNeighbourCount(neighbours);
     }
+}
+
+namespace {
+
+// The ground state a body carries between the two passes of a tick.
+struct GroundState {
+    float height;
+    bool found, wall, ground, ceiling;
+    D3DXVECTOR3 normal;
+    int surface;
+};
+
+void WriteBack(TCharacter* body, const D3DXVECTOR3& position, const GroundState& g) {
+    body->SetPosition(position);
+    body->SetSurfaceCode(static_cast<std::uint32_t>(g.surface));
+    body->SetGroundState(g.height, g.found, g.wall, g.ground, g.ceiling, g.normal);
+}
+
+}  // namespace
+
+void TCollisionWorld::CollideGround() {
+    for (auto& [id, body] : bodies_) {
+        D3DXVECTOR3 p = body->GetPosition();
+        GroundState g{};
+        mesh_.Query(&p, body->GetSize(), &g.height, &g.found, &g.wall, &g.ground, &g.ceiling, &g.normal, &g.surface);
+        WriteBack(body, p, g);
+    }
+}
+
+void TCollisionWorld::CollideMeshes() {
+    for (auto& [id, body] : bodies_) {
+        D3DXVECTOR3 p = body->GetPosition();
+        GroundState g{};
+        g.surface = static_cast<int>(body->GetSurfaceCode());
+        body->GetGroundState(&g.height, &g.found, &g.wall, &g.ground, &g.ceiling, &g.normal);
+        for (const TCollisionPiece& piece : pieces_)
+            piece.Query(&p, body->GetSize(), &g.height, &g.found, &g.wall, &g.ground, &g.ceiling, &g.normal,
+                        &g.surface);
+        WriteBack(body, p, g);
+    }
+}
+
+void TCollisionWorld::FindGround(const D3DXVECTOR3* point, bool* groundFound, float* groundHeight,
+                                 D3DXVECTOR3* groundNormal) const {
+    mesh_.FindGround(point, groundFound, groundHeight, groundNormal);
+    for (const TCollisionPiece& piece : pieces_) piece.FindGround(point, groundFound, groundHeight, groundNormal);
 }

@@ -4,6 +4,8 @@
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 
+TFieldScene::TFieldScene() : cameraTarget_(CreateFrame("CameraTarget")) {}
+
 TFieldScene::TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager)
     : cameraTarget_(CreateFrame("CameraTarget")), sceneFrame_(sceneFrame), effectManager_(effectManager) {}
 

@@ -14,6 +14,10 @@ class TCharacter;
 
 class THitVolume {
 public:
+    // The volume's state: active while it can hit, inactive once ended.
+    static constexpr int kActive = 2;
+    static constexpr int kInactive = 0;
+
     // Hangs the frame "Hit" under the parent at the position.
     THitVolume(int ownerId, TFrame8* parent, const D3DXVECTOR3* position, int reHitDelay, int hitFlags, int element,
                int statusBits, int weaponKind, int cancelMask, int power, float damageFactor, float radius,
@@ -34,7 +38,10 @@ public:
     bool WasHit(TCharacter* target) const;
     bool Overlaps(TCharacter* target) const;
 
-    bool IsActive() const { return state_ != 0; }
+    bool IsActive() const { return state_ != kInactive; }
+    int GetState() const { return state_; }
+    // The effects that carry a volume end it with their own end.
+    void SetState(int state) { state_ = state; }
     int GetOwnerId() const { return ownerId_; }
     TFrame8* GetHitFrame() const { return hitFrame_.Get(); }
     TFrame8* GetParentFrame() const { return parent_; }
@@ -67,7 +74,7 @@ protected:
 
     TCountedPtr<TFrame8> hitFrame_;
     int ownerId_;
-    int state_ = 2;
+    int state_ = kActive;
     int reHitDelay_;
     int hitFlags_, element_, statusBits_, weaponKind_, cancelMask_, power_;
     float damageFactor_, radius_, motionRate_, knockDivisor_, launchSpeed_;

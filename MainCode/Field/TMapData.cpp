@@ -1,6 +1,14 @@
 #include "MainCode/Field/TMapData.h"
 
+#include "MainCode/Field/TCollisionWorld.h"
+#include "MainCode/Field/TFollowCamera.h"
+#include "MainCode/Field/TMeshAreaManager.h"
+#include "MainCode/Field/TMorphMaterialColorDrawer8.h"
+#include "MainCode/Field/TMorphVertexColorDrawer8.h"
+#include "MainCode/Field/TPathCamera.h"
 #include "platform/win32_file.h"
+#include "pro_common/code/dx/dx8/3d/TMesh8.h"
+#include "pro_common/code/dx/dx8/3d/TShaderDrawer8.h"
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/TCommon/TPackIndex.h"
 #include "pro_common/code/TCommon/my_error.h"
@@ -111,6 +119,48 @@ TMapData::TMapData(const std::string& path_, const D3DXVECTOR3* position, const 
 }
 
 TMapData::~TMapData() = default;
+
+std::uint16_t TMapData::PresetOf(std::uint32_t presetIndex) {
+    static constexpr std::uint16_t kPresets[kMaxPresetIndex + 1] = {0,    0,    1100, 1200, 1300, 2000,
+                                                                    2100, 2300, 2200, 3000, 4000, 4100};
+    return presetIndex <= kMaxPresetIndex ? kPresets[presetIndex] : 0;
+}
+
+TCountedPtr<TCamera> TMapData::MakeCamera(TFrame8* root, TFrame8* target, TCamera8* engineCamera) const {
+    if (cameraKind == 16)
+        return TCountedPtr<TCamera>(
+            new TFollowCamera(root, target, engineCamera, followDistance, followIgnored, followHeight, followName));
+    if (cameraKind == 32) return TCountedPtr<TCamera>(new TPathCamera(root, target, engineCamera, cameraPoints));
+    return TCountedPtr<TCamera>();
+}
+
+TMesh8 TMapData::LoadPlacedMesh(const TMeshPieceRecord& record) {
+    TMesh8 mesh = TMesh8::Load(PieceFolder() + record.name);
+    mesh.Mirror(static_cast<int>(record.mirrorAxis));
+    mesh.TransformVertices(record.placement);
+    return mesh;
+}
+
+void TMapData::LoadMeshPieces(TMeshAreaManager* grid) const {
+    for (const TMeshPieceRecord& record : meshPieces) {
+        TMesh8 mesh = LoadPlacedMesh(record);
+        if (record.presetIndex != 0) mesh.SetMaterialPreset(PresetOf(record.presetIndex), -1);
+        switch (record.drawerKind) {
+            case 1:
+            case 3: mesh.SetDrawer(TCountedPtr<TMeshDrawer8>(new TMaterialColorDrawer8())); break;
+            case 2: mesh.SetDrawer(TCountedPtr<TMeshDrawer8>(new TVertexColorDrawer8())); break;
+            case 4: mesh.SetDrawer(TCountedPtr<TMeshDrawer8>(new TMorphMaterialColorDrawer8())); break;
+            case 5:
+            case 6: mesh.SetDrawer(TCountedPtr<TMeshDrawer8>(new TMorphVertexColorDrawer8())); break;
+            default: break;
+        }
+        grid->AddPiece(mesh);
+    }
+}
+
+void TMapData::LoadCollisionPieces(TCollisionWorld* world) const {
+    for (const TMeshPieceRecord& record : collisionPieces) world->AddMesh(LoadPlacedMesh(record));
+}
 
 void TMapData::Fail(const std::string& reason, int line) const {
     throw my_error(path + ": " + reason, kSourceName, line);
@@ -370,7 +420,7 @@ bool TMapData::ReadSpawnPoint(TFile& file) {
 
 bool TMapData::ReadItem(TFile& file) {
     PayloadReader r(file);
-    TItemRecord item;
+    TMapItemRecord item;
     item.itemId = r.I32();
     item.flagIndex = r.I32();
     item.amount = r.I32();

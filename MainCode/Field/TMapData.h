@@ -12,7 +12,15 @@
 #include "MainCode/Field/TCameraPoint.h"
 #include "platform/d3dx8math.h"
 
+class TCamera;
+class TCamera8;
+class TCollisionWorld;
 class TFile;
+class TFrame8;
+class TMesh8;
+class TMeshAreaManager;
+template <class T>
+class TCountedPtr;
 
 // A placed mesh or collision mesh: its placement (row vectors, p x placement), the mirror
 // axis applied before it, the render preset index, the drawer kind and the mesh name.
@@ -37,7 +45,7 @@ struct TSpawnPointRecord {
 };
 
 // Item id -1 is gold (amount), flag index -1 none.
-struct TItemRecord {
+struct TMapItemRecord {
     std::int32_t itemId = 0;
     std::int32_t flagIndex = 0;
     std::int32_t amount = 0;
@@ -157,6 +165,18 @@ public:
     const D3DXVECTOR3& GetStartDirection() const { return givenDirection; }
     const D3DXVECTOR3& GetStartCamera() const { return givenCamera; }
 
+    // Building the scene from the map. The camera of the map's camera kind (follow or path;
+    // the map reader refuses maps without one, and kinds 1 to 8 make none).
+    TCountedPtr<TCamera> MakeCamera(TFrame8* root, TFrame8* target, TCamera8* engineCamera) const;
+    // Every mesh piece loaded, mirrored, placed, given its preset and drawer, and filed in the
+    // grid; every collision piece loaded, mirrored, placed and added to the world.
+    void LoadMeshPieces(TMeshAreaManager* grid) const;
+    void LoadCollisionPieces(TCollisionWorld* world) const;
+    // The piece's mesh as it stands in the map, before preset and drawer.
+    static TMesh8 LoadPlacedMesh(const TMeshPieceRecord& record);
+    // Render preset by preset index (index 0 keeps the mesh's own presets).
+    static std::uint16_t PresetOf(std::uint32_t presetIndex);
+
     // Chunk readers, one per kind: each reads exactly its payload, and stores it only when
     // every read succeeded (false otherwise).
     virtual bool ReadHeader(TFile& file);
@@ -249,7 +269,7 @@ public:
     float maxSpawnDistance = 3.4028235e38f;
     std::vector<TFixedEnemyRecord> fixedEnemies;
     std::vector<TSpawnPointRecord> spawnPoints;
-    std::vector<TItemRecord> items;
+    std::vector<TMapItemRecord> items;
     std::vector<TSavePointRecord> savePoints;
     std::vector<TFacingEventAreaRecord> facingEventAreas;
     std::vector<TEventSpotRecord> eventSpots;

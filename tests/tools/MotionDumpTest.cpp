@@ -24,7 +24,7 @@ TEST(MotionDump, PrintsTheEventsOfEveryMotionAndLeavesTheFolderAlone) {
     ASSERT_TRUE(kvtools::DumpPatternFile(dir / "m.pat", out, error)) << error;
     EXPECT_EQ(TPatternInfo::GetFolder(), "data/chrdata06/");
     TPatternInfo::SetFolder("");
-    const std::string& t = out.Text();
+    const std::string t = kvtools::JsonLine(out);
     EXPECT_NE(t.find("\"motions\":[{\"frames\":2,\"events\":[{\"frame\":1,\"bodyAttack\":12,\"action\":5001,"
                      "\"move\":[0,0,-0.5]}]},{\"frames\":1,\"events\":[{\"frame\":0,\"se\":3,\"shake\":2}]}]"),
               std::string::npos)
@@ -40,7 +40,7 @@ TEST(MotionDump, PrintsPosesAndTheirUse) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpWeponPoseFile(dir / "m.wpm", out, error)) << error;
-    const std::string& t = out.Text();
+    const std::string t = kvtools::JsonLine(out);
     EXPECT_NE(t.find("{\"leftPosition\":[1,2,3],\"leftRotation\":[0,0,0,1],\"rightPosition\":[0,0,0],"
                      "\"rightRotation\":[0,1,0,0]}"),
               std::string::npos)

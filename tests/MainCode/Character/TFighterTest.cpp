@@ -323,7 +323,9 @@ TEST_F(FighterTest, CameraShakesByLevel) {
             EXPECT_EQ(camera.GetShakeCycles(), 20);
             EXPECT_EQ(camera.GetShakeOffset(1), D3DXVECTOR3(0.15f, 0.15f, 0.15f));
         }
-        if (level == 1) EXPECT_EQ(camera.GetShakeOffset(0), D3DXVECTOR3(-0.025f, -0.025f, -0.025f));
+        if (level == 1) {
+            EXPECT_EQ(camera.GetShakeOffset(0), D3DXVECTOR3(-0.025f, -0.025f, -0.025f));
+        }
         f.SetCamera(nullptr);
     }
 }

@@ -158,7 +158,7 @@ TEST_F(MapDataTest, EveryChunkKindRoundTrips) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "", out, error)) << error;
-    const std::string& t = out.Text();
+    const std::string t = kvtools::JsonLine(out);
     EXPECT_NE(t.find("\"path\":\"06.qkms/m\",\"mapKind\":0"), std::string::npos) << t;
     EXPECT_NE(t.find("\"villagers\":[\"vil_a\",\"vil_b\"]"), std::string::npos) << t;
     EXPECT_NE(t.find("\"placement\":[[0,0,-3,0],[0,2,0,0],[1,0,0,0],[10,0,5,1]]"), std::string::npos) << t;
