@@ -257,12 +257,15 @@ void TPartyMember::UpdateInTown() {
         saved = Buttons();
         SetButtons(0, 0);
     }
+    // Temporary: pop-ups, double taps, falls and jumps come with experience and the command
+    // processing.
     UpdatePatternEvents();
     (this->*controlHandler_)();
     services.StatusGaugeUpdate(host_, this);
     services.SkillGaugeUpdate(host_, this);
     services.StatusIconsUpdate(this);
     services.NoticeUpdate(host_);
+    // Temporary: the status timers come with the status conditions.
     if (saved != 0) SetButtons(0, saved);
 }
 

@@ -376,3 +376,53 @@ TEST_F(PartyInputTest, ARingItemNeedsTheGaugeAndAFreeMember) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartyInputTest, ALandingTakesTheMoveStateWhileADirectionIsHeld) {
+    auto m = Make(0, 0);
+    EXPECT_FALSE(m->OnLanded());
+    m->SetGroundState(0, true, false, true, false, D3DXVECTOR3(0, 1, 0));
+    EXPECT_TRUE(m->OnLanded());
+    EXPECT_EQ(m->GetControlMode(), TPartyMember::kModeLand);
+    m->SetControlMode(2);
+    m->SetControlMode(4);
+    Press(TInput::kLeft);
+    EXPECT_TRUE(m->OnLanded());
+    EXPECT_EQ(m->GetControlMode(), 2);
+}
+
+TEST_F(PartyTest, APoseSavedFromOneMemberIsRestoredOnAnother) {
+    auto a = Make(0, 0);
+    a->PlaceAt(D3DXVECTOR3(1, 2, 3), D3DXVECTOR3(1, 0, 0));
+    a->SetControlMode(3);
+    a->GetModel()->SetAnimationTime(1.0f);
+    a->SetVelocity(D3DXVECTOR3(0.1f, 0, 0));
+    D3DXMATRIX matrix;
+    float time = 0, gravity = 0, ground = 0;
+    int mode = 0;
+    D3DXVECTOR3 velocity, normal;
+    a->SavePose(&matrix, &time, &mode, &gravity, &velocity, &ground, &normal);
+    auto b = Make(1, 3);
+    b->RestorePose(matrix, time, mode, gravity, velocity, ground, normal);
+    EXPECT_EQ(b->GetFramePtr()->GetMatrix(), a->GetFramePtr()->GetMatrix());
+    EXPECT_EQ(b->GetControlMode(), 3);
+    EXPECT_EQ(b->GetMoveState(), 3);
+    EXPECT_EQ(b->GetModel()->GetAnimationTime(), 1.0f);
+    EXPECT_EQ(b->GetVelocity(), D3DXVECTOR3(0.1f, 0, 0));
+    EXPECT_FLOAT_EQ(b->GetGroundHeight(), 2.01f);
+    D3DXVECTOR3 shadow;
+    b->GetShadowFrame()->GetPosition(&shadow);
+    EXPECT_NEAR(shadow.y, 2.02f, 1e-5f);
+}
+
+TEST_F(PartyTest, OnlyAHandHoldingAWeaponLeavesATrail) {
+    auto m = Make(0, 0);  // the right hand alone
+    m->StartAction(30);
+    ASSERT_TRUE(m->IsAttacking());
+    m->UpdateHud();
+    EXPECT_EQ(m->GetRightAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
+    EXPECT_NE(m->GetLeftAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
+}
+
+}  // namespace
