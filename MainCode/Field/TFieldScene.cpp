@@ -49,12 +49,15 @@ void TFieldScene::LoadWorld(const TMapData& map, TCamera8* engineCamera, TMinima
     map.LoadCollisionPieces(&collisionWorld_);
 }
 
-void TFieldScene::PlaceAtStart(TPartyMember* player, const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
-                               const D3DXVECTOR3& eye) {
+D3DXVECTOR3 TFieldScene::StartShift(const D3DXVECTOR3& position) {
     const float r1 = static_cast<float>(TCrtRandom::Next()) / 32767.0f;
     const float r2 = static_cast<float>(TCrtRandom::Next()) / 32767.0f;
-    player->PlaceAt(D3DXVECTOR3(position.x + 0.02f + 0.03f * r2, position.y, position.z + 0.02f + 0.03f * r1),
-                    direction);
+    return {position.x + 0.02f + 0.03f * r2, position.y, position.z + 0.02f + 0.03f * r1};
+}
+
+void TFieldScene::PlaceAtStart(TPartyMember* player, const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
+                               const D3DXVECTOR3& eye) {
+    player->PlaceAt(StartShift(position), direction);
     camera_->Place(eye, position, 100);
 }
 

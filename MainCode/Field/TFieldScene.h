@@ -39,6 +39,10 @@ public:
     virtual TPartyMember* GetPlayer() { return player_; }
     virtual void SetPlayer(TPartyMember* player) { player_ = player; }
 
+    // Where the player stands at a start: two draws of the C runtime's generator, r1 then r2,
+    // shift it by 0.02 + 0.03 x r2 on x and 0.02 + 0.03 x r1 on z, never on y.
+    static D3DXVECTOR3 StartShift(const D3DXVECTOR3& position);
+
     // The player by its object id (also on a town map), else null.
     TCharacter* FindCharacter(int objectId) const;
 
@@ -65,8 +69,8 @@ protected:
     // its pieces, the collision with its pieces. A map whose camera kind makes no camera is
     // refused (my_error naming the map) before anything changes.
     void LoadWorld(const TMapData& map, TCamera8* engineCamera, TMinimap* minimap);
-    // The player at a start, shifted by 0.02 to 0.05 on x and z by the C runtime's generator,
-    // and the camera settled on the unshifted point.
+    // The player at a start, shifted by 0.02 to 0.05 on x and z (StartShift), and the camera
+    // settled on the unshifted point.
     void PlaceAtStart(TPartyMember* player, const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
                       const D3DXVECTOR3& eye);
 
