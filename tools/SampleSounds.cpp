@@ -66,6 +66,14 @@ bool WriteList(const std::string& path, const std::vector<std::pair<unsigned, st
     return t.Write(path);
 }
 
+// A sound set: the ids a screen loads for as long as it lives.
+bool WriteSet(const std::string& path, const std::vector<unsigned>& ids) {
+    TableWriter t;
+    t.Column("id", 0);
+    for (unsigned id : ids) t.U32(id).EndRecord();
+    return t.Write(path);
+}
+
 }  // namespace
 
 bool WriteSampleSounds(const std::string& gameFolder, std::string& error) {
@@ -74,8 +82,9 @@ bool WriteSampleSounds(const std::string& gameFolder, std::string& error) {
     for (const char* sub : {"se06", "bgm06", "tbl06"}) std::filesystem::create_directories(data + sub, ec);
 
     const std::vector<Effect> effects = {
-        {601, "cursor", 1200, 1400, 0.05}, {603, "decide", 800, 1600, 0.12}, {606, "cancel", 900, 500, 0.12},
-        {608, "refuse", 220, 180, 0.2},    {503, "item", 600, 1800, 0.3},
+        {600, "column", 1000, 1200, 0.05}, {601, "cursor", 1200, 1400, 0.05}, {603, "decide", 800, 1600, 0.12},
+        {605, "start", 660, 1320, 0.25},   {606, "cancel", 900, 500, 0.12},   {608, "refuse", 220, 180, 0.2},
+        {503, "item", 600, 1800, 0.3},
     };
     std::vector<PseSound> se;
     std::vector<std::pair<unsigned, std::string>> seList;
@@ -86,7 +95,11 @@ bool WriteSampleSounds(const std::string& gameFolder, std::string& error) {
     const std::vector<PseSound> voice = {Blip({1, "hey", 300, 450, 0.25})};
     const std::vector<std::pair<unsigned, std::string>> bgmList = {{1, "title.ogg"}, {2, "field.ogg"}};
 
+    std::filesystem::create_directories(data + "tbl06/subset", ec);
     const bool ok = WriteFileBytes(data + "se06/se.pse", BuildPse(se)) &&
+                    WriteSet(data + "tbl06/subset/title_se.tbl", {600, 603, 605, 606}) &&
+                    WriteSet(data + "tbl06/subset/title_bgm.tbl", {1}) &&
+                    WriteSet(data + "tbl06/subset/menu_se.tbl", {600, 601, 603, 605, 606, 608}) &&
                     WriteFileBytes(data + "se06/voice.pse", BuildPse(voice)) &&
                     WriteList(data + "tbl06/se.tbl", seList) && WriteList(data + "tbl06/voice.tbl", {{1, "hey"}}) &&
                     WriteList(data + "tbl06/bgm.tbl", bgmList) &&
