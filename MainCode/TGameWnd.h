@@ -57,6 +57,8 @@ public:
     TD3D8* GetDevice() const { return device_; }
     TDSound8* GetSound() const { return sound_; }
     TInput* GetInput() const { return input_.Get(); }
+    // The start-up makes the input from "input.ini"; a window driven without it is handed one.
+    void SetInput(const TCountedPtr<TInput>& input) { input_ = input; }
 
     bool CheckSingleInstance();
     bool CheckDirectXVersion();

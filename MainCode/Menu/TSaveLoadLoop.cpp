@@ -22,13 +22,15 @@ const TFont8& ScreenFont() {
 
 TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
 
-// Each row starts once the row above has passed its sixth step.
+// Each row starts once the row above has passed its sixth step; true on the step after the
+// one that brought the last row to its end.
 bool Cascade(TLerpInt* lerps, int count) {
     for (int k = 0; k < count; ++k) {
-        lerps[k].Step();
+        const bool moved = lerps[k].Step();
         if (k < count - 1 && lerps[k].StepIndex() <= 5) break;
+        if (k == count - 1) return !moved;
     }
-    return lerps[count - 1].StepIndex() >= lerps[count - 1].Steps();
+    return false;
 }
 
 // Back again, each row once the row above has come down to step 4 or less.
@@ -177,8 +179,8 @@ void TSaveLoadLoop::SetSelectStep() {
 
 int TSaveLoadLoop::StepDimIn() {
     dimCover_.SetColor(menu::BlackAlpha(dim_.Value()), -1);
-    dim_.Step();
-    if (dim_.StepIndex() >= dim_.Steps()) SetStep(&TSaveLoadLoop::StepSlideIn);
+    // The step after the one that reaches the end moves on.
+    if (!dim_.Step()) SetStep(&TSaveLoadLoop::StepSlideIn);
     return kContinue;
 }
 

@@ -78,17 +78,18 @@ int TSelectContinueDataLoop::Tick() {
 
 int TSelectContinueDataLoop::StepDimIn() {
     cover_.SetColor(menu::BlackAlpha(dim_.Value()), -1);
-    dim_.Step();
-    if (dim_.StepIndex() >= dim_.Steps()) SetStep(&TSelectContinueDataLoop::StepSlideIn);
+    // The step after the one that reaches the end moves on.
+    if (!dim_.Step()) SetStep(&TSelectContinueDataLoop::StepSlideIn);
     return kContinue;
 }
 
 int TSelectContinueDataLoop::StepSlideIn() {
     for (int k = 0; k < rows_; ++k) {
-        rowY_[k].Step();
+        const bool moved = rowY_[k].Step();
         if (k < rows_ - 1 && rowY_[k].StepIndex() <= 5) break;
+        // The last row: the step after the one that brought it in moves on.
+        if (k == rows_ - 1 && !moved) SetStep(&TSelectContinueDataLoop::StepSelect);
     }
-    if (rowY_[rows_ - 1].StepIndex() >= rowY_[rows_ - 1].Steps()) SetStep(&TSelectContinueDataLoop::StepSelect);
     return kContinue;
 }
 
