@@ -1,6 +1,7 @@
 #include "platform/d3d8_recording.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/internal/d3d8_formats.h"
 
@@ -112,6 +113,18 @@ void RecordingDevice::ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags
     ++rt->version;
 }
 
-HRESULT RecordingDevice::Draw(const d3d::DrawCall&) { return D3D_OK; }
+HRESULT RecordingDevice::Draw(const d3d::DrawCall& call) {
+    RecordedDraw draw;
+    draw.texture = State().textures[0].Get();
+    draw.sourceBlend = State().renderStates[D3DRS_SRCBLEND];
+    draw.destBlend = State().renderStates[D3DRS_DESTBLEND];
+    if (call.userVertices && call.stride >= 2 * sizeof(float)) {
+        draw.hasPosition = true;
+        std::memcpy(&draw.x, call.userVertices, sizeof(float));
+        std::memcpy(&draw.y, call.userVertices + sizeof(float), sizeof(float));
+    }
+    draws.push_back(draw);
+    return D3D_OK;
+}
 
 }  // namespace platform

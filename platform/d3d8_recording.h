@@ -19,6 +19,16 @@ struct RecordedCall {
     std::vector<std::uint64_t> args;  // integers as given; floats as their bits; pointers as addresses
 };
 
+// What one draw call drew with: the texture of stage 0, the blend factors, and the position
+// of the first vertex when the caller passed its vertices (screen quads: the top-left corner).
+struct RecordedDraw {
+    IDirect3DBaseTexture8* texture = nullptr;
+    DWORD sourceBlend = 0;
+    DWORD destBlend = 0;
+    bool hasPosition = false;
+    float x = 0, y = 0;
+};
+
 class RecordingDevice;
 
 class RecordingDirect3D : public d3d::Direct3DBase {
@@ -58,6 +68,7 @@ public:
     ~RecordingDevice() override;
 
     std::vector<RecordedCall> calls;
+    std::vector<RecordedDraw> draws;
     std::size_t Count(const std::string& name) const;
     std::vector<RecordedCall> CallsNamed(const std::string& name) const;
     std::vector<std::string> Names() const;

@@ -25,9 +25,7 @@
 #include "support/TestDevice.h"
 #include "support/TestSupport.h"
 #include "tools/GameFiles.h"
-#include "tools/SampleSounds.h"
-#include "tools/SampleTables.h"
-#include "tools/SampleTextures.h"
+
 
 namespace {
 
@@ -211,10 +209,7 @@ protected:
         platform::SetMutexFolder(locks.Path());
         platform::SetOpenGLProbe([](int, int) { return true; });
         kvtest::WriteText(game / "setting.ini", kvtools::DefaultSettingIni());
-        std::string error;
-        ASSERT_TRUE(kvtools::WriteSampleTables(game.Path(), error)) << error;
-        ASSERT_TRUE(kvtools::WriteSampleSounds(game.Path(), error)) << error;
-        ASSERT_TRUE(kvtools::WriteSampleTextures(game.Path(), error)) << error;
+        kvtest::CopySampleGame(game.Path());
     }
     void TearDown() override {
         platform::SetOpenGLProbe({});

@@ -24,9 +24,7 @@
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "support/TestDevice.h"
 #include "support/TestSupport.h"
-#include "tools/SampleSounds.h"
-#include "tools/SampleTables.h"
-#include "tools/SampleTextures.h"
+
 
 namespace kvtest {
 
@@ -38,11 +36,8 @@ public:
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
         std::filesystem::create_directories(game / "save");
-        ASSERT_TRUE(kvtools::WriteSampleTables(game.Path(), error)) << error;
-        ASSERT_TRUE(kvtools::WriteSampleSounds(game.Path(), error)) << error;
-        ASSERT_TRUE(kvtools::WriteSampleTextures(game.Path(), error)) << error;
+        kvtest::CopySampleGame(game.Path());
         TTexture8::SetFolder("data/ptx06/");
         SetSaveFolder("save/");
         SetTableFolder("data/tbl06/");

@@ -74,7 +74,10 @@ TEST_F(TitleTest, IdleTimeFadesBackToBlackAndQuitEndsTheGameAfterItsFade) {
     TTitleLoop::SetLogosShown(true);
     wnd->PushLoop(new TTitleLoop(wnd));
     ToMenu();
+    // The frames of the long wait are not drawn: a lost device skips them.
+    device.Recorder()->Lose();
     for (unsigned i = 0; i + 1 < TTitleLoop::kIdleTicks; ++i) Tick();
+    device.Recorder()->cooperativeLevel = D3D_OK;
     EXPECT_TRUE(Title()->IsInMenu());
     Tick();
     EXPECT_FALSE(Title()->IsInMenu());

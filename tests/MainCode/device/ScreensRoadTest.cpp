@@ -21,9 +21,7 @@
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "support/TestSupport.h"
 #include "tools/GameFiles.h"
-#include "tools/SampleSounds.h"
-#include "tools/SampleTables.h"
-#include "tools/SampleTextures.h"
+
 
 namespace {
 
@@ -35,9 +33,7 @@ protected:
         platform::SetMutexFolder(locks.Path());
         std::string error;
         ASSERT_TRUE(kvtools::WriteGameFiles(game.Path(), error)) << error;
-        ASSERT_TRUE(kvtools::WriteSampleTables(game.Path(), error)) << error;
-        ASSERT_TRUE(kvtools::WriteSampleSounds(game.Path(), error)) << error;
-        ASSERT_TRUE(kvtools::WriteSampleTextures(game.Path(), error)) << error;
+        kvtest::CopySampleGame(game.Path());
         TTitleLoop::SetLogosShown(false);
         wnd.Create();
         wnd.OnInit();

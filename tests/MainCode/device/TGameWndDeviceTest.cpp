@@ -9,9 +9,7 @@
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "support/TestSupport.h"
-#include "tools/SampleSounds.h"
-#include "tools/SampleTables.h"
-#include "tools/SampleTextures.h"
+
 
 namespace {
 
@@ -23,10 +21,7 @@ TEST(GameWndDeviceTest, FullScreenSurvivesMinimiseAndRestore) {
     platform::SetMutexFolder(locks.Path());
     kvtest::WriteText(game / "setting.ini", "[CurrentSetting]\nScreenMode=Full\nBitDepth=32\n"
                                             "[DepthStencilFormat]\nFormat00=D3DFMT_D24S8\n");
-    std::string error;
-    ASSERT_TRUE(kvtools::WriteSampleTables(game.Path(), error)) << error;
-    ASSERT_TRUE(kvtools::WriteSampleSounds(game.Path(), error)) << error;
-    ASSERT_TRUE(kvtools::WriteSampleTextures(game.Path(), error)) << error;
+    kvtest::CopySampleGame(game.Path());
     platform::FakeClock clock;
     {
         TGameWnd wnd(0, "KvDeviceClass", "device", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);

@@ -1,5 +1,7 @@
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -390,4 +392,190 @@ void TMesh8::TransformVertices(const D3DXMATRIX& matrix) {
     MakeGeometryOwn();
     if (IsExactIdentity(matrix)) return;
     EditPositions(matrix);
+}
+
+// Division into cells.
+
+namespace {
+
+// More cells along one axis than any map has; coordinates that ask for more are broken data.
+constexpr double kMaxCellsPerAxis = 65536;
+
+// The lowest cell along an axis that holds the coordinate (a border belongs to the cell below
+// it), clamped to the grid so that rounding at the far border cannot lose a face.
+std::int32_t CellOf(float value, float min, float cellSize, std::int32_t cells) {
+    const double q = (static_cast<double>(value) - min) / cellSize;
+    if (!(q > 0)) return 0;  // also NaN
+    const double c = std::ceil(q) - 1;
+    return c >= cells - 1 ? cells - 1 : static_cast<std::int32_t>(c);
+}
+
+// A buffer of the device that the caller fills, or a my_error naming what was refused.
+BYTE* LockNew(IDirect3DVertexBuffer8* buffer) {
+    BYTE* data = nullptr;
+    if (!buffer || FAILED(buffer->Lock(0, 0, &data, 0)) || !data)
+        THROW_MY_ERROR("cell mesh: the device refused a vertex buffer");
+    return data;
+}
+
+BYTE* LockNew(IDirect3DIndexBuffer8* buffer) {
+    BYTE* data = nullptr;
+    if (!buffer || FAILED(buffer->Lock(0, 0, &data, 0)) || !data)
+        THROW_MY_ERROR("cell mesh: the device refused an index buffer");
+    return data;
+}
+
+}  // namespace
+
+void TMesh8::GetFaceBoundsXZ(TMeshRange& xRange, TMeshRange& zRange) const {
+    xRange = {FLT_MAX, -FLT_MAX};
+    zRange = {FLT_MAX, -FLT_MAX};
+    const BYTE* v = LockVerticesReadOnly(0);
+    const WORD* idx = LockIndicesReadOnly();
+    if (v && idx) {
+        for (std::uint32_t i = 0; i < 3u * GetFaceCount(); ++i) {
+            float p[3];
+            std::memcpy(p, v + static_cast<std::size_t>(idx[i]) * TMeshFile::kVertexSize, sizeof p);
+            xRange.min = std::min(xRange.min, p[0]);
+            xRange.max = std::max(xRange.max, p[0]);
+            zRange.min = std::min(zRange.min, p[2]);
+            zRange.max = std::max(zRange.max, p[2]);
+        }
+    }
+    if (idx) geometry_->UnlockIndices();
+    if (v) geometry_->UnlockKey(0, false);
+}
+
+std::int32_t TMesh8::GetCellCount(TMeshRange& range, float& cellSize) {
+    if (cellSize < 1.0f) {
+        cellSize = FLT_MAX;
+        return 1;
+    }
+    if (!(range.max >= range.min)) return 0;
+    const float q = (range.max - range.min) / cellSize;
+    if (q >= kMaxCellsPerAxis) THROW_MY_ERROR("mesh division: " + std::to_string(q) + " cells along one axis");
+    auto n = static_cast<std::int32_t>(q);
+    if (q - static_cast<float>(n) > 0) ++n;
+    // A flat axis still holds its faces in one cell.
+    if (n == 0) n = 1;
+    range.max = static_cast<float>(n) * cellSize + range.min;
+    return n;
+}
+
+void TMesh8::DivideIntoCells(float cellSizeX, float cellSizeZ, TMeshRange& xRange, TMeshRange& zRange,
+                             std::int32_t& cellsX, std::int32_t& cellsZ, TMeshCellRows& rows) const {
+    GetFaceBoundsXZ(xRange, zRange);
+    cellsX = GetCellCount(xRange, cellSizeX);
+    cellsZ = GetCellCount(zRange, cellSizeZ);
+    if (static_cast<double>(cellsX) * cellsZ > kMaxCellsPerAxis)
+        THROW_MY_ERROR("mesh division: " + std::to_string(cellsX) + " x " + std::to_string(cellsZ) + " cells");
+    std::vector<std::vector<std::uint16_t>> lists(static_cast<std::size_t>(cellsX) * cellsZ);
+
+    const BYTE* v = LockVerticesReadOnly(0);
+    const WORD* idx = LockIndicesReadOnly();
+    if (v && idx && !lists.empty()) {
+        for (std::uint16_t f = 0; f < GetFaceCount(); ++f) {
+            std::int32_t best = -1;
+            for (int k = 0; k < 3; ++k) {
+                float p[3];
+                std::memcpy(p, v + static_cast<std::size_t>(idx[3 * f + k]) * TMeshFile::kVertexSize, sizeof p);
+                const std::int32_t cell = CellOf(p[2], zRange.min, cellSizeZ, cellsZ) * cellsX +
+                                          CellOf(p[0], xRange.min, cellSizeX, cellsX);
+                if (best < 0 || cell < best) best = cell;
+            }
+            lists[static_cast<std::size_t>(best)].push_back(f);
+        }
+    }
+    if (idx) geometry_->UnlockIndices();
+    if (v) geometry_->UnlockKey(0, false);
+
+    rows = TMeshCellRows(static_cast<std::size_t>(cellsZ));
+    for (std::int32_t r = 0; r < cellsZ; ++r) {
+        rows[r].reserve(static_cast<std::size_t>(cellsX));
+        for (std::int32_t c = 0; c < cellsX; ++c)
+            rows[r].push_back(ExtractFaces(*this, lists[static_cast<std::size_t>(r * cellsX + c)]));
+    }
+}
+
+TMesh8 TMesh8::ExtractFaces(const TMesh8& source, const std::vector<std::uint16_t>& faces) {
+    const DWORD fvf = source.GetFVF();
+    if (faces.empty()) return MakeDummy(fvf);
+    const UINT vertexSize = D3DXGetFVFVertexSize(fvf);
+
+    // New numbers of the used materials and vertices, in order of first use.
+    std::vector<std::int32_t> materialOf(static_cast<std::size_t>(source.materialCount_), -1);
+    std::vector<std::int32_t> vertexOf(source.GetVertexCount(), -1);
+    std::vector<TMaterial8> materials;
+    std::vector<std::uint16_t> usedVertices;
+    std::vector<std::uint32_t> faceMaterials;
+    std::vector<WORD> indices;
+    faceMaterials.reserve(faces.size());
+    indices.reserve(faces.size() * 3);
+    const auto& table = source.geometry_->GetRangeTable();
+    const WORD* idx = source.LockIndicesReadOnly();
+    if (!idx) THROW_MY_ERROR(source.name_ + ": the index buffer cannot be read");
+    for (std::uint16_t f : faces) {
+        const std::int32_t m = table->FindMaterialOfFace(f);
+        if (m < 0 || m >= source.materialCount_) continue;  // a face outside the mesh
+        if (materialOf[static_cast<std::size_t>(m)] < 0) {
+            materialOf[static_cast<std::size_t>(m)] = static_cast<std::int32_t>(materials.size());
+            materials.push_back(source.materials_[static_cast<std::size_t>(m)]);
+        }
+        faceMaterials.push_back(static_cast<std::uint32_t>(materialOf[static_cast<std::size_t>(m)]));
+        for (int k = 0; k < 3; ++k) {
+            const WORD i = idx[3 * f + k];
+            if (vertexOf[i] < 0) {
+                vertexOf[i] = static_cast<std::int32_t>(usedVertices.size());
+                usedVertices.push_back(i);
+            }
+            indices.push_back(static_cast<WORD>(vertexOf[i]));
+        }
+    }
+    source.geometry_->UnlockIndices();
+    if (faceMaterials.empty()) return MakeDummy(fvf);
+
+    TD3D8* d3d = TD3D8::GetInstance();
+    const auto vertexCount = static_cast<std::uint16_t>(usedVertices.size());
+    TMesh8Geometry::KeyArray keys(1);
+    keys[0] = TCountedPtr<IDirect3DVertexBuffer8>(d3d->CreateVertexBuffer(vertexCount, fvf, kDefaultPool, 0));
+    BYTE* out = LockNew(keys[0].Get());
+    const BYTE* in = source.LockVerticesReadOnly(0);
+    if (!in) {
+        keys[0]->Unlock();
+        THROW_MY_ERROR(source.name_ + ": the vertices cannot be read");
+    }
+    for (std::size_t n = 0; n < usedVertices.size(); ++n)
+        std::memcpy(out + n * vertexSize, in + static_cast<std::size_t>(usedVertices[n]) * vertexSize, vertexSize);
+    source.geometry_->UnlockKey(0, false);
+    keys[0]->Unlock();
+
+    const auto faceCount = static_cast<std::uint16_t>(faceMaterials.size());
+    TCountedPtr<IDirect3DIndexBuffer8> indexBuffer(
+        d3d->CreateIndexBuffer(faceCount, D3DFMT_INDEX16, kDefaultPool, 0));
+    std::memcpy(LockNew(indexBuffer.Get()), indices.data(), indices.size() * sizeof(WORD));
+    indexBuffer->Unlock();
+
+    return Assemble("divmsh", keys, vertexCount, 1, indexBuffer, faceMaterials.data(), faceCount, materials,
+                    static_cast<std::int32_t>(materials.size()), TCountedArray<TMeshAnimation>(), 0);
+}
+
+TMesh8 TMesh8::MakeDummy(DWORD fvf) {
+    D3DMATERIAL8 record;
+    std::memset(&record, 0, sizeof record);
+    const std::vector<TMaterial8> materials{TMaterial8("dmymat", record, TTexture8::Load("", D3DPOOL_MANAGED, 0))};
+
+    TD3D8* d3d = TD3D8::GetInstance();
+    TMesh8Geometry::KeyArray keys(1);
+    keys[0] = TCountedPtr<IDirect3DVertexBuffer8>(d3d->CreateVertexBuffer(3, fvf, kDefaultPool, 0));
+    std::memset(LockNew(keys[0].Get()), 0, 3 * static_cast<std::size_t>(D3DXGetFVFVertexSize(fvf)));
+    keys[0]->Unlock();
+
+    TCountedPtr<IDirect3DIndexBuffer8> indexBuffer(d3d->CreateIndexBuffer(1, D3DFMT_INDEX16, kDefaultPool, 0));
+    const WORD face[3] = {0, 1, 2};
+    std::memcpy(LockNew(indexBuffer.Get()), face, sizeof face);
+    indexBuffer->Unlock();
+
+    const std::uint32_t faceMaterials[1] = {0};
+    return Assemble("dmymsh", keys, 3, 1, indexBuffer, faceMaterials, 1, materials, 1,
+                    TCountedArray<TMeshAnimation>(), 0);
 }

@@ -16,6 +16,16 @@
 
 class TCamera8;
 class TFile;
+class TMesh8;
+
+// An extent along one axis, both ends included.
+struct TMeshRange {
+    float min;
+    float max;
+};
+
+// Cell meshes by row (z), each row in column (x) order.
+using TMeshCellRows = TCountedArray<std::vector<TMesh8>>;
 class TMeshDrawer8;
 struct TMeshFileData;
 
@@ -100,6 +110,25 @@ public:
     void Mirror(int axis);
     void ScaleVertices(const D3DXVECTOR3& scale);
     void TransformVertices(const D3DXMATRIX& matrix);
+
+    // Division into cells over x and z, once per map. Each face goes whole to the first cell,
+    // rows before columns, that holds any of its vertices; a vertex on a shared border belongs
+    // to the lower cell and one at the far border to the last. A cell size below 1 makes its
+    // axis one cell; an axis of zero extent has one cell. Throws my_error for a grid too large
+    // to build (coordinates far beyond any map's).
+    void DivideIntoCells(float cellSizeX, float cellSizeZ, TMeshRange& xRange, TMeshRange& zRange,
+                         std::int32_t& cellsX, std::int32_t& cellsZ, TMeshCellRows& rows) const;
+    // The extent of the faces' vertices (key 0); {FLT_MAX, -FLT_MAX} without faces.
+    void GetFaceBoundsXZ(TMeshRange& xRange, TMeshRange& zRange) const;
+    // Cells of cellSize over the range; moves max to the end of the last cell. A size below 1
+    // becomes FLT_MAX and gives one cell over the unchanged range; an empty range (min above
+    // max) gives none.
+    static std::int32_t GetCellCount(TMeshRange& range, float& cellSize);
+    // A static mesh "divmsh" of the listed faces with only the vertices and materials they use
+    // (key 0 only); "dmymsh" for an empty list.
+    static TMesh8 ExtractFaces(const TMesh8& source, const std::vector<std::uint16_t>& faces);
+    // A mesh that draws nothing: one zero face, one material "dmymat" of preset 0.
+    static TMesh8 MakeDummy(DWORD fvf);
 
     // Tells instances apart for the working buffer they share (a copy is a new instance).
     std::uint64_t GetInstanceId() const { return instanceId_; }
