@@ -6,12 +6,20 @@
 #include "MainCode/TBasicD3DDeviceBuilder.h"
 #include "MainCode/TInput.h"
 #include "MainCode/TLoop.h"
+#include "MainCode/Character/Subset/TPatternInfo.h"
+#include "MainCode/Character/Subset/TWeponState.h"
+#include "MainCode/Character/TCharacter.h"
 #include "MainCode/Character/TEnemyTable.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TAccessoryTable.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TItemMeanTable.h"
 #include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Effect/TEffect.h"
+#include "MainCode/Field/THitTable.h"
+#include "MainCode/Field/TMapData.h"
+#include "MainCode/Field/TMeshAreaManager.h"
+#include "MainCode/Field/TSkyDome.h"
 #include "MainCode/Menu/TTitleLoop.h"
 #include "MainCode/Menu/TYesNoLoop.h"
 #include "MainCode/Script/TScriptManager.h"
@@ -19,6 +27,7 @@
 #include "platform/com.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
+#include "pro_common/code/dx/dx8/3d/TShaderManager8.h"
 #include "platform/keys.h"
 #include "platform/win32_file.h"
 #include "pro_common/code/TCommon/TFile.h"
@@ -198,11 +207,15 @@ void TGameWnd::OnInit() {
     sound_->SetOggFolder("data/bgm06/");
     SetSaveFolder("save/");
     SetTableFolder("data/tbl06/");
-    // Temporary: the character models ("char06/"), weapon poses, motion patterns and hit
-    // definitions ("data/chrdata06/"), map meshes ("map06/"), map packs ("data/scr06/"),
-    // placed mesh pieces ("visual06/") and effects ("effect/") get their folders here as their
-    // loaders are built.
+    TCharacter::SetFolder("char06/");
+    TWeponState::SetFolder("data/chrdata06/");
+    TPatternInfo::SetFolder("data/chrdata06/");
+    THitTable::SetFolder("data/chrdata06/");
+    TMeshAreaManager::SetFolder("map06/");
+    TMapData::SetFolder("data/scr06/");
+    TMapData::SetMeshFolder("visual06/");
     TScriptProgram::SetFolder("data/scr06/");
+    TEffect::SetFolder("effect/");
 
     const std::string& tables = GetTableFolder();
     LoadEnemyTable(tables + "enemy.tbl");
@@ -220,7 +233,6 @@ void TGameWnd::OnInit() {
     sound_->CreateCache(tables + "bgm.tbl", "", 2, -10000, 0);
 
     if (!StartDevice()) return;
-    // Temporary: the sky dome joins the drawers here when the field is built.
     if (timeGetDevCaps(&timerCaps_, sizeof timerCaps_) == TIMERR_NOERROR) {
         timerCapsValid_ = true;
         timeBeginPeriod(timerCaps_.wPeriodMin);
@@ -264,6 +276,7 @@ bool TGameWnd::StartDevice() {
     } else {
         ShowCursor(FALSE);
     }
+    TShaderManager8::Register(TCountedPtr<TMeshDrawer8>(new TSkyDome()));
     TSprite8::SetScreenSize(640, 480, static_cast<int>(width), static_cast<int>(height));
     return true;
 }
@@ -500,8 +513,6 @@ bool TGameWnd::RenderLoopToTexture(const TTexture8& texture, float& uScale, floa
     SetViewport(w, h);
     uScale = static_cast<float>(w) / static_cast<float>(textureDesc.Width);
     vScale = static_cast<float>(h) / static_cast<float>(textureDesc.Height);
-    int virtualWidth, virtualHeight, screenWidth, screenHeight;
-    TSprite8::GetScreenSize(virtualWidth, virtualHeight, screenWidth, screenHeight);
     TSprite8::SetScreenSize(640, 480, static_cast<int>(w), static_cast<int>(h));
     device_->SetPresentEnabled(false);
     state->Draw();

@@ -41,6 +41,7 @@ protected:
         TTexture8::SetFolder("data/ptx06/");
         SetSaveFolder("save/");
         SetTableFolder("data/tbl06/");
+        chapter_ = GetChapterNumber();
         SetChapterNumber(6);
         LoadGameTables();
         TDSound8* sound = TDSound8::GetInstance();
@@ -60,6 +61,7 @@ protected:
         FreeGameTables();
         TTitleLoop::SetLogosShown(false);
         TTexture8::SetFolder("");
+        SetChapterNumber(chapter_);
     }
 
     // One tick of the top state; a key held for this tick only. The clock moves on until the
@@ -110,6 +112,7 @@ protected:
     TGameWnd* wnd = MakeWindow();
 
 private:
+    std::uint32_t chapter_ = 0;
     static TGameWnd* MakeWindow() {
         auto* w = new ScreenWnd;
         w->SetInput(TCountedPtr<TInput>(new TInput("input.ini", 10, TInput::kDefaultKeys, TInput::kDefaultPadInputs)));
