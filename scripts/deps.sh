@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the game need (only the missing ones).
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config ccache lld
-  libsdl2-dev libgl1-mesa-dri libegl-mesa0 libvorbis-dev libfreetype-dev libpng-dev libstb-dev
+  libsdl2-dev libgl1-mesa-dri libegl-mesa0 libvorbis-dev libfreetype-dev libpng-dev libstb-dev nlohmann-json3-dev
   fonts-ipafont-gothic libgtest-dev libbenchmark-dev xvfb xauth xfonts-base)
 missing=()
 for p in "${packages[@]}"; do

@@ -8,33 +8,37 @@ namespace kvtools {
 
 namespace {
 
-void PutTrack(const TAnimTrack8& track, int kind, Json& out) {
+Json Track(const TAnimTrack8& track, int kind) {
     static const char* const kNames[] = {"rotation", "scale", "translation"};
-    out.BeginObject().Field("kind", kind).Field("type", kNames[kind]).Key("keys").BeginArray();
+    Json keys = Json::array();
     for (std::uint32_t k = 0; k < track.GetKeyCount(); ++k) {
-        out.BeginObject().Key("time").UInt(track.GetTime(k)).Key("value").BeginArray();
-        for (std::uint32_t i = 0; i < track.GetFloatsPerKey(); ++i) out.Number(track.GetKey(k)[i]);
-        out.EndArray().EndObject();
+        Json value = Json::array();
+        for (std::uint32_t i = 0; i < track.GetFloatsPerKey(); ++i) value.push_back(Number(track.GetKey(k)[i]));
+        keys.push_back({{"time", track.GetTime(k)}, {"value", std::move(value)}});
     }
-    out.EndArray().EndObject();
+    return {{"kind", kind}, {"type", kNames[kind]}, {"keys", std::move(keys)}};
 }
 
-void PutFrame(const TFrame8& frame, Json& out) {
-    out.BeginObject().Key("name").SjisString(frame.GetName()).Key("matrix").BeginArray();
+Json Frame(const TFrame8& frame) {
+    Json matrix = Json::array();
     const float* m = &frame.GetMatrix()._11;
-    for (int i = 0; i < 16; ++i) out.Number(m[i]);
-    out.EndArray().Key("meshes").BeginArray();
-    for (const TMesh8& mesh : frame.GetMeshes()) out.BeginObject().Key("name").SjisString(mesh.GetName()).EndObject();
-    out.EndArray().Key("animations").BeginArray();
+    for (int i = 0; i < 16; ++i) matrix.push_back(Number(m[i]));
+    Json meshes = Json::array();
+    for (const TMesh8& mesh : frame.GetMeshes()) meshes.push_back({{"name", SjisText(mesh.GetName())}});
+    Json animations = Json::array();
     for (const auto& animation : frame.GetAnimations()) {
-        out.BeginObject().Key("tracks").BeginArray();
+        Json tracks = Json::array();
         for (int kind = 0; kind < 3; ++kind)
-            if (const TAnimTrack8* track = animation->GetTrack(kind)) PutTrack(*track, kind, out);
-        out.EndArray().EndObject();
+            if (const TAnimTrack8* track = animation->GetTrack(kind)) tracks.push_back(Track(*track, kind));
+        animations.push_back({{"tracks", std::move(tracks)}});
     }
-    out.EndArray().Key("children").BeginArray();
-    for (const auto& child : frame.GetChildren()) PutFrame(*child, out);
-    out.EndArray().EndObject();
+    Json children = Json::array();
+    for (const auto& child : frame.GetChildren()) children.push_back(Frame(*child));
+    return {{"name", SjisText(frame.GetName())},
+            {"matrix", std::move(matrix)},
+            {"meshes", std::move(meshes)},
+            {"animations", std::move(animations)},
+            {"children", std::move(children)}};
 }
 
 }  // namespace
@@ -42,9 +46,7 @@ void PutFrame(const TFrame8& frame, Json& out) {
 bool DumpFrameFile(const std::string& path, Json& out, std::string& error) {
     try {
         const TCountedPtr<TFrame8> root = TFrame8::ReadFrameFile(path);
-        out.BeginObject().Field("file", path).Key("root");
-        PutFrame(*root, out);
-        out.EndObject();
+        out = {{"file", path}, {"root", Frame(*root)}};
         return true;
     } catch (const my_error& e) {
         // The record's last line names what went wrong.

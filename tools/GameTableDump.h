@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/Json.h"
+#include "tools/JsonText.h"
 #include "tools/TableDump.h"
 
 namespace kvtools {
@@ -15,36 +15,36 @@ namespace table_detail {
 
 struct JsonFields {
     Json& out;
-    bool operator()(const char* name, const std::int32_t& v) { return Value(out.Key(name), v); }
-    bool operator()(const char* name, const float& v) { return Value(out.Key(name), v); }
-    bool operator()(const char* name, const std::uint8_t& v) { return Value(out.Key(name), v); }
-    bool operator()(const char* name, const std::string& v) { return Value(out.Key(name), v); }
-    template <class T, std::size_t N>
-    bool operator()(const char* name, const std::array<T, N>& values) {
-        out.Key(name).BeginArray();
-        for (const auto& v : values) Value(out, v);
-        out.EndArray();
+    template <class T>
+    bool operator()(const char* name, const T& v) {
+        out[name] = Value(v);
         return true;
     }
-    static bool Value(Json& json, std::int32_t v) { return json.Int(v), true; }
-    static bool Value(Json& json, float v) { return json.Number(v), true; }
-    static bool Value(Json& json, std::uint8_t v) { return json.UInt(v), true; }
-    static bool Value(Json& json, const std::string& v) { return json.SjisString(v), true; }
+    template <class T, std::size_t N>
+    bool operator()(const char* name, const std::array<T, N>& values) {
+        Json& list = out[name] = Json::array();
+        for (const auto& v : values) list.push_back(Value(v));
+        return true;
+    }
+    static Json Value(std::int32_t v) { return v; }
+    static Json Value(float v) { return Number(v); }
+    static Json Value(std::uint8_t v) { return v; }
+    static Json Value(const std::string& v) { return SjisText(v); }
 };
 
 }  // namespace table_detail
 
 template <class Record>
-void WriteRecordJson(Json& json, const Record& record) {
-    json.BeginObject();
+Json RecordJson(const Record& record) {
+    Json json = Json::object();
     table_detail::JsonFields fields{json};
     Record::VisitFields(fields, record);
-    json.EndObject();
+    return json;
 }
 
 template <class Record>
 bool DumpRecordTable(const std::string& path, Json& out, std::string& error) {
-    return DumpTable<TTable<Record>>(path, out, error, WriteRecordJson<Record>);
+    return DumpTable<TTable<Record>>(path, out, error, RecordJson<Record>);
 }
 
 }  // namespace kvtools

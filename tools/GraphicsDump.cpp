@@ -22,28 +22,26 @@ std::string Hex(std::uint32_t v) {
 
 void DumpEntry(const TPtxEntry& e, Json& out) {
     static const char* const kKinds[] = {"opaque", "graded alpha", "one-bit alpha"};
-    out.Field("kind", e.kind).Field("kindName", kKinds[e.kind]).Field("width", e.width).Field("height", e.height);
+    out["kind"] = e.kind;
+    out["kindName"] = kKinds[e.kind];
+    out["width"] = e.width;
+    out["height"] = e.height;
     bool used[256] = {};
     for (std::uint8_t i : e.indices) used[i] = true;
-    const auto usedCount = std::count(std::begin(used), std::end(used), true);
-    out.Key("palette").BeginObject().Field("usedEntries", usedCount).Key("firstColours").BeginArray();
-    int shown = 0;
-    for (int i = 0; i < 256 && shown < 8; ++i) {
+    Json colours = Json::array();
+    for (int i = 0; i < 256 && colours.size() < 8; ++i) {
         if (!used[i]) continue;
         const std::uint8_t* c = e.palette + 4 * i;
-        out.String(Hex(static_cast<std::uint32_t>(c[2]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[0]));
-        ++shown;
+        colours.push_back(Hex(static_cast<std::uint32_t>(c[2]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[0]));
     }
-    out.EndArray().EndObject();
+    out["palette"] = {{"usedEntries", std::count(std::begin(used), std::end(used), true)}, {"firstColours", colours}};
     if (!e.alpha.empty()) {
         const auto [lo, hi] = std::minmax_element(e.alpha.begin(), e.alpha.end());
-        out.Key("alpha").BeginObject().Field("min", *lo).Field("max", *hi).EndObject();
+        out["alpha"] = {{"min", *lo}, {"max", *hi}};
     }
 }
 
-void Colour(Json& out, const char* key, const D3DCOLORVALUE& c) {
-    out.Key(key).BeginArray().Number(c.r).Number(c.g).Number(c.b).Number(c.a).EndArray();
-}
+Json Colour(const D3DCOLORVALUE& c) { return {Number(c.r), Number(c.g), Number(c.b), Number(c.a)}; }
 
 }  // namespace
 
@@ -51,21 +49,20 @@ bool DumpPtxFile(const std::string& path, const std::string& entry, Json& out, s
     TFile file;
     std::vector<TPackEntry> entries;
     if (!kvtools::OpenPackIndex(path, file, entries, error)) return false;
-    out.BeginObject().Field("file", path).Key("entries").BeginArray();
+    out = {{"file", path}, {"entries", Json::array()}};
     bool found = entry.empty();
     for (const auto& item : entries) {
         if (!entry.empty() && (found || item.name != entry)) continue;
         found = true;
-        out.BeginObject().Key("name").SjisString(item.name).Field("offset", item.offset);
-        TPtxEntry e;
+        Json e = {{"name", SjisText(item.name)}, {"offset", item.offset}};
+        TPtxEntry read;
         std::string why;
-        if (TPtxEntry::Read(file, item.offset, e, why))
-            DumpEntry(e, out);
+        if (TPtxEntry::Read(file, item.offset, read, why))
+            DumpEntry(read, e);
         else
-            out.Field("error", why);
-        out.EndObject();
+            e["error"] = why;
+        out["entries"].push_back(std::move(e));
     }
-    out.EndArray().EndObject();
     if (!found) error = "no entry " + entry;
     return found;
 }
@@ -78,28 +75,32 @@ bool DumpMeshFile(const std::string& path, const std::string&, Json& out, std::s
         error = e.what();
         return false;
     }
-    out.BeginObject().Field("file", path).Key("name").SjisString(d.name);
-    out.Field("animated", d.keyCount > 1 || !d.animations.empty() ? "yes" : "no");
-    out.Field("vertices", d.vertexCount).Field("keys", d.keyCount).Field("faces", d.faceCount);
-    out.Key("materials").BeginArray();
+    out = {{"file", path},
+           {"name", SjisText(d.name)},
+           {"animated", d.keyCount > 1 || !d.animations.empty() ? "yes" : "no"},
+           {"vertices", d.vertexCount},
+           {"keys", d.keyCount},
+           {"faces", d.faceCount}};
+    Json& materials = out["materials"] = Json::array();
     for (std::size_t m = 0; m < d.materials.size(); ++m) {
         const auto& r = d.materials[m];
         std::int64_t faces = 0;
         for (auto fm : d.faceMaterials) faces += fm == m;
-        out.BeginObject().Key("name").SjisString(r.name).Key("texture").SjisString(r.textureName);
-        Colour(out, "emissive", r.material.Emissive);
-        out.Key("specularR").Number(r.material.Specular.r).Field("faces", faces).EndObject();
+        materials.push_back({{"name", SjisText(r.name)},
+                             {"texture", SjisText(r.textureName)},
+                             {"emissive", Colour(r.material.Emissive)},
+                             {"specularR", Number(r.material.Specular.r)},
+                             {"faces", faces}});
     }
-    out.EndArray().Key("animations").BeginArray();
+    Json& animations = out["animations"] = Json::array();
     for (const auto& a : d.animations) {
         double length = 0;
         for (float s : a.steps) length += s;
-        out.BeginObject().Key("name").SjisString(a.name).Field("frames", static_cast<std::int64_t>(a.keyIndices.size()));
-        out.Key("keys").BeginArray();
-        for (auto k : a.keyIndices) out.UInt(k);
-        out.EndArray().Key("stepTotal").Number(length).EndObject();
+        animations.push_back({{"name", SjisText(a.name)},
+                              {"frames", a.keyIndices.size()},
+                              {"keys", a.keyIndices},
+                              {"stepTotal", Number(length)}});
     }
-    out.EndArray().EndObject();
     return true;
 }
 

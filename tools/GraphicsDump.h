@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/Json.h"
+#include "tools/JsonText.h"
 
 namespace kvtools {
 

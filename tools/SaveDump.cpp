@@ -8,54 +8,44 @@ namespace kvtools {
 
 namespace {
 
-template <class Values>
-void Array(Json& out, const std::string& key, const Values& values) {
-    out.Key(key).BeginArray();
-    for (const auto& v : values) out.Int(v);
-    out.EndArray();
-}
+Json Stack(const TItemStack& s) { return {{"id", s.id}, {"count", s.count}}; }
 
-void Stack(Json& out, const TItemStack& s) { out.BeginObject().Field("id", s.id).Field("count", s.count).EndObject(); }
-
-void Record(Json& out, const TPartyRecord& r) {
-    out.BeginObject()
-        .Field("id", r.id)
-        .Field("level", r.level)
-        .Field("experience", r.experience)
-        .Field("maxHp", r.maxHp)
-        .Field("maxMp", r.maxMp)
-        .Field("useGaugeMax", r.useGaugeMax)
-        .Field("hp", r.hp)
-        .Field("mp", r.mp)
-        .Field("useGauge", r.useGauge);
-    Array(out, "stats", r.stats);
-    out.Key("rates").BeginArray();
-    for (float v : r.rates) out.Number(v);
-    out.EndArray();
-    out.Field("weapon", r.weapon);
-    Array(out, "accessories", r.accessories);
-    Array(out, "skillSlots", r.skillSlots);
+Json Record(const TPartyRecord& r) {
+    Json out = {{"id", r.id},
+                {"level", r.level},
+                {"experience", r.experience},
+                {"maxHp", r.maxHp},
+                {"maxMp", r.maxMp},
+                {"useGaugeMax", r.useGaugeMax},
+                {"hp", r.hp},
+                {"mp", r.mp},
+                {"useGauge", r.useGauge},
+                {"stats", r.stats}};
+    Json& rates = out["rates"] = Json::array();
+    for (float v : r.rates) rates.push_back(Number(v));
+    out["weapon"] = r.weapon;
+    out["accessories"] = r.accessories;
+    out["skillSlots"] = r.skillSlots;
     // Only the ids that hold points: the lists are mostly zero.
     const auto points = [&](const char* key, const auto& values, int firstId) {
-        out.Key(key).BeginObject();
+        Json& held = out[key] = Json::object();
         for (std::size_t i = 0; i < values.size(); ++i)
-            if (values[i]) out.Field(std::to_string(firstId + static_cast<int>(i)), values[i]);
-        out.EndObject();
+            if (values[i]) held[std::to_string(firstId + static_cast<int>(i))] = values[i];
     };
     points("weaponPoints", r.weaponPoints, TPartyRecord::kFirstPointWepon);
     points("accessoryPoints", r.accessoryPoints, TPartyRecord::kFirstPointAccessory);
-    Array(out, "savedValues", r.savedValues);
-    Array(out, "learned", r.learned);
-    out.EndObject();
+    out["savedValues"] = r.savedValues;
+    out["learned"] = r.learned;
+    return out;
 }
 
 // Index and value of every non-zero byte.
 template <class Bytes>
-void NonZero(Json& out, const std::string& key, const Bytes& bytes) {
-    out.Key(key).BeginObject();
+Json NonZero(const Bytes& bytes) {
+    Json out = Json::object();
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i]) out.Field(std::to_string(i), bytes[i]);
-    out.EndObject();
+        if (bytes[i]) out[std::to_string(i)] = bytes[i];
+    return out;
 }
 
 }  // namespace
@@ -86,30 +76,27 @@ bool DumpSaveFile(const std::string& path, Json& out, std::string& error) {
         error = "body ends before its contents (or names a member outside 0-7)";
         return false;
     }
-    out.BeginObject()
-        .Field("file", path)
-        .Key("crcFirst").Bool(flag != 0)
-        .Field("crc", crc)
-        .Field("bodySize", static_cast<std::int64_t>(body.size()))
-        .Field("playTime", image.playTime)
-        .Field("musicLevel", image.musicLevel)
-        .Field("seLevel", image.seLevel)
-        .Field("voiceLevel", image.voiceLevel)
-        .Field("miniMap", image.miniMap)
-        .Field("memberIndex", image.memberIndex)
-        .Field("savePoint", image.SavePoint())
-        .Field("chapter", ChapterFromSavePoint(image.SavePoint()))
-        .Field("gold", image.gold);
-    out.Key("members").BeginArray();
-    for (const TPartyRecord& r : image.members) Record(out, r);
-    out.EndArray();
-    NonZero(out, "flags", image.flags);
-    NonZero(out, "variables", image.variables);
-    out.Key("ring").BeginArray();
-    for (const TItemStack& s : image.ring) Stack(out, s);
-    out.EndArray().Key("items").BeginArray();
-    for (const TItemStack& s : image.items) Stack(out, s);
-    out.EndArray().EndObject();
+    out = {{"file", path},
+           {"crcFirst", flag != 0},
+           {"crc", crc},
+           {"bodySize", body.size()},
+           {"playTime", image.playTime},
+           {"musicLevel", image.musicLevel},
+           {"seLevel", image.seLevel},
+           {"voiceLevel", image.voiceLevel},
+           {"miniMap", image.miniMap},
+           {"memberIndex", image.memberIndex},
+           {"savePoint", image.SavePoint()},
+           {"chapter", ChapterFromSavePoint(image.SavePoint())},
+           {"gold", image.gold}};
+    Json& members = out["members"] = Json::array();
+    for (const TPartyRecord& r : image.members) members.push_back(Record(r));
+    out["flags"] = NonZero(image.flags);
+    out["variables"] = NonZero(image.variables);
+    Json& ring = out["ring"] = Json::array();
+    for (const TItemStack& s : image.ring) ring.push_back(Stack(s));
+    Json& items = out["items"] = Json::array();
+    for (const TItemStack& s : image.items) items.push_back(Stack(s));
     return true;
 }
 

@@ -599,20 +599,19 @@ bool DumpScriptPackage(const std::string& path, const std::string& entry, Json& 
     std::vector<ScriptEntry> entries;
     if (!ReadScriptPackageFile(path, entries, error)) return false;
     bool found = entry.empty();
-    out.BeginObject().Field("file", path).Key("entries").BeginArray();
+    out = {{"file", path}, {"entries", Json::array()}};
     for (const auto& e : entries) {
         if (!entry.empty() && (found || e.name != entry)) continue;  // the first of a name wins
         found = true;
-        out.BeginObject().Key("name").SjisString(e.name).Key("lines").BeginArray();
+        Json lines = Json::array();
         for (const auto& line : e.lines) {
-            out.BeginObject().Field("source", DisassembleScriptLine(line)).Key("tokens").BeginArray();
+            Json tokens = Json::array();
             for (std::size_t i = 0; i < line.texts.size(); ++i)
-                out.BeginObject().Field("code", line.codes[i]).Key("text").SjisString(line.texts[i]).EndObject();
-            out.EndArray().EndObject();
+                tokens.push_back({{"code", line.codes[i]}, {"text", SjisText(line.texts[i])}});
+            lines.push_back({{"source", DisassembleScriptLine(line)}, {"tokens", std::move(tokens)}});
         }
-        out.EndArray().EndObject();
+        out["entries"].push_back({{"name", SjisText(e.name)}, {"lines", std::move(lines)}});
     }
-    out.EndArray().EndObject();
     if (!found) {
         error = "no entry " + entry;
         return false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MainCode/Script/TScriptPackage.h"
-#include "tools/Json.h"
+#include "tools/JsonText.h"
 
 namespace kvtools {
 

@@ -13,22 +13,23 @@ namespace kvtools {
 
 namespace {
 
-void WritePseEntry(Json& out, TFile& file, const TPackEntry& entry) {
-    out.BeginObject().Key("name").SjisString(entry.name).Field("offset", entry.offset);
+Json PseEntry(TFile& file, const TPackEntry& entry) {
+    Json out = {{"name", SjisText(entry.name)}, {"offset", entry.offset}};
     WAVEFORMATEX format;
     std::uint32_t dataBytes = 0;
     const bool read = file.SeekFromBegin(static_cast<std::int32_t>(entry.offset));
     const bool valid = read && ReadPseHeader(file, format, dataBytes);
     if (read && file.Tell() == entry.offset + kWaveFormatBytes + 4) {
-        out.Field("format", format.wFormatTag)
-            .Field("channels", format.nChannels)
-            .Field("rate", format.nSamplesPerSec)
-            .Field("bytesPerSecond", format.nAvgBytesPerSec)
-            .Field("blockAlign", format.nBlockAlign)
-            .Field("bits", format.wBitsPerSample)
-            .Field("dataBytes", dataBytes);
+        out["format"] = format.wFormatTag;
+        out["channels"] = format.nChannels;
+        out["rate"] = format.nSamplesPerSec;
+        out["bytesPerSecond"] = format.nAvgBytesPerSec;
+        out["blockAlign"] = format.nBlockAlign;
+        out["bits"] = format.wBitsPerSample;
+        out["dataBytes"] = dataBytes;
     }
-    out.Key("valid").Bool(valid).EndObject();
+    out["valid"] = valid;
+    return out;
 }
 
 }  // namespace
@@ -47,21 +48,20 @@ bool DumpPse(const std::string& path, const std::string& entryName, Json& out, s
     if (!entryName.empty()) {
         for (const auto& e : entries) {
             if (e.name != entryName) continue;
-            WritePseEntry(out, file, e);
+            out = PseEntry(file, e);
             return true;
         }
         error = "no entry " + entryName;
         return false;
     }
-    out.BeginObject().Field("file", path).Key("entries").BeginArray();
-    for (const auto& e : entries) WritePseEntry(out, file, e);
-    out.EndArray().EndObject();
+    out = {{"file", path}, {"entries", Json::array()}};
+    for (const auto& e : entries) out["entries"].push_back(PseEntry(file, e));
     return true;
 }
 
 bool DumpSoundList(const std::string& path, Json& out, std::string& error) {
-    return DumpTable<TTable<TSoundListRecord>>(path, out, error, [](Json& json, const TSoundListRecord& r) {
-        json.BeginObject().Field("id", r.id).Key("name").SjisString(r.name).EndObject();
+    return DumpTable<TTable<TSoundListRecord>>(path, out, error, [](const TSoundListRecord& r) {
+        return Json{{"id", r.id}, {"name", SjisText(r.name)}};
     });
 }
 

@@ -2,18 +2,19 @@
 
 namespace kvtools {
 
-void WriteTableHeader(Json& out, const TTableHeader& header) {
-    out.Field("flag", header.flag).Field("rows", header.rowCount).Key("columns").BeginArray();
+void PutTableHeader(Json& out, const TTableHeader& header) {
+    out["flag"] = header.flag;
+    out["rows"] = header.rowCount;
+    Json& columns = out["columns"] = Json::array();
     for (std::size_t i = 0; i < header.columnNames.size(); ++i) {
-        out.BeginObject().Key("name").SjisString(header.columnNames[i]);
-        if (i < header.columnTypes.size()) out.Field("type", header.columnTypes[i]);
-        out.EndObject();
+        Json column = {{"name", SjisText(header.columnNames[i])}};
+        if (i < header.columnTypes.size()) column["type"] = header.columnTypes[i];
+        columns.push_back(std::move(column));
     }
-    out.EndArray();
 }
 
 bool DumpGenericTable(const std::string& path, Json& out, std::string& error) {
-    return DumpTable<TTableFile>(path, out, error, [](Json& json, std::uint32_t v) { json.UInt(v); });
+    return DumpTable<TTableFile>(path, out, error, [](std::uint32_t v) { return Json(v); });
 }
 
 }  // namespace kvtools

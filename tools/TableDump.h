@@ -6,17 +6,17 @@
 #include <string>
 
 #include "pro_common/code/TUtility/TTableFile.h"
-#include "tools/Json.h"
+#include "tools/JsonText.h"
 
 namespace kvtools {
 
 // "flag", "rows", "columns" as {name, type} objects (names Shift-JIS, written as UTF-8).
-void WriteTableHeader(Json& out, const TTableHeader& header);
+void PutTableHeader(Json& out, const TTableHeader& header);
 
-// {"file", header fields, "records": [...]}; false with a message when the file cannot be
-// opened or ends before its stated rows are read.
-template <class Table, class WriteRecord>
-bool DumpTable(const std::string& path, Json& out, std::string& error, WriteRecord writeRecord) {
+// {"file", header fields, "records": [...]}, each record as recordJson gives it; false with a
+// message when the file cannot be opened or ends before its stated rows are read.
+template <class Table, class RecordJson>
+bool DumpTable(const std::string& path, Json& out, std::string& error, RecordJson recordJson) {
     {
         TFile probe;
         if (!probe.Open(true, GENERIC_READ, path)) {
@@ -30,11 +30,10 @@ bool DumpTable(const std::string& path, Json& out, std::string& error, WriteReco
                 std::to_string(table.GetHeader().rowCount) + " rows read";
         return false;
     }
-    out.BeginObject().Field("file", path);
-    WriteTableHeader(out, table.GetHeader());
-    out.Key("records").BeginArray();
-    for (const auto& record : table.CopyAll()) writeRecord(out, record);
-    out.EndArray().EndObject();
+    out = {{"file", path}};
+    PutTableHeader(out, table.GetHeader());
+    Json& records = out["records"] = Json::array();
+    for (const auto& record : table.CopyAll()) records.push_back(recordJson(record));
     return true;
 }
 

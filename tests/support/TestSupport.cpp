@@ -7,6 +7,10 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "tools/GameBuild.h"
+
 namespace kvtest {
 
 TempDir::TempDir() {
@@ -53,5 +57,18 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string SampleContentFolder() { return std::string(KV_SOURCE_DIR) + "/content"; }
+
+const std::string& SampleGameFolder() {
+    static TempDir game;
+    static const bool built = [] {
+        const auto result = kvtools::BuildGameFolder(SampleContentFolder(), game.Path(), "tests");
+        for (const auto& e : result.errors) ADD_FAILURE() << e;
+        return result.Ok();
+    }();
+    (void)built;
+    return game.Path();
+}
 
 }  // namespace kvtest

@@ -39,4 +39,11 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 void WriteText(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
 
+// The sample game's content folder (content/ of the source tree).
+std::string SampleContentFolder();
+// The game folder built from content/, once per test program (into a scratch folder removed
+// at exit): for tests that load the sample game's own files. A fault in the build fails the
+// test that first asks.
+const std::string& SampleGameFolder();
+
 }  // namespace kvtest

@@ -19,7 +19,7 @@ TEST(FrameDump, PrintsTheTreeWithMatricesAndTracks) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpFrameFile(dir / "a.frm", out, error)) << error;
-    const std::string& t = out.Text();
+    const std::string& t = out.dump();
     EXPECT_NE(t.find("\"name\":\"Scene\",\"matrix\":[1,0,0,0,0,1,0,0,0,0,1,0,2.5,0,0,1]"), std::string::npos) << t;
     const std::string armUtf8 = reinterpret_cast<const char*>(u8"\"name\":\"腕\"");
     EXPECT_NE(t.find(armUtf8), std::string::npos) << t;

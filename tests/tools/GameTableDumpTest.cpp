@@ -17,7 +17,7 @@ TEST(GameTableDump, PrintsEachRecordByFieldNameWithOneColumnPerValue) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpRecordTable<TSkillRecord>(dir / "skill.tbl", out, error)) << error;
-    const std::string text = out.Text();
+    const std::string text = out.dump();
     EXPECT_NE(text.find("{\"name\":\"description2\",\"type\":8}"), std::string::npos) << text;
     EXPECT_NE(text.find("\"records\":[{\"id\":7,\"name\":\"\xE6\x96\xAC\",\"kind\":6,\"icon\":30,\"infoImage\":\"info\","
                         "\"description\":[\"a\",\"\",\"c\"]}]"),

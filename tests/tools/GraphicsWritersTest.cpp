@@ -316,13 +316,13 @@ TEST(GraphicsDump, PrintsPtxEntriesAndMeshes) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpPtxFile(dir / "s.ptx", "b", out, error)) << error;
-    EXPECT_NE(out.Text().find("\"name\":\"b\""), std::string::npos) << out.Text();
-    EXPECT_EQ(out.Text().find("\"name\":\"a\""), std::string::npos) << out.Text();
-    EXPECT_NE(out.Text().find("\"kind\":1,\"kindName\":\"graded alpha\",\"width\":2,\"height\":2"), std::string::npos)
-        << out.Text();
-    EXPECT_NE(out.Text().find("\"usedEntries\":2,\"firstColours\":[\"0000FF\",\"FF0000\"]"), std::string::npos)
-        << out.Text();
-    EXPECT_NE(out.Text().find("\"alpha\":{\"min\":128,\"max\":255}"), std::string::npos) << out.Text();
+    EXPECT_NE(out.dump().find("\"name\":\"b\""), std::string::npos) << out.dump();
+    EXPECT_EQ(out.dump().find("\"name\":\"a\""), std::string::npos) << out.dump();
+    EXPECT_NE(out.dump().find("\"kind\":1,\"kindName\":\"graded alpha\",\"width\":2,\"height\":2"), std::string::npos)
+        << out.dump();
+    EXPECT_NE(out.dump().find("\"usedEntries\":2,\"firstColours\":[\"0000FF\",\"FF0000\"]"), std::string::npos)
+        << out.dump();
+    EXPECT_NE(out.dump().find("\"alpha\":{\"min\":128,\"max\":255}"), std::string::npos) << out.dump();
     kvtools::Json missing;
     EXPECT_FALSE(kvtools::DumpPtxFile(dir / "s.ptx", "zz", missing, error));
 
@@ -331,7 +331,7 @@ TEST(GraphicsDump, PrintsPtxEntriesAndMeshes) {
     ASSERT_TRUE(kvtools::DumpMeshFile(dir / "q.tob", "", mesh, error)) << error;
     for (const char* part : {"\"name\":\"quad\"", "\"vertices\":4,\"keys\":3,\"faces\":2", "\"name\":\"backORDER3\"",
                              "\"faces\":1", "\"name\":\"walk\",\"frames\":4,\"keys\":[0,1,2,1]"})
-        EXPECT_NE(mesh.Text().find(part), std::string::npos) << part << " in " << mesh.Text();
+        EXPECT_NE(mesh.dump().find(part), std::string::npos) << part << " in " << mesh.dump();
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(SaveDump, GameSaveAndDamagedFile) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpSaveFile(dir / "sav_04.dat", out, error)) << error;
-    const std::string& text = out.Text();
+    const std::string& text = out.dump();
     for (const char* part : {"\"savePoint\":33", "\"chapter\":6", "\"gold\":100000", "\"flags\":{\"700\":3}",
                              "\"weaponPoints\":{\"1002\":450}", "\"ring\":[{\"id\":0,\"count\":0},{\"id\":1,\"count\":5}"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text.substr(0, 400);

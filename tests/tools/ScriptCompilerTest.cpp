@@ -156,7 +156,7 @@ TEST(ScriptCompiler, PackageFileReadsBackAndDumpsAsJson) {
 
     kvtools::Json out;
     ASSERT_TRUE(kvtools::DumpScriptPackage(dir / "s.qksc", "B", out, error)) << error;
-    EXPECT_EQ(out.Text(), "{\"file\":\"" + (dir / "s.qksc") +
+    EXPECT_EQ(out.dump(), "{\"file\":\"" + (dir / "s.qksc") +
                               "\",\"entries\":[{\"name\":\"B\",\"lines\":["
                               "{\"source\":\"IF $_x\",\"tokens\":[{\"code\":1,\"text\":\"IF\"},{\"code\":10,\"text\":\"$_x\"}]},"
                               "{\"source\":\"END\",\"tokens\":[{\"code\":1,\"text\":\"END\"}]}]}]}");

@@ -56,7 +56,7 @@ TEST(SoundDump, PrintsPackEntriesWithTheirHeaders) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpPse(dir / "se.pse", "", out, error)) << error;
-    const std::string text = out.Text();
+    const std::string text = out.dump();
     EXPECT_NE(text.find("{\"name\":\"ok\",\"offset\":27,\"format\":1,\"channels\":1,\"rate\":22050,"
                         "\"bytesPerSecond\":44100,\"blockAlign\":2,\"bits\":16,\"dataBytes\":6,\"valid\":true}"),
               std::string::npos)
@@ -64,7 +64,7 @@ TEST(SoundDump, PrintsPackEntriesWithTheirHeaders) {
     EXPECT_NE(text.find("\"bits\":24,\"dataBytes\":6,\"valid\":false}"), std::string::npos) << text;
     kvtools::Json one;
     ASSERT_TRUE(kvtools::DumpPse(dir / "se.pse", "bad", one, error));
-    EXPECT_EQ(one.Text().find("\"name\":\"bad\""), 1u) << one.Text();
+    EXPECT_EQ(one.dump().find("\"name\":\"bad\""), 1u) << one.dump();
     EXPECT_FALSE(kvtools::DumpPse(dir / "se.pse", "none", one, error));
     EXPECT_FALSE(kvtools::DumpPse(dir / "missing.pse", "", one, error));
 }
@@ -79,9 +79,9 @@ TEST(SoundDump, PrintsSoundListsById) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpSoundList(dir / "se.tbl", out, error)) << error;
-    EXPECT_NE(out.Text().find("\"records\":[{\"id\":601,\"name\":\"cursor\"},{\"id\":603,\"name\":\"\xE6\xB1\xBA\xE5\xAE\x9A\"}]"),
+    EXPECT_NE(out.dump().find("\"records\":[{\"id\":601,\"name\":\"cursor\"},{\"id\":603,\"name\":\"\xE6\xB1\xBA\xE5\xAE\x9A\"}]"),
               std::string::npos)
-        << out.Text();
+        << out.dump();
 }
 
 }  // namespace

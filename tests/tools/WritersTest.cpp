@@ -133,7 +133,7 @@ TEST(TableDump, PrintsHeaderAndRecordsThroughTheReader) {
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpGenericTable(dir / "set.tbl", out, error)) << error;
-    EXPECT_EQ(out.Text(), "{\"file\":\"" + dir / "set.tbl" +
+    EXPECT_EQ(out.dump(), "{\"file\":\"" + dir / "set.tbl" +
                               "\",\"flag\":0,\"rows\":2,\"columns\":[{\"name\":\"\xE7\x95\xAA\xE5\x8F\xB7\",\"type\":7}],"
                               "\"records\":[3,4000000000]}");
 

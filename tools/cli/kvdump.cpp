@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "kvdump: %s: %s\n", arg.c_str(), error.c_str());
                 return 1;
             }
-            std::printf("%s\n", out.Text().c_str());
+            std::printf("%s\n", kvtools::JsonLine(out).c_str());
             return 0;
         }
     }

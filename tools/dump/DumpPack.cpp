@@ -15,9 +15,8 @@ bool DumpPackIndex(const std::string& path, const std::string&, kvtools::Json& o
     TFile file;
     std::vector<TPackEntry> entries;
     if (!kvtools::OpenPackIndex(path, file, entries, error)) return false;
-    out.BeginObject().Field("file", path).Key("entries").BeginArray();
-    for (const auto& e : entries) out.BeginObject().Key("name").SjisString(e.name).Field("offset", e.offset).EndObject();
-    out.EndArray().EndObject();
+    out = {{"file", path}, {"entries", kvtools::Json::array()}};
+    for (const auto& e : entries) out["entries"].push_back({{"name", kvtools::SjisText(e.name)}, {"offset", e.offset}});
     return true;
 }
 

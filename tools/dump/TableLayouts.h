@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tools/Json.h"
+#include "tools/JsonText.h"
 
 namespace kvdump {
 

@@ -1,0 +1,286 @@
+// Building a game folder from content sources: what is redone, what is removed, and faults
+// named by file, line and field.
+#include "tools/GameBuild.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "MainCode/Data/TSkillTable.h"
+#include "platform/screenshot.h"
+#include "pro_common/code/TCommon/TFile.h"
+#include "pro_common/code/dx/dx8/3d/TMeshFile.h"
+#include "pro_common/code/dx/dx8/3d/TPtxEntry.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
+#include "support/TestSupport.h"
+#include "tools/ContentSource.h"
+#include "tools/PackWriter.h"
+#include "tools/ScriptCompiler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    kvtest::WriteText(path, text);
+}
+
+bool HasError(const kvtools::BuildResult& r, const std::string& part) {
+    return std::any_of(r.errors.begin(), r.errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+}
+
+std::string Errors(const kvtools::BuildResult& r) {
+    std::string all;
+    for (const auto& e : r.errors) all += e + "\n";
+    return all;
+}
+
+TEST(GameBuild, RedoesOnlyWhatChangedAndRemovesWhatIsGone) {
+    kvtest::TempDir content, game;
+    Put(content / "tables/skill.jsonl", "{\"id\": 1, \"name\": \"a\"}\n");
+    Put(content / "tables/svp.jsonl", "{\"id\": 31, \"map\": \"06.qkms/map01\"}\n");
+    Put(content / "sounds/se.jsonl", "{\"id\": 1, \"name\": \"b\", \"blip\": {\"from\": 100, \"to\": 200, \"seconds\": 0.01}}\n");
+    auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "one");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    EXPECT_EQ(r.built, 3);
+    for (const char* f : {"data/tbl06/skill.tbl", "data/tbl06/svp.tbl", "data/se06/se.pse", "data/tbl06/se.tbl"})
+        EXPECT_TRUE(kvtest::FileExists(game / f)) << f;
+
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "one");
+    EXPECT_EQ(r.built, 0);
+    EXPECT_EQ(r.kept, 3);
+
+    // An edited source, and an output deleted by hand: those two steps alone.
+    Put(content / "tables/skill.jsonl", "{\"id\": 2, \"name\": \"a\"}\n");
+    fs::remove(game / "data/tbl06/se.tbl");
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "one");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"sounds/se.jsonl", "tables/skill.jsonl"}));
+    TTable<TSkillRecord> skills(game / "data/tbl06/skill.tbl");
+    ASSERT_TRUE(skills.Load(""));
+    EXPECT_EQ(skills.CopyAll().at(0).id, 2);
+
+    // A source removed takes its files along; another tool redoes everything.
+    fs::remove(content / "tables/svp.jsonl");
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "two");
+    EXPECT_EQ(r.built, 2);
+    EXPECT_EQ(r.removed, 1);
+    EXPECT_FALSE(kvtest::FileExists(game / "data/tbl06/svp.tbl"));
+}
+
+TEST(GameBuild, AFailedStepKeepsItsFilesAndIsRedoneNextTime) {
+    kvtest::TempDir content, game;
+    Put(content / "tables/skill.jsonl", "{\"id\": 1}\n");
+    ASSERT_TRUE(kvtools::BuildGameFolder(content.Path(), game.Path(), "t").Ok());
+    Put(content / "tables/skill.jsonl", "{\"id\": \"one\"}\n");
+    auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(kvtest::FileExists(game / "data/tbl06/skill.tbl"));
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_FALSE(r.Ok()) << "the fault is reported again, not hidden by the manifest";
+    Put(content / "tables/skill.jsonl", "{\"id\": 1}\n");
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_TRUE(r.Ok()) << Errors(r);
+    EXPECT_EQ(r.built, 1);
+}
+
+// Each fault names the file (under the content folder), the line and the field.
+TEST(GameBuild, SourceFaultsNameFileLineAndField) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tables/skill.jsonl", "// c\n{\"id\": 1}\n{\"id\": 2, \"icon\": \"x\"}\n",
+         "tables/skill.jsonl:3: field icon: expected a whole number, found a text"},
+        {"tables/item.jsonl", "{\"id\": 1,\n \"nam\": \"a\"}\n", "tables/item.jsonl:2: field nam: unknown (known: id, name"},
+        {"tables/hrdef.jsonl", "{\"id\": 0, \"stats\": [1, 2, 3, 4, 5]}\n",
+         "tables/hrdef.jsonl:1: field stats: 5 values, the record holds 4"},
+        {"tables/accessory.jsonl", "{\"id\": 0, \"reserved\": 256}\n",
+         "tables/accessory.jsonl:1: field reserved: 256 is outside 0 to 255"},
+        {"tables/wepon.jsonl", "{\"id\": 0}\n{\"id\": 1, \"name\": \"\xF0\x9F\x98\x80\"}\n",
+         "tables/wepon.jsonl:2: field name: holds a character that Shift-JIS cannot hold"},
+        {"tables/svp.jsonl", "{\"id\": 0}\n{\"id\": 1 \"map\": \"m\"}\n", "tables/svp.jsonl:2: syntax error"},
+        {"tables/enemy.jsonl", "{\"id\": 0, \"gold\": 1,\n \"gold\": 2}\n", "tables/enemy.jsonl:2: field gold: given more than once"},
+        {"tables/itemmean.jsonl", "{\"id\": 0} /* open\n", "tables/itemmean.jsonl:1: a comment is not closed"},
+        {"tables/shop.jsonl", "{\"id\": 0}\n", "tables/shop.jsonl:1: no table layout \"shop\""},
+        {"tables/other.jsonl", "{\"layout\": \"sound\"}\n", "tables/other.jsonl:1: field layout: no table layout"},
+        {"sounds/se.jsonl", "{\"id\": 1, \"name\": \"a\",\n \"blip\": {\"from\": 1, \"to\": 2,\n  \"seconds\": -1}}\n",
+         "sounds/se.jsonl:3: field blip.seconds: expected more than 0"},
+        {"sounds/voice.jsonl", "{\"id\": 1, \"name\": \"a\"}\n", "sounds/voice.jsonl:1: no generator"},
+        {"music/bgm.jsonl", "{\"id\": 1, \"name\": \"a.ogg\", \"serial\": 1, \"arpeggio\": []}\n",
+         "music/bgm.jsonl:1: field arpeggio: expected a list of notes"},
+        {"scripts/s.qks", "[A]\nRETURN 1\nFOO\n", "scripts/s.qks:3: "},
+        {"textures/t.jsonl", "{\"name\": \"a\", \"size\": [2, 2], \"fill\": \"FFFFFFFF\"}\n{\"name\": \"b\", \"png\": \"none.png\"}\n",
+         "textures/t.jsonl:2: field png: cannot read"},
+        {"textures/u.jsonl", "{\"name\": \"a\", \"size\": [2, 2], \"fill\": \"white\"}\n",
+         "textures/u.jsonl:1: field fill: expected a colour \"AARRGGBB\""},
+        {"models/m.json", "{\"parts\": [{\"shape\": \"box\", \"size\": [1, 1, 1]}],\n \"animations\": [{\"name\": \"a\",\n  \"keys\": [0, 1], \"step\": 1}]}\n",
+         "models/m.json:3: field animations[0].keys[1]: 1 is outside 0 to 0"},
+        {"models/n.json", "{\"parts\": [{\"shape\": \"cone\"}]}\n", "models/n.json:1: field parts[0].shape: expected box, sphere or grid"},
+    };
+    kvtest::TempDir content, game;
+    for (const auto& c : cases) Put(content / c.file, c.text);
+    fs::create_directories(content / "maps");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_EQ(r.errors.size(), std::size(cases) + 1) << Errors(r);
+    EXPECT_TRUE(HasError(r, content.Path() + "/maps: no builder for this kind of content (known: models, music"));
+    for (const auto& c : cases) EXPECT_TRUE(HasError(r, content.Path() + "/" + c.expected)) << c.expected << "\n" << Errors(r);
+}
+
+TEST(GameBuild, TablesInFoldersAndOtherLayouts) {
+    kvtest::TempDir content, game;
+    Put(content / "tables/char/orlo_se.jsonl",
+        "{\"layout\": \"soundlist\"}\n{\"id\": 10, \"name\": \"\xE6\x96\xAC\"}\n{\"id\": 11, \"name\": \"b\"}\n");
+    Put(content / "tables/rates.jsonl",
+        "{\"layout\": \"values\", \"scrambledHeader\": false, \"columns\": [{\"name\": \"rate\", \"type\": 4}]}\n"
+        "{\"value\": 7}\n{\"value\": 4000000000}\n");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    TTable<TSoundListRecord> list(game / "data/tbl06/char/orlo_se.tbl");
+    ASSERT_TRUE(list.Load(""));
+    ASSERT_EQ(list.GetRecordCount(), 2u);
+    EXPECT_EQ(list.CopyAll()[0].name, "斬");
+    TTableFile values(game / "data/tbl06/rates.tbl");
+    ASSERT_TRUE(values.Load(""));
+    EXPECT_EQ(values.GetHeader().flag, 0);
+    EXPECT_EQ(values.GetHeader().columnNames, std::vector<std::string>{"rate"});
+    EXPECT_EQ(values.CopyAll(), (std::vector<std::uint32_t>{7, 4000000000u}));
+}
+
+// The game opens its files by Shift-JIS names: a name written in UTF-8 in the content becomes
+// those bytes, and the manifest keeps them exactly (kept, then removed with their source).
+TEST(GameBuild, GameFileNamesAreShiftJis) {
+    kvtest::TempDir content, game;
+    const std::string talkUtf8 = reinterpret_cast<const char*>(u8"会話");
+    const std::string talkSjis = "会話";  // this file's literals are Shift-JIS
+    Put(content / ("tables/subset/" + talkUtf8 + "_se.jsonl"), "{\"layout\": \"soundset\"}\n{\"id\": 1}\n");
+    Put(content / "music/bgm.jsonl",
+        "{\"id\": 1, \"name\": \"" + talkUtf8 + ".ogg\", \"serial\": 1, \"arpeggio\": [440], \"noteSeconds\": 0.05}\n");
+    auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    EXPECT_TRUE(kvtest::FileExists(game / ("data/tbl06/subset/" + talkSjis + "_se.tbl")));
+    EXPECT_TRUE(kvtest::FileExists(game / ("data/bgm06/" + talkSjis + ".ogg")));
+    TTable<TSoundListRecord> list(game / "data/tbl06/bgm.tbl");
+    ASSERT_TRUE(list.Load(""));
+    EXPECT_EQ(list.CopyAll().at(0).name, talkSjis + ".ogg");
+
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_EQ(r.kept, 2);
+    fs::remove(content / ("tables/subset/" + talkUtf8 + "_se.jsonl"));
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_EQ(r.removed, 1);
+    EXPECT_FALSE(kvtest::FileExists(game / ("data/tbl06/subset/" + talkSjis + "_se.tbl")));
+}
+
+// Scripts, texture packs and models built from their sources read back through the game's
+// own readers.
+TEST(GameBuild, ScriptsTexturesAndModels) {
+    kvtest::TempDir content, game;
+    Put(content / "scripts/06.qks", "[Start]\n$a = 1\nRETURN $a\n[Other]\nRETURN 0\n");
+    platform::Image picture{3, 1, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}};
+    fs::create_directories(content / "textures/ui");
+    ASSERT_TRUE(platform::SavePng(picture, content / "textures/ui/bar.png"));
+    Put(content / "textures/ui.jsonl",
+        "{\"name\": \"bar\", \"png\": \"ui/bar.png\"}\n"
+        "{\"name\": \"window\", \"kind\": 1, \"size\": [4, 4], \"frame\": {\"border\": 1, \"edge\": \"FFFFFFFF\", \"inside\": \"80000040\"}}\n"
+        "{\"name\": \"sky\", \"size\": [1, 3], \"gradient\": {\"top\": \"FF000000\", \"bottom\": \"FF0000FE\"}}\n"
+        "{\"name\": \"floor\", \"size\": [4, 4], \"checker\": {\"cell\": 2, \"colours\": [\"FF000000\", \"FFFFFFFF\"]}}\n");
+    Put(content / "models/slime.json",
+        "{\"parts\": [{\"shape\": \"sphere\", \"radius\": 0.5, \"slices\": 6, \"stacks\": 4, \"at\": [0, 0.5, 0],\n"
+        "            \"colour\": [0, 1, 0, 1], \"texture\": \"ui.ptx/floor\", \"material\": \"body\"},\n"
+        "           {\"shape\": \"box\", \"size\": [0.2, 0.2, 0.2], \"at\": [0, 1, 0]}]}\n");
+    Put(content / "models/orlo.json",
+        "{\"file\": \"char06/orlo.tob\", \"parts\": [{\"shape\": \"box\", \"size\": [1, 2, 1]}],\n"
+        " \"keys\": [{\"scale\": [1, 0.5, 1]}, {\"move\": [0, 1, 0]}],\n"
+        " \"animations\": [{\"name\": \"walk\", \"keys\": [0, 1, 2], \"step\": 0.25}]}\n");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+
+    std::vector<kvtools::ScriptEntry> scripts;
+    std::string error;
+    ASSERT_TRUE(kvtools::ReadScriptPackageFile(game / "data/scr06/06.qksc", scripts, error)) << error;
+    ASSERT_EQ(scripts.size(), 2u);
+    EXPECT_EQ(scripts[0].name, "Start");
+    EXPECT_EQ(scripts[0].lines.size(), 2u);
+
+    TFile file;
+    std::vector<TPackEntry> entries;
+    ASSERT_TRUE(kvtools::OpenPackIndex(game / "data/ptx06/ui.ptx", file, entries, error)) << error;
+    ASSERT_EQ(entries.size(), 4u);
+    TPtxEntry bar, window, sky, floor;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[0].offset, bar, error)) << error;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[1].offset, window, error)) << error;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[2].offset, sky, error)) << error;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[3].offset, floor, error)) << error;
+    const auto colour = [](const TPtxEntry& e, std::size_t pixel) {
+        const std::uint8_t* c = e.palette + 4 * e.indices[pixel];
+        return static_cast<std::uint32_t>(c[2]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[0];
+    };
+    EXPECT_EQ(bar.width, 3u);
+    EXPECT_EQ(colour(bar, 0), 0xFF0000u);
+    EXPECT_EQ(colour(bar, 2), 0x0000FFu);
+    EXPECT_EQ(window.alpha, (std::vector<std::uint8_t>{255, 255, 255, 255, 255, 0x80, 0x80, 255, 255, 0x80, 0x80, 255,
+                                                       255, 255, 255, 255}));
+    EXPECT_EQ(colour(sky, 1), 0x00007Fu);
+    EXPECT_EQ(colour(floor, 0), 0u);
+    EXPECT_EQ(colour(floor, 2), 0xFFFFFFu);
+    EXPECT_EQ(colour(floor, 10), 0u);
+
+    const TMeshFileData slime = TMeshFile::Read(game / "data/msh06/slime.msh");
+    EXPECT_EQ(slime.name, "slime");
+    ASSERT_EQ(slime.materials.size(), 2u);
+    EXPECT_EQ(slime.materials[0].name, "body");
+    EXPECT_EQ(slime.materials[0].textureName, "ui.ptx/floor");
+    EXPECT_EQ(slime.vertexCount, 7 * 5 + 24);
+    EXPECT_EQ(slime.faceMaterials.back(), 1u);
+    const TMeshFileData orlo = TMeshFile::Read(game / "char06/orlo.tob");
+    EXPECT_EQ(orlo.keyCount, 3u);
+    ASSERT_EQ(orlo.animations.size(), 1u);
+    EXPECT_EQ(orlo.animations[0].keyIndices, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(orlo.animations[0].steps, (std::vector<float>{0.25f, 0.25f, 0.25f}));
+    float top[3];
+    for (std::uint32_t key = 0; key < 3; ++key) {
+        top[key] = -1e9f;
+        for (std::uint32_t i = 0; i < orlo.vertexCount; ++i) {
+            float y;
+            std::memcpy(&y, orlo.vertices.data() + (key * orlo.vertexCount + i) * TMeshFile::kVertexSize + 4, 4);
+            top[key] = std::max(top[key], y);
+        }
+    }
+    EXPECT_FLOAT_EQ(top[0], 1.0f);
+    EXPECT_FLOAT_EQ(top[1], 0.5f);
+    EXPECT_FLOAT_EQ(top[2], 2.0f);
+}
+
+TEST(ContentSource, ValuesSpanLinesAndKeepTheLineOfEveryField) {
+    const auto file = kvtools::SourceFile::Parse(
+        "// a model\n"
+        "{\"name\": \"m\", /* parts: */ \"parts\": [\n"
+        "  {\"shape\": \"box\"},\n"
+        "  {\"shape\": \"sphere\",\n"
+        "   \"colour\": [1, 0.5,\n"
+        "     0.25]}]}\n"
+        "{\"name\": \"n\"}",
+        "m.json");
+    ASSERT_EQ(file.Size(), 2u);
+    const kvtools::SourceValue parts = file.At(0)["parts"];
+    EXPECT_EQ(file.At(0).Line(), 2);
+    EXPECT_EQ(parts.At(1).Line(), 4);
+    EXPECT_EQ(parts.At(1)["colour"].Line(), 5);
+    EXPECT_EQ(parts.At(1)["colour"].At(2).Line(), 6);
+    EXPECT_EQ(parts.At(1)["colour"].At(2).Field(), "parts[1].colour[2]");
+    EXPECT_EQ(file.At(1)["name"].Text(), "n");
+    EXPECT_EQ(file.At(1).Line(), 7);
+    try {
+        parts.At(1)["size"];
+        ADD_FAILURE();
+    } catch (const kvtools::SourceError& e) {
+        EXPECT_EQ(std::string(e.what()), "m.json:4: field parts[1].size: missing");
+    }
+}
+
+}  // namespace

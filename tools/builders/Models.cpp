@@ -1,0 +1,162 @@
+// content/models/: one description per mesh, NAME.json to "data/msh06/NAME.msh" (or the
+// game file named by "file", e.g. "char06/orlo.tob" for a character model). The mesh is made
+// of parts from the shape generators, each with its material; extra keys move and scale the
+// whole mesh, and animations step through the keys:
+//   {"parts": [
+//      {"shape": "sphere", "radius": 0.5, "slices": 12, "stacks": 8, "at": [0, 0.5, 0],
+//       "colour": [0.3, 0.8, 0.3, 1], "texture": "chars.ptx/slime", "material": "body"},
+//      {"shape": "box", "size": [0.2, 0.2, 0.2], "at": [0, 1, 0]},
+//      {"shape": "grid", "size": [4, 4], "cells": [4, 4]}],
+//    "keys": [{"scale": [1.1, 0.9, 1.1]}, {"move": [0, 0.1, 0]}],
+//    "animations": [{"name": "idle", "keys": [0, 1, 0, 2], "steps": [0.1, 0.1, 0.1, 0.1]}]}
+// Key 0 is the mesh as the parts make it; key n of "keys" is number n + 1. A step is how far
+// one game step advances the animation in that frame ("step" gives one for every frame).
+#include <array>
+#include <cstring>
+
+#include "tools/GameBuild.h"
+#include "tools/MeshWriter.h"
+#include "tools/ShapeGenerators.h"
+
+namespace {
+
+using namespace kvtools;
+
+std::array<float, 3> Vector(const SourceValue& v) {
+    if (!v.IsArray() || v.Size() != 3) v.Fail("expected [x, y, z]");
+    return {v.At(0).Float(), v.At(1).Float(), v.At(2).Float()};
+}
+
+float Positive(const SourceValue& v) {
+    const float f = v.Float();
+    if (!(f > 0)) v.Fail("expected more than 0");
+    return f;
+}
+
+// How far a game step advances the animation; 0 holds the frame.
+float Step(const SourceValue& v) {
+    const float f = v.Float();
+    if (!(f >= 0)) v.Fail("expected 0 or more");
+    return f;
+}
+
+TMeshFileData Part(const SourceValue& part, const std::string& name) {
+    part.AllowOnly({"shape", "size", "radius", "slices", "stacks", "cells", "at", "colour", "texture", "material"});
+    ShapeColour colour;
+    if (part.Has("colour")) {
+        const SourceValue c = part["colour"];
+        if (!c.IsArray() || c.Size() != 4) c.Fail("expected [r, g, b, a], each 0 to 1");
+        colour = {c.At(0).Float(), c.At(1).Float(), c.At(2).Float(), c.At(3).Float()};
+    }
+    const std::string texture = part.Has("texture") ? part["texture"].Sjis() : std::string();
+    const std::string shape = part["shape"].Text();
+    TMeshFileData mesh;
+    if (shape == "box") {
+        const auto size = Vector(part["size"]);
+        mesh = MakeBox(name, size[0], size[1], size[2], colour, texture);
+    } else if (shape == "sphere") {
+        mesh = MakeSphere(name, Positive(part["radius"]), static_cast<std::uint32_t>(part["slices"].Int(3, 128)),
+                          static_cast<std::uint32_t>(part["stacks"].Int(2, 128)), colour, texture);
+    } else if (shape == "grid") {
+        const SourceValue size = part["size"], cells = part["cells"];
+        if (!size.IsArray() || size.Size() != 2) size.Fail("expected [width, depth]");
+        if (!cells.IsArray() || cells.Size() != 2) cells.Fail("expected [across, deep]");
+        mesh = MakePlaneGrid(name, Positive(size.At(0)), Positive(size.At(1)),
+                             static_cast<std::uint32_t>(cells.At(0).Int(1, 128)),
+                             static_cast<std::uint32_t>(cells.At(1).Int(1, 128)), colour, texture);
+    } else {
+        part["shape"].Fail("expected box, sphere or grid");
+    }
+    if (part.Has("material")) mesh.materials[0].name = part["material"].Sjis();
+    if (part.Has("at")) {
+        const auto at = Vector(part["at"]);
+        for (std::uint32_t i = 0; i < mesh.vertexCount; ++i) {
+            MeshVertex v = GetVertex(mesh, 0, i);
+            v.x += at[0], v.y += at[1], v.z += at[2];
+            std::memcpy(mesh.vertices.data() + i * sizeof v, &v, sizeof v);
+        }
+    }
+    return mesh;
+}
+
+TMeshFileData Model(const SourceValue& model, const std::string& name) {
+    const SourceValue parts = model["parts"];
+    if (!parts.IsArray() || parts.Size() == 0) parts.Fail("expected a list of parts");
+    TMeshFileData mesh;
+    mesh.name = name;
+    std::vector<MeshVertex> base;
+    for (std::size_t p = 0; p < parts.Size(); ++p) {
+        const TMeshFileData part = Part(parts.At(p), name + "_" + std::to_string(p));
+        if (base.size() + part.vertexCount > 0xFFFF) parts.At(p).Fail("the mesh holds more than 65535 vertices");
+        if (mesh.faceCount + part.faceCount > 0xFFFF) parts.At(p).Fail("the mesh holds more than 65535 faces");
+        const auto first = static_cast<std::uint16_t>(base.size());
+        for (std::uint32_t i = 0; i < part.vertexCount; ++i) base.push_back(GetVertex(part, 0, i));
+        for (std::uint32_t f = 0; f < part.faceCount; ++f)
+            AddFace(mesh, static_cast<std::uint16_t>(first + part.indices[3 * f]),
+                    static_cast<std::uint16_t>(first + part.indices[3 * f + 1]),
+                    static_cast<std::uint16_t>(first + part.indices[3 * f + 2]),
+                    static_cast<std::uint32_t>(mesh.materials.size() + part.faceMaterials[f]));
+        mesh.materials.insert(mesh.materials.end(), part.materials.begin(), part.materials.end());
+    }
+    AddKey(mesh, base);
+    if (model.Has("keys")) {
+        const SourceValue keys = model["keys"];
+        for (std::size_t k = 0; k < keys.Size(); ++k) {
+            const SourceValue key = keys.At(k);
+            key.AllowOnly({"scale", "move"});
+            const auto scale = key.Has("scale") ? Vector(key["scale"]) : std::array<float, 3>{1, 1, 1};
+            const auto move = key.Has("move") ? Vector(key["move"]) : std::array<float, 3>{0, 0, 0};
+            std::vector<MeshVertex> moved = base;
+            for (auto& v : moved) {
+                v.x = v.x * scale[0] + move[0];
+                v.y = v.y * scale[1] + move[1];
+                v.z = v.z * scale[2] + move[2];
+            }
+            AddKey(mesh, moved);
+        }
+    }
+    if (model.Has("animations")) {
+        const SourceValue animations = model["animations"];
+        for (std::size_t a = 0; a < animations.Size(); ++a) {
+            const SourceValue animation = animations.At(a);
+            animation.AllowOnly({"name", "keys", "steps", "step"});
+            TMeshFileAnimation out;
+            out.name = animation["name"].Sjis();
+            const SourceValue frames = animation["keys"];
+            if (!frames.IsArray() || frames.Size() == 0) frames.Fail("expected a list of key numbers");
+            for (std::size_t f = 0; f < frames.Size(); ++f)
+                out.keyIndices.push_back(static_cast<std::uint32_t>(frames.At(f).Int(0, mesh.keyCount - 1)));
+            if (animation.Has("steps")) {
+                const SourceValue steps = animation["steps"];
+                if (!steps.IsArray() || steps.Size() != frames.Size()) steps.Fail("expected one step per key");
+                for (std::size_t f = 0; f < steps.Size(); ++f) out.steps.push_back(Step(steps.At(f)));
+            } else {
+                out.steps.assign(frames.Size(), Step(animation["step"]));
+            }
+            mesh.animations.push_back(std::move(out));
+        }
+    }
+    return mesh;
+}
+
+void BuildModel(StepContext& step, const std::string& source, const std::string& name) {
+    const SourceFile file = step.ReadStructured(source);
+    if (file.Size() != 1) throw SourceError(file.Name(), 1, "", "expected one model description");
+    const SourceValue model = file.At(0);
+    model.AllowOnly({"name", "file", "parts", "keys", "animations"});
+    std::string out = "data/msh06/" + name + ".msh";
+    if (model.Has("file")) {
+        out = model["file"].Sjis();
+        const bool mesh = out.size() > 4 && (out.compare(out.size() - 4, 4, ".msh") == 0 || out.compare(out.size() - 4, 4, ".tob") == 0);
+        if (!mesh || out.find("..") != std::string::npos || out[0] == '/')
+            model["file"].Fail("expected a path in the game folder ending in .msh or .tob");
+    }
+    const std::string meshName = model.Has("name") ? model["name"].Sjis() : name.substr(name.rfind('/') + 1);
+    step.Write(out, BuildMesh(Model(model, meshName)));
+}
+
+std::vector<BuildStep> Plan(const ContentFolder& folder) { return OneStepPerFile(folder, ".json", BuildModel); }
+
+const BuilderRegistration reg({"models", "meshes and character models from shape generators (data/msh06/)", Plan});
+
+}  // namespace

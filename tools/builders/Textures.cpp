@@ -1,0 +1,118 @@
+// content/textures/: one source per texture pack, an entry per line, to "data/ptx06/<pack>.ptx".
+// An entry has a name, a kind (0 opaque, the default; 1 graded alpha; 2 one-bit alpha) and
+// its pixels, from a PNG picture (a path from the source's folder) or a generator of the
+// given "size" [width, height]; colours are "AARRGGBB":
+//   {"name": "logo", "kind": 1, "png": "title/logo.png"}
+//   {"name": "white", "size": [8, 8], "fill": "FFFFFFFF"}
+//   {"name": "floor", "size": [64, 64], "checker": {"cell": 8, "colours": ["FF404040", "FFC0C0C0"]}}
+//   {"name": "sky", "size": [4, 64], "gradient": {"top": "FF3060C0", "bottom": "FFC0E0FF"}}
+//   {"name": "window", "kind": 1, "size": [32, 32], "frame": {"border": 2, "edge": "FFFFFFFF", "inside": "C0000040"}}
+// More than 256 colours are reduced to the entry's 256-colour palette.
+#include <png.h>
+
+#include <cstring>
+
+#include "tools/GameBuild.h"
+#include "tools/PtxWriter.h"
+
+namespace {
+
+using namespace kvtools;
+
+constexpr std::uint32_t kLargest = 4096;
+
+std::uint32_t Colour(const SourceValue& v) {
+    const std::string text = v.Text();
+    if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        v.Fail("expected a colour \"AARRGGBB\"");
+    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+}
+
+std::uint8_t Mix(std::uint32_t a, std::uint32_t b, int shift, double t) {
+    const double x = ((a >> shift) & 0xFF) * (1 - t) + ((b >> shift) & 0xFF) * t;
+    return static_cast<std::uint8_t>(x + 0.5);
+}
+
+RgbaImage ReadPng(StepContext& step, const SourceValue& where, const std::string& relative) {
+    const std::string path = step.SourcePath(relative);
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) where.Fail("cannot read " + path + " as PNG");
+    if (png.width == 0 || png.height == 0 || png.width > kLargest || png.height > kLargest) {
+        png_image_free(&png);
+        where.Fail(path + " is larger than " + std::to_string(kLargest) + " pixels a side");
+    }
+    png.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB
+    RgbaImage image{png.width, png.height, std::vector<std::uint32_t>(static_cast<std::size_t>(png.width) * png.height)};
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        where.Fail("cannot read " + path + " as PNG");
+    }
+    return image;
+}
+
+RgbaImage Generate(const SourceValue& entry) {
+    const SourceValue size = entry["size"];
+    if (!size.IsArray() || size.Size() != 2) size.Fail("expected [width, height]");
+    const auto w = static_cast<std::uint32_t>(size.At(0).Int(1, kLargest));
+    const auto h = static_cast<std::uint32_t>(size.At(1).Int(1, kLargest));
+    if (entry.Has("fill")) {
+        const std::uint32_t c = Colour(entry["fill"]);
+        return GenerateImage(w, h, [c](std::uint32_t, std::uint32_t) { return c; });
+    }
+    if (entry.Has("checker")) {
+        const SourceValue checker = entry["checker"];
+        checker.AllowOnly({"cell", "colours"});
+        const auto cell = static_cast<std::uint32_t>(checker["cell"].Int(1, kLargest));
+        const SourceValue colours = checker["colours"];
+        if (!colours.IsArray() || colours.Size() != 2) colours.Fail("expected two colours");
+        const std::uint32_t a = Colour(colours.At(0)), b = Colour(colours.At(1));
+        return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) { return ((x / cell + y / cell) & 1) ? b : a; });
+    }
+    if (entry.Has("gradient")) {
+        const SourceValue gradient = entry["gradient"];
+        gradient.AllowOnly({"top", "bottom"});
+        const std::uint32_t top = Colour(gradient["top"]), bottom = Colour(gradient["bottom"]);
+        return GenerateImage(w, h, [=](std::uint32_t, std::uint32_t y) {
+            const double t = h > 1 ? static_cast<double>(y) / (h - 1) : 0;
+            return static_cast<std::uint32_t>(Mix(top, bottom, 24, t)) << 24 |
+                   static_cast<std::uint32_t>(Mix(top, bottom, 16, t)) << 16 |
+                   static_cast<std::uint32_t>(Mix(top, bottom, 8, t)) << 8 | Mix(top, bottom, 0, t);
+        });
+    }
+    if (entry.Has("frame")) {
+        const SourceValue frame = entry["frame"];
+        frame.AllowOnly({"border", "edge", "inside"});
+        const auto border = static_cast<std::uint32_t>(frame["border"].Int(0, kLargest));
+        const std::uint32_t edge = Colour(frame["edge"]), inside = Colour(frame["inside"]);
+        return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) {
+            return x < border || y < border || x + border >= w || y + border >= h ? edge : inside;
+        });
+    }
+    entry.Fail("no pixels: give \"png\" or a generator (fill, checker, gradient, frame)");
+}
+
+void BuildPack(StepContext& step, const std::string& source, const std::string& name) {
+    const SourceFile file = step.ReadStructured(source);
+    const std::string folder = source.substr(0, source.rfind('/') + 1);
+    std::vector<PtxItem> items;
+    for (const SourceValue& entry : file.Values()) {
+        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame"});
+        PtxItem item;
+        item.name = entry["name"].Sjis();
+        for (const auto& other : items)
+            if (other.name == item.name) entry["name"].Fail("named twice in the pack");
+        const auto kind = static_cast<std::uint32_t>(entry.Has("kind") ? entry["kind"].Int(0, 2) : 0);
+        const RgbaImage image = entry.Has("png") ? ReadPng(step, entry["png"], folder + entry["png"].Text()) : Generate(entry);
+        item.entry = MakePtxEntry(image, kind);
+        items.push_back(std::move(item));
+    }
+    step.Write("data/ptx06/" + name + ".ptx", BuildPtx(items));
+}
+
+std::vector<BuildStep> Plan(const ContentFolder& folder) { return OneStepPerFile(folder, ".jsonl", BuildPack); }
+
+const BuilderRegistration reg({"textures", "texture packs from PNG pictures or generators (data/ptx06/)", Plan});
+
+}  // namespace
