@@ -184,12 +184,41 @@ RgbaImage GlyphAtlasImage() {
 }
 
 std::vector<PtxItem> HudSpriteItems() {
-    return {
-        {"word", MakePtxEntry(GlyphAtlasImage(), 1)},   {"guage09", MakePtxEntry(StatusPanel(), 1)},
-        {"bar00", MakePtxEntry(Bars(), 1)},             {"ring01_c", MakePtxEntry(Ring(), 1)},
-        {"ring_cursor00", MakePtxEntry(RingCursor(), 1)}, {"guage06", MakePtxEntry(SkillStrip(), 1)},
-        {"ring_cursor01", MakePtxEntry(SkillCursor(), 1)},
+    const std::pair<const char*, const char*> entries[] = {
+        {"word", "glyph atlas"},          {"guage09", "status panel"}, {"bar00", "bars"},
+        {"ring01_c", "item ring"},        {"ring_cursor00", "ring cursor"}, {"guage06", "skill strip"},
+        {"ring_cursor01", "skill cursor"},
     };
+    std::vector<PtxItem> items;
+    for (const auto& [entry, picture] : entries) {
+        RgbaImage image;
+        DrawnPicture(picture, 0xFFFFFFFFu, image);
+        items.push_back({entry, MakePtxEntry(image, 1)});
+    }
+    return items;
+}
+
+bool DrawnPicture(const std::string& name, std::uint32_t colour, RgbaImage& out) {
+    if (name == "glyph atlas") {
+        out = GlyphAtlasImage();
+    } else if (name == "status panel") {
+        out = StatusPanel();
+    } else if (name == "bars") {
+        out = Bars();
+    } else if (name == "item ring") {
+        out = Ring();
+    } else if (name == "ring cursor") {
+        out = RingCursor();
+    } else if (name == "skill strip") {
+        out = SkillStrip();
+    } else if (name == "skill cursor") {
+        out = SkillCursor();
+    } else if (name == "face") {
+        out = FaceImage(colour);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 RgbaImage FaceImage(std::uint32_t colour) {

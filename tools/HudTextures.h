@@ -21,4 +21,9 @@ std::vector<PtxItem> HudSpriteItems();
 // A face of 64 by 64 in the given colour (the entries of "face.ptx").
 RgbaImage FaceImage(std::uint32_t colour);
 
+// The pictures above by name, for the sample game's sources: "glyph atlas", "status panel",
+// "bars", "item ring", "ring cursor", "skill strip", "skill cursor" and "face" (in the
+// colour); false for another name.
+bool DrawnPicture(const std::string& name, std::uint32_t colour, RgbaImage& out);
+
 }  // namespace kvtools

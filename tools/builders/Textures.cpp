@@ -7,12 +7,16 @@
 //   {"name": "floor", "size": [64, 64], "checker": {"cell": 8, "colours": ["FF404040", "FFC0C0C0"]}}
 //   {"name": "sky", "size": [4, 64], "gradient": {"top": "FF3060C0", "bottom": "FFC0E0FF"}}
 //   {"name": "window", "kind": 1, "size": [32, 32], "frame": {"border": 2, "edge": "FFFFFFFF", "inside": "C0000040"}}
+// or a picture drawn by code, of its own size, by name (tools/HudTextures.h), some in a colour:
+//   {"name": "word", "kind": 1, "drawn": "glyph atlas"}
+//   {"name": "orlo", "kind": 1, "drawn": "face", "fill": "FFE0B090"}
 // More than 256 colours are reduced to the entry's 256-colour palette.
 #include <png.h>
 
 #include <cstring>
 
 #include "tools/GameBuild.h"
+#include "tools/HudTextures.h"
 #include "tools/PtxWriter.h"
 
 namespace {
@@ -53,6 +57,12 @@ RgbaImage ReadPng(StepContext& step, const SourceValue& where, const std::string
 }
 
 RgbaImage Generate(const SourceValue& entry) {
+    if (entry.Has("drawn")) {
+        RgbaImage image;
+        const std::uint32_t colour = entry.Has("fill") ? Colour(entry["fill"]) : 0xFFFFFFFFu;
+        if (!DrawnPicture(entry["drawn"].Text(), colour, image)) entry["drawn"].Fail("no picture is drawn by that name");
+        return image;
+    }
     const SourceValue size = entry["size"];
     if (!size.IsArray() || size.Size() != 2) size.Fail("expected [width, height]");
     const auto w = static_cast<std::uint32_t>(size.At(0).Int(1, kLargest));
@@ -90,7 +100,7 @@ RgbaImage Generate(const SourceValue& entry) {
             return x < border || y < border || x + border >= w || y + border >= h ? edge : inside;
         });
     }
-    entry.Fail("no pixels: give \"png\" or a generator (fill, checker, gradient, frame)");
+    entry.Fail("no pixels: give \"png\", a generator (fill, checker, gradient, frame) or \"drawn\"");
 }
 
 void BuildPack(StepContext& step, const std::string& source, const std::string& name) {
@@ -98,7 +108,7 @@ void BuildPack(StepContext& step, const std::string& source, const std::string& 
     const std::string folder = source.substr(0, source.rfind('/') + 1);
     std::vector<PtxItem> items;
     for (const SourceValue& entry : file.Values()) {
-        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame"});
+        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "drawn"});
         PtxItem item;
         item.name = entry["name"].Sjis();
         for (const auto& other : items)
