@@ -132,7 +132,7 @@ void TPartyMember::Attach(TFieldScene* scene) {
     services.StatusGaugeSetCharacter(host_, this);
     services.ItemRingReset(host_, this);
     services.SkillGaugeRefresh(host_, this);
-    services.StatusIconsAttach(this);
+    statusIcons_.Attach(hudView_);
     ClearPendingCommand();
     ResetCommands();
     ResetBattleState();
@@ -144,7 +144,7 @@ void TPartyMember::Attach(TFieldScene* scene) {
 
 void TPartyMember::Detach() {
     TFighter::Detach();
-    standin::PartyServices().StatusIconsDetach(this);
+    statusIcons_.Detach();
     talking_ = false;
     for (TAfterImage* image : {leftAfterImage_.get(), rightAfterImage_.get()})
         if (image) image->Hide();
@@ -263,7 +263,7 @@ void TPartyMember::UpdateInTown() {
     (this->*controlHandler_)();
     services.StatusGaugeUpdate(host_, this);
     services.SkillGaugeUpdate(host_, this);
-    services.StatusIconsUpdate(this);
+    statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
     services.NoticeUpdate(host_);
     // Temporary: the status timers come with the status conditions.
     if (saved != 0) SetButtons(0, saved);
@@ -278,7 +278,7 @@ void TPartyMember::UpdateHud() {
     if (rightWeapon_ && rightAfterImage_) rightAfterImage_->Update();
     if (TGameData* data = GetGameData())
         if (TItemEffect* effect = data->GetItemEffect(memberIndex_)) effect->Tick();
-    services.StatusIconsUpdate(this);
+    statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
     services.NoticeUpdate(host_);
     // Temporary: the status timers come with the status conditions.
 }
