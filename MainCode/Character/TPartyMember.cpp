@@ -99,7 +99,8 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
       seSet_(Cache(0), MakeCharTablePath(record.id, "_se")),
       voiceSet_(Cache(1), MakeCharTablePath(record.id, "_vc")),
       host_(host),
-      input_(standin::PartyServices().GetInput(host)) {
+      input_(standin::PartyServices().GetInput(host)),
+      hitCounter_(standin::PartyServices().GetGlyphAtlas(host)) {
     enemyTarget0_->SetPosition(D3DXVECTOR3(0, 0, -0.8f));
     enemyTarget1_->SetPosition(D3DXVECTOR3(0, 0, -1.8f));
     frame_->AddChild(enemyTarget0_);
@@ -230,7 +231,9 @@ bool TPartyMember::UpdateInBattle() {
         saved = Buttons();
         SetButtons(0, 0);
     }
-    // Temporary: pop-ups and level-ups come with experience and levels.
+    // Temporary: the gain and level-up pop-ups come with experience and levels; of the
+    // member's attachments only the hit counter runs.
+    hitCounter_.Update();
     UpdateLockTarget();
     if (services.ItemRingUpdate(host_, this)) {
         saved = Buttons();
@@ -288,7 +291,8 @@ void TPartyMember::DrawHud() {
     services.StatusGaugeDraw(host_);
     services.ItemRingDraw(host_);
     services.SkillGaugeDraw(host_);
-    services.HitCounterDraw(this);
+    TSprite8::SetBlendMode(1);
+    hitCounter_.Draw();
     services.NoticeDraw(host_);
 }
 
@@ -467,7 +471,7 @@ void TPartyMember::RestorePose(const D3DXMATRIX& matrix, float motionTime, int c
 }
 
 void TPartyMember::ShowComboCounter(TFighter* enemy) {
-    standin::PartyServices().HitCounterShow(this, enemy->GetComboHits(), enemy->GetComboDamage());
+    hitCounter_.ShowCount(520, 140, enemy->GetComboHits(), enemy->GetComboDamage());
 }
 
 void TPartyMember::MergeBattleRecords(TFighter* enemy) {

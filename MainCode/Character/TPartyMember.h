@@ -16,6 +16,7 @@
 #include "MainCode/Data/TPartyCharacter.h"
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Effect/THitCounter.h"
 #include "MainCode/Effect/TStatusIcons.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
@@ -158,6 +159,7 @@ public:
     // The member as the battle display reads it.
     THudMember& GetHudView() { return hudView_; }
     const TStatusIcons& GetStatusIcons() const { return statusIcons_; }
+    const THitCounter& GetHitCounter() const { return hitCounter_; }
     int GetItemGaugeCapacity() const { return itemGaugeCapacity_; }
     int GetItemGaugeUsed() const { return itemGaugeUsed_; }
     int GetCommandCapacity() const { return static_cast<int>(commands_.size()); }
@@ -230,4 +232,5 @@ protected:
     ControlHandler actionHandler_ = nullptr;
     TPartyHudView hudView_{*this};
     TStatusIcons statusIcons_;
+    THitCounter hitCounter_;
 };

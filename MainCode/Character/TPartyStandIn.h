@@ -10,6 +10,7 @@
 
 class TFieldLoop;
 class TFieldScene;
+class TGlyphAtlas;
 class TInput;
 class TPartyMember;
 
@@ -42,10 +43,9 @@ public:
     // TGetRender::Update (), Draw ().
     virtual void NoticeUpdate(TFieldLoop*) {}
     virtual void NoticeDraw(TFieldLoop*) {}
-    // The member's THitCounter: ShowCount (520, 140, hits, damage), update and draw; the
-    // draws of its shown pop-ups.
-    virtual void HitCounterShow(TPartyMember*, int, int) {}
-    virtual void HitCounterDraw(TPartyMember*) {}
+    // host->GetGlyphAtlas(): the battle display's glyphs (null: the member's pop-ups spell
+    // nothing).
+    virtual TGlyphAtlas* GetGlyphAtlas(TFieldLoop*) { return nullptr; }
 
     // The town scene: a villager talks or a map event runs.
     virtual bool IsTownBusy(TFieldScene*) { return false; }

@@ -14,6 +14,8 @@ THitCounter::THitCounter(TGlyphAtlas* atlas) : TPopup(atlas) {
     zoom_.Set(3.0f, 1.0f, 10, 0);
     hitX_.Set(0, 0, kSlideSteps, 0);
     damageX_.Set(0, 0, kSlideSteps, 0);
+    // Without an atlas the counter spells nothing (cells without texture draw nothing).
+    if (!atlas) return;
     for (int d = 0; d < 10; ++d) digitGlyphs_[d].Assign(atlas->GetDigit(d));
     const char hit[] = "HIT!";
     for (std::size_t i = 0; i < hitWord_.size(); ++i) hitWord_[i].Assign(atlas->GetGlyph(hit[i]));

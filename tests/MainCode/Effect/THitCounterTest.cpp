@@ -127,3 +127,17 @@ TEST_F(HitCounterTest, CellsSpellTheNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HitCounterTest, WithoutAnAtlasItRunsAndDrawsNothing) {
+    THitCounter bare(nullptr);
+    bare.ShowCount(520, 140, 12, 345);
+    for (int i = 0; i < 20; ++i) bare.Update();
+    EXPECT_EQ(bare.GetHandler(), &THitCounter::Hold);
+    device.Recorder()->draws.clear();
+    bare.Draw();
+    EXPECT_TRUE(device.Recorder()->draws.empty());
+}
+
+}  // namespace
