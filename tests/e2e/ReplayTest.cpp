@@ -113,7 +113,7 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
     for (unsigned t : r.states) files.push_back(StateFile(t));
     for (unsigned t : r.shots) files.push_back(ShotFile(t));
     for (const auto& f : files)
-        EXPECT_EQ(kvtest::ReadBytes(first / f), kvtest::ReadBytes(second / f)) << f << " differs between two runs";
+        EXPECT_TRUE(kvtest::ReadBytes(first / f) == kvtest::ReadBytes(second / f)) << f << " differs between two runs";
 
     const fs::path stored = kReplays / r.name;
     if (const char* update = std::getenv("KV_UPDATE_GOLDENS"); update && *update && std::string(update) != "0") {
@@ -136,6 +136,13 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
         std::size_t differ = 0;
         for (std::size_t i = 0; i < got.pixels.size(); ++i) differ += got.pixels[i] != golden.pixels[i];
         EXPECT_EQ(differ, 0u) << ShotFile(t) << ": pixels differ from the stored picture";
+    }
+    // What the run wrote stays for a look when it does not match.
+    if (HasFailure()) {
+        const fs::path keep = fs::path(KV_E2E_GAME).parent_path() / "e2e-actual" / r.name;
+        fs::create_directories(keep);
+        for (const auto& f : files) fs::copy_file(first / f, keep / f, fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << "this run's files are in " << keep;
     }
 }
 

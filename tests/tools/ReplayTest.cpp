@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TGameData.h"
+#include "MainCode/Script/TCrtRandom.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
@@ -269,6 +271,9 @@ protected:
     void TearDown() override {
         platform::SetOpenGLProbe({});
         platform::SetMutexFolder("");
+        // The runs seeded the generators: back to what an unseeded program draws.
+        TRandom::Seed(5489u);
+        TCrtRandom::Seed(1);
     }
     // Runs the game for its ticks; records when given a recorder (the player's keys on
     // `keys`), replays `input` otherwise.
