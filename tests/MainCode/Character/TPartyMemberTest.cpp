@@ -18,6 +18,7 @@
 #include "MainCode/Data/TableFixtures.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/TInput.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "support/FighterFixture.h"
 #include "tools/ShapeGenerators.h"
 #include "tools/TableWriter.h"
@@ -35,6 +36,10 @@ struct Services : standin::TPartyServices {
     bool ItemRingUpdate(TFieldLoop*, TPartyMember*) override { return ringOpen; }
     bool IsTimeStopped() override { return timeStopped; }
     void StatusGaugeSetCharacter(TFieldLoop*, TPartyMember* m) override { gaugeMember = m; }
+    void StatusGaugeDraw(TFieldLoop*) override { drawn.push_back("status"); }
+    void ItemRingDraw(TFieldLoop*) override { drawn.push_back("ring"); }
+    void SkillGaugeDraw(TFieldLoop*) override { drawn.push_back("skills"); }
+    void NoticeDraw(TFieldLoop*) override { drawn.push_back("notice"); }
 
     TInput* input = nullptr;
     TPartyMember* player = nullptr;
@@ -42,6 +47,7 @@ struct Services : standin::TPartyServices {
     bool ringOpen = false;
     bool timeStopped = false;
     TPartyMember* gaugeMember = nullptr;
+    std::vector<std::string> drawn;
 };
 
 constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
@@ -453,6 +459,15 @@ TEST_F(PartyTest, OnlyAHandHoldingAWeaponLeavesATrail) {
     m->UpdateHud();
     EXPECT_EQ(m->GetRightAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
     EXPECT_NE(m->GetLeftAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
+}
+
+TEST_F(PartyTest, TheDisplayDrawsGaugesRingSkillsHitsThenNotices) {
+    auto m = Make(0, 0);
+    TSprite8::SetBlendMode(3);
+    m->DrawHud();
+    // The member's own hit counter draws between the skills and the notices, blended.
+    EXPECT_EQ(services.drawn, (std::vector<std::string>{"status", "ring", "skills", "notice"}));
+    EXPECT_EQ(TSprite8::GetBlendMode(), 1);
 }
 
 }  // namespace
