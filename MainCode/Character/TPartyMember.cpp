@@ -101,7 +101,13 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
       voiceSet_(Cache(1), MakeCharTablePath(record.id, "_vc")),
       host_(host),
       input_(standin::PartyServices().GetInput(host)),
-      hitCounter_(standin::PartyServices().GetGlyphAtlas(host)) {
+      hitCounter_(standin::PartyServices().GetGlyphAtlas(host)),
+      levelUpPopup_(new TLevelUpPopup(
+          [host]() -> const THudMember* {
+              TPartyMember* player = standin::PartyServices().GetPlayer(host);
+              return player ? &player->GetHudView() : nullptr;
+          },
+          standin::PartyServices().GetGlyphAtlas(host))) {
     enemyTarget0_->SetPosition(D3DXVECTOR3(0, 0, -0.8f));
     enemyTarget1_->SetPosition(D3DXVECTOR3(0, 0, -1.8f));
     frame_->AddChild(enemyTarget0_);

@@ -17,6 +17,7 @@
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Effect/THitCounter.h"
+#include "MainCode/Effect/TLevelUpPopup.h"
 #include "MainCode/Effect/TStatusIcons.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
@@ -160,6 +161,7 @@ public:
     THudMember& GetHudView() { return hudView_; }
     const TStatusIcons& GetStatusIcons() const { return statusIcons_; }
     const THitCounter& GetHitCounter() const { return hitCounter_; }
+    TLevelUpPopup& GetLevelUpPopup() { return *levelUpPopup_; }
     int GetItemGaugeCapacity() const { return itemGaugeCapacity_; }
     int GetItemGaugeUsed() const { return itemGaugeUsed_; }
     int GetCommandCapacity() const { return static_cast<int>(commands_.size()); }
@@ -233,4 +235,6 @@ protected:
     TPartyHudView hudView_{*this};
     TStatusIcons statusIcons_;
     THitCounter hitCounter_;
+    // Shown at every level up with the gains of the host's controlled member.
+    TCountedPtr<TLevelUpPopup> levelUpPopup_;
 };

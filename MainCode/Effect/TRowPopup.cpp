@@ -28,15 +28,16 @@ struct TRowPopup::Row {
 
 TRowPopup::TRowPopup(TGlyphAtlas* atlas, const std::vector<RowLayout>& layout, D3DCOLOR startColour, int holdTicks)
     : TPopup(atlas), startColour_(startColour), holdLength_(holdTicks) {
+    // Without an atlas the rows spell nothing (cells without texture draw nothing).
     for (const RowLayout& l : layout) {
         auto row = std::make_unique<Row>();
         for (std::size_t i = 0; i < l.letterX.size(); ++i) {
             row->letters.push_back(std::make_unique<TSprite8>());
-            row->letters.back()->Assign(atlas->GetGlyph(l.letters[i]));
+            if (atlas) row->letters.back()->Assign(atlas->GetGlyph(l.letters[i]));
             row->letterX.push_back(static_cast<float>(l.letterX[i]));
         }
         row->plusX = static_cast<float>(l.plusX);
-        if (row->HasNumber()) row->plus.Assign(atlas->GetGlyph('+'));
+        if (row->HasNumber() && atlas) row->plus.Assign(atlas->GetGlyph('+'));
         row->rowX.Set(0, 0, kSteps, 0);
         row->rowAlpha.Set(0.0f, 1.0f, kSteps, 0);
         rows_.push_back(std::move(row));
@@ -66,7 +67,8 @@ void TRowPopup::Show(float x, float y) {
         if (!row.HasNumber()) continue;
         row.digits = DigitsOf(next < numbers.size() ? numbers[next] : 0);
         ++next;
-        for (std::size_t c = 0; c < 3; ++c) row.digitCells[c].Assign(atlas_->GetGlyph(row.digits[c]));
+        if (atlas_)
+            for (std::size_t c = 0; c < 3; ++c) row.digitCells[c].Assign(atlas_->GetGlyph(row.digits[c]));
     }
 }
 

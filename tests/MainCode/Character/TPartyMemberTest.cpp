@@ -471,3 +471,19 @@ TEST_F(PartyTest, TheDisplayDrawsGaugesRingSkillsHitsThenNotices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartyTest, TheLevelUpPopupReadsTheHostsControlledMember) {
+    auto m = Make(0, 0);
+    services.player = m.Get();
+    TLevelUpPopup& popup = m->GetLevelUpPopup();
+    popup.Show(508, 180);
+    EXPECT_TRUE(popup.IsVisible());
+    const auto lv = popup.GetDigits(1);
+    EXPECT_EQ(std::string(lv.begin(), lv.end()), "##1");
+    for (int i = 0; i < 400 && popup.IsVisible(); ++i) popup.Update();
+    EXPECT_FALSE(popup.IsVisible()) << "runs its course without glyphs";
+}
+
+}  // namespace
