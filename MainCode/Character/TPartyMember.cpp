@@ -967,7 +967,8 @@ void TPartyMember::ActionComboEnd(const ActionState& s) {
 void TPartyMember::ActionChargeEnd(const ActionState& s) {
     if (model_->AdvanceAnimation(false, 1.0f)) return;
     int argument = 0;
-    const int state = PendingState(TakePendingCommand(&argument), argument);
+    const int id = TakePendingCommand(&argument);
+    const int state = PendingState(id, argument);
     StartAction(state != 0 && !IsAirAction(state) ? state : s.end);
 }
 
