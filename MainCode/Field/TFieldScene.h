@@ -12,8 +12,13 @@
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 
 class TCamera;
+class TCharacter;
 class TEffectManager;
 class TPartyMember;
+
+// The scene code of a placed object's result: 10001 ends the tick (1); 10002, 10004 and 10005
+// end the field (2); 10003 started a script with the message window (3); anything else 0.
+int EventResultToSceneCode(unsigned result);
 
 class TFieldScene {
 public:
@@ -29,6 +34,9 @@ public:
     virtual void SetupPlayer() {}
     virtual TPartyMember* GetPlayer() { return player_; }
     virtual void SetPlayer(TPartyMember* player) { player_ = player; }
+
+    // The player by its object id (also on a town map), else null.
+    TCharacter* FindCharacter(int objectId) const;
 
     TFrame8* GetSceneFrame() const { return sceneFrame_; }
     TCollisionWorld* GetCollisionWorld() { return &collisionWorld_; }

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "tools/GameBuild.h"
+#include "tools/ModelSource.h"
 #include "tools/MeshWriter.h"
 #include "tools/ShapeGenerators.h"
 
@@ -42,7 +43,8 @@ float Step(const SourceValue& v) {
 }
 
 TMeshFileData Part(const SourceValue& part, const std::string& name) {
-    part.AllowOnly({"shape", "size", "radius", "slices", "stacks", "cells", "at", "colour", "texture", "material"});
+    part.AllowOnly({"shape", "size", "radius", "height", "slices", "stacks", "cells", "joints", "at", "colour", "texture",
+                    "material"});
     ShapeColour colour;
     if (part.Has("colour")) {
         const SourceValue c = part["colour"];
@@ -68,8 +70,17 @@ TMeshFileData Part(const SourceValue& part, const std::string& name) {
         mesh = MakePlaneGrid(name, Positive(size.At(0)), Positive(size.At(1)),
                              static_cast<std::uint32_t>(cells.At(0).Int(1, 128)),
                              static_cast<std::uint32_t>(cells.At(1).Int(1, 128)), colour, texture);
+    } else if (shape == "cone") {
+        mesh = MakeCone(name, Positive(part["radius"]), Positive(part["height"]),
+                        static_cast<std::uint32_t>(part["slices"].Int(3, 128)), colour, texture);
+    } else if (shape == "quad") {
+        const SourceValue size = part["size"];
+        if (!size.IsArray() || size.Size() != 2) size.Fail("expected [width, height]");
+        mesh = MakeQuad(name, Positive(size.At(0)), Positive(size.At(1)), colour, texture);
+    } else if (shape == "ribbon") {
+        mesh = MakeRibbon(name, static_cast<std::uint32_t>(part["joints"].Int(2, 2048)), colour, texture);
     } else {
-        part["shape"].Fail("expected box, ramp, sphere or grid");
+        part["shape"].Fail("expected box, ramp, sphere, grid, cone, quad or ribbon");
     }
     if (part.Has("material")) mesh.materials[0].name = part["material"].Sjis();
     if (part.Has("at")) {
@@ -142,6 +153,18 @@ TMeshFileData Model(const SourceValue& model, const std::string& name) {
     }
     return mesh;
 }
+
+}  // namespace
+
+namespace kvtools {
+
+TMeshFileData ModelFromSource(const SourceValue& model, const std::string& name) { return Model(model, name); }
+
+}  // namespace kvtools
+
+namespace {
+
+using namespace kvtools;
 
 void BuildModel(StepContext& step, const std::string& source, const std::string& name) {
     const SourceFile file = step.ReadStructured(source);
