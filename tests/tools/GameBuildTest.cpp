@@ -128,13 +128,17 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
         {"maps/m.jsonl", "{\"name\": \"a\", \"kind\": \"town\", \"area\": \"a.msh\", \"collisionCell\": [8, 8],\n"
          " \"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"path\": [{\"at\": [0, 0, 0], \"eye\": [1, 1, 1]}]}}\n",
          "maps/m.jsonl:2: field camera.path: a path camera needs two points or more"},
+        {"motions/m.json", "{\"poses\": [{}],\n \"motions\": [{\"frames\": 2, \"poses\": [0, 1]}]}\n",
+         "motions/m.json:2: field motions[0].poses[1]: 1 is outside 0 to 0"},
+        {"motions/n.json", "{\"poses\": [{}], \"motions\": [{\"frames\": 2,\n \"events\": [{\"frame\": 2}]}]}\n",
+         "motions/n.json:2: field motions[0].events[0].frame: 2 is outside 0 to 1"},
     };
     kvtest::TempDir content, game;
     for (const auto& c : cases) Put(content / c.file, c.text);
     fs::create_directories(content / "hits");
     const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
     EXPECT_EQ(r.errors.size(), std::size(cases) + 1) << Errors(r);
-    EXPECT_TRUE(HasError(r, content.Path() + "/hits: no builder for this kind of content (known: frames, maps, models, music"));
+    EXPECT_TRUE(HasError(r, content.Path() + "/hits: no builder for this kind of content (known: frames, maps, models, motions, music"));
     for (const auto& c : cases) EXPECT_TRUE(HasError(r, content.Path() + "/" + c.expected)) << c.expected << "\n" << Errors(r);
 }
 
