@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+#include "MainCode/Character/TRandom.h"
+#include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TSmashEffect.h"
 #include "support/PartyFixture.h"
+#include "MainCode/Effect/SampleEffectFiles.h"
 
 namespace {
 
@@ -282,6 +287,54 @@ TEST_F(Kind0Test, LandingEndsThePlungeAndLeavesTheAirActions) {
     hero->SetVelocity(D3DXVECTOR3(0, -0.3f, 0));
     Step();
     EXPECT_FLOAT_EQ(hero->GetVelocity().y, 0.0f);
+}
+
+TEST_F(Kind0Test, HitsOfCodes4And5HoldTheVictimInARing) {
+    // The effect manager builds every effect of the catalogue from the sample's files.
+    kvtest::CopySampleEffects(dir.Path());
+    // The folders and the generator (the ring's fragments draw from it) go back as found.
+    struct Globals {
+        std::string effects = TEffect::GetFolder(), frames = TFrame8::GetFramePath();
+        TRandom::State random = TRandom::GetState();
+        ~Globals() {
+            TEffect::SetFolder(effects);
+            TFrame8::SetFramePath(frames);
+            TRandom::SetState(random);
+        }
+    } restore;
+    TEffect::SetFolder("effect/");
+    TFrame8::SetFramePath(dir.Path() + "/");
+    TEffectManager effects;
+    const D3DXVECTOR3 up(0, 1, 0);
+    effects.Register(700, new TMeshEffect("ring02_mesh.msh", 504, 200, 1, 0.01f, 0.001f, 0.02f, 0, false, 0, &up, nullptr));
+    effects.Register(701, new TMeshEffect("ring02_mesh.msh", 504, 300, 1, 0.05f, 0.005f, 0.02f, 0, false, 0, &up, nullptr));
+    kvtest::BareScene scene(root.Get(), &effects);
+    hero->Attach(&scene);
+    WriteFighter("foe", {1}, {1.0f}, {Frames(1)});
+    kvtest::TestFighter foe("foe");
+    foe.SetPosition(D3DXVECTOR3(1, 0, 2));
+    const struct {
+        int code;
+        bool alreadyHit;
+        int id;  // the effect spawned, 0 none
+        std::uint32_t duration;
+    } cases[] = {{4, false, 700, 300}, {5, false, 701, 500}, {4, true, 0, 0}};
+    for (const auto& c : cases) {
+        effects.Clear();
+        hero->OnHitLanded(&foe, c.code, 10, c.alreadyHit);
+        ASSERT_EQ(effects.GetLiveCount(), c.id ? 1u : 0u) << c.code;
+        if (!c.id) continue;
+        auto* ring = dynamic_cast<TMeshEffect*>(effects.GetLive().front().Get());
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->GetTargetId(), foe.GetObjectId());
+        EXPECT_EQ(ring->GetOwnerId(), hero->GetObjectId());
+        EXPECT_EQ(ring->GetDuration(), c.duration);
+        D3DXVECTOR3 at;
+        ring->GetRoot()->GetPosition(&at);
+        EXPECT_NEAR(at.z, 1.9f, 1e-5f);  // 0.1 short of the victim
+    }
+    effects.Clear();
+    hero->Detach();
 }
 
 TEST_F(Kind0Test, AStateTheTableLacksStartsNothing) {
