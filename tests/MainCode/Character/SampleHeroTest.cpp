@@ -57,9 +57,26 @@ TEST_F(SampleHeroTest, ModelPatternsAndPosesAgreeOnEveryMotion) {
         EXPECT_EQ(hero->GetPatternInfo().GetFrameCount(m), frames) << m;
         EXPECT_EQ(hero->GetWeponState().GetFrameCount(m), frames) << m;
     }
-    // The recovery attack strikes after frame 5 and an item works after frame 4.5.
-    EXPECT_GT(model->GetGeometry()->GetAnimation(17).frameCount, 6);
+    // An item works after frame 4.5.
     EXPECT_GT(model->GetGeometry()->GetAnimation(18).frameCount, 5);
+}
+
+TEST_F(SampleHeroTest, TheRecoveryAttackStrikesOnceAndEndsInABlink) {
+    hero->SetControlMode(17);
+    int strikes = 0;
+    for (int t = 0; t < 60 && hero->GetControlMode() == 17; ++t) {
+        const float time = hero->GetModel()->GetAnimationTime();
+        const std::size_t before = hero->GetAttackObjects().size();
+        hero->ControlRecoveryAttack();
+        if (hero->GetAttackObjects().size() > before) {
+            ++strikes;
+            EXPECT_GT(time, 5.0f);
+            EXPECT_LE(time, 5.5f);
+        }
+    }
+    EXPECT_EQ(strikes, 1);
+    EXPECT_EQ(hero->GetControlMode(), 0);
+    EXPECT_EQ(hero->GetBlinkDuration(), 90);
 }
 
 TEST_F(SampleHeroTest, TheHeroWalksRunsAndStops) {

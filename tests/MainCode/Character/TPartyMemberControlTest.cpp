@@ -378,6 +378,7 @@ TEST_F(HeroTest, TheRecoveryAttackStrikesOnceAndTheHoldWaitsOutItsCounter) {
     hero->GetModel()->SetAnimationTime(2);
     hero->ControlRecoveryAttack();
     EXPECT_TRUE(hero->GetAttackObjects().empty());
+
     hero->SetControlMode(16);
     hero->SetReactionLevel(100);
     hero->SetReactionCounter(2);
