@@ -36,6 +36,11 @@ struct TestPartyServices : standin::TPartyServices {
     bool ItemRingUpdate(TFieldLoop*, TPartyMember*) override { return ringOpen; }
     bool IsTimeStopped() override { return timeStopped; }
     void StatusGaugeSetCharacter(TFieldLoop*, TPartyMember* m) override { gaugeMember = m; }
+    void StatusGaugeDraw(TFieldLoop*) override { drawn.push_back("status"); }
+    void ItemRingDraw(TFieldLoop*) override { drawn.push_back("ring"); }
+    void SkillGaugeDraw(TFieldLoop*) override { drawn.push_back("skills"); }
+    void HitCounterDraw(TPartyMember*) override { drawn.push_back("hits"); }
+    void NoticeDraw(TFieldLoop*) override { drawn.push_back("notice"); }
 
     TInput* input = nullptr;
     TPartyMember* player = nullptr;
@@ -43,6 +48,7 @@ struct TestPartyServices : standin::TPartyServices {
     bool ringOpen = false;
     bool timeStopped = false;
     TPartyMember* gaugeMember = nullptr;
+    std::vector<std::string> drawn;
 };
 
 constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k

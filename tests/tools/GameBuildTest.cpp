@@ -120,7 +120,7 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
          "textures/u.jsonl:1: field fill: expected a colour \"AARRGGBB\""},
         {"models/m.json", "{\"parts\": [{\"shape\": \"box\", \"size\": [1, 1, 1]}],\n \"animations\": [{\"name\": \"a\",\n  \"keys\": [0, 1], \"step\": 1}]}\n",
          "models/m.json:3: field animations[0].keys[1]: 1 is outside 0 to 0"},
-        {"models/n.json", "{\"parts\": [{\"shape\": \"torus\"}]}\n", "models/n.json:1: field parts[0].shape: expected box, ramp, sphere, grid, cone, quad or ribbon"},
+        {"models/n.json", "{\"parts\": [{\"shape\": \"torus\"}]}\n", "models/n.json:1: field parts[0].shape: expected box, ramp, sphere, grid, cone, quad, ribbon or trail"},
         {"frames/f.json", "{\"name\": \"a\", \"children\": [{\"name\": \"b\",\n \"animation\": {\"length\": 0}}]}\n",
          "frames/f.json:2: field children[0].animation.length: 0 is outside 1 to 1000000"},
         {"textures/v.jsonl", "{\"name\": \"a\", \"size\": [2, 2], \"spot\": {\"colour\": \"FFFFFFFF\", \"cells\": 0}}\n",
@@ -128,10 +128,10 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
         {"maps/m.jsonl", "{\"name\": \"a\", \"kind\": \"town\", \"area\": \"a.msh\", \"collisionCell\": [8, 8],\n"
          " \"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"path\": [{\"at\": [0, 0, 0], \"eye\": [1, 1, 1]}]}}\n",
          "maps/m.jsonl:2: field camera.path: a path camera needs two points or more"},
-        {"motions/m.json", "{\"poses\": [{}],\n \"motions\": [{\"frames\": 2, \"poses\": [0, 1]}]}\n",
-         "motions/m.json:2: field motions[0].poses[1]: 1 is outside 0 to 0"},
-        {"motions/n.json", "{\"poses\": [{}], \"motions\": [{\"frames\": 2,\n \"events\": [{\"frame\": 2}]}]}\n",
-         "motions/n.json:2: field motions[0].events[0].frame: 2 is outside 0 to 1"},
+        {"motions/m.wpm.json", "{\"poses\": [{}],\n \"motions\": [[0, 1]]}\n",
+         "motions/m.wpm.json:2: field motions[0][1]: 1 is outside 0 to 0"},
+        {"motions/n.pat.json", "{\"motions\": [{\"frames\": 2,\n \"events\": [{\"frame\": 2}]}]}\n",
+         "motions/n.pat.json:2: field motions[0].events[0].frame: 2 is outside 0 to 1"},
     };
     kvtest::TempDir content, game;
     for (const auto& c : cases) Put(content / c.file, c.text);

@@ -1,19 +1,13 @@
-// content/motions/: one source per model, NAME.json to the model's event patterns
-// "data/chrdata06/NAME.pat" and weapon poses "data/chrdata06/NAME.wpm". Motions are listed in
-// the model's motion order; each has its frame count, the weapon pose of its frames (one
-// index for all, or one per frame), a move added to every frame and the events of chosen
-// frames:
-//   {"poses": [{"left": [0, 0.6, 0], "right": [0.3, 0.9, -0.2], "rightTurn": [0, 0, 0, 1]}],
-//    "motions": [
-//      {"name": "idle", "frames": 30, "pose": 0},
-//      {"name": "run", "frames": 16, "poses": [0, 0, 1, 1, ...], "move": [0, 0, -0.06]},
-//      {"name": "slash", "frames": 12, "pose": 1,
-//       "events": [{"frame": 4, "attack": 60001, "action": 0, "sound": 0, "voice": 0,
-//                   "shake": 1, "blink": false, "move": [0, 0, -0.1]}]}]}
-// A pose's turns are quaternions [x, y, z, w] (no turn unless given); an event's "move"
-// replaces the motion's move on its frame.
-#include <array>
-
+// content/motions/: the per-model motion files, written as kvdump prints them (so a dump of a
+// game file is a source): motions/NAME.pat.json becomes "data/chrdata06/NAME.pat",
+// motions/NAME.wpm.json "data/chrdata06/NAME.wpm".
+//   NAME.pat.json: {"motions": [{"frames": 12, "events": [
+//       {"frame": 3, "bodyAttack": 1, "action": 5001, "se": 102, "voice": 7, "shake": 2,
+//        "move": [0, 0, -0.1], "blink": 1}]}]}
+//     one entry per motion, in the model's motion order; a frame not listed starts nothing.
+//   NAME.wpm.json: {"poses": [{"leftPosition": [x, y, z], "leftRotation": [x, y, z, w],
+//       "rightPosition": [...], "rightRotation": [...]}], "motions": [[0, 0, 1, 1], ...]}
+//     the pose list, then per motion the pose of every frame.
 #include "tools/GameBuild.h"
 #include "tools/MotionWriter.h"
 
@@ -26,79 +20,97 @@ D3DXVECTOR3 Vector(const SourceValue& v) {
     return D3DXVECTOR3(v.At(0).Float(), v.At(1).Float(), v.At(2).Float());
 }
 
-D3DXQUATERNION Turn(const SourceValue& v) {
+D3DXQUATERNION Rotation(const SourceValue& v) {
     if (!v.IsArray() || v.Size() != 4) v.Fail("expected a quaternion [x, y, z, w]");
-    return D3DXQUATERNION(v.At(0).Float(), v.At(1).Float(), v.At(2).Float(), v.At(3).Float());
+    const D3DXQUATERNION q(v.At(0).Float(), v.At(1).Float(), v.At(2).Float(), v.At(3).Float());
+    if (D3DXQuaternionLength(&q) < 0.5f) v.Fail("expected a rotation (a quaternion of length 1)");
+    return q;
 }
 
-WeponPose Pose(const SourceValue& pose) {
-    pose.AllowOnly({"left", "leftTurn", "right", "rightTurn"});
-    WeponPose p;
-    if (pose.Has("left")) p.leftPosition = Vector(pose["left"]);
-    if (pose.Has("leftTurn")) p.leftRotation = Turn(pose["leftTurn"]);
-    if (pose.Has("right")) p.rightPosition = Vector(pose["right"]);
-    if (pose.Has("rightTurn")) p.rightRotation = Turn(pose["rightTurn"]);
-    return p;
+// The one value of a motion source, with the members it may have.
+SourceValue Document(const SourceFile& file, std::initializer_list<const char*> keys) {
+    if (file.Size() != 1) throw SourceError(file.Name(), 1, "", "expected one description");
+    const SourceValue doc = file.At(0);
+    doc.AllowOnly(keys);
+    return doc;
 }
 
-void Event(const SourceValue& e, PatternMotion& frames) {
-    e.AllowOnly({"frame", "attack", "action", "sound", "voice", "shake", "blink", "move"});
-    TPatternRecord& r = frames[static_cast<std::size_t>(e["frame"].Int(0, static_cast<std::int64_t>(frames.size()) - 1))];
-    if (e.Has("attack")) r.bodyAttackId = static_cast<std::uint16_t>(e["attack"].Int(0, 0xFFFF));
-    if (e.Has("action")) r.actionCode = static_cast<std::uint16_t>(e["action"].Int(0, 0xFFFF));
-    if (e.Has("sound")) r.seId = static_cast<std::uint32_t>(e["sound"].Int(0, 0xFFFFFFFF));
-    if (e.Has("voice")) r.voiceId = static_cast<std::uint32_t>(e["voice"].Int(0, 0xFFFFFFFF));
-    if (e.Has("shake")) r.shakeLevel = static_cast<std::uint8_t>(e["shake"].Int(0, 5));
-    if (e.Has("blink")) r.blink = e["blink"].Bool() ? 1 : 0;
-    if (e.Has("move")) r.translation = Vector(e["move"]);
-}
-
-void BuildMotions(StepContext& step, const std::string& source, const std::string& name) {
+void BuildPattern(StepContext& step, const std::string& source, const std::string& name) {
     const SourceFile file = step.ReadStructured(source);
-    if (file.Size() != 1) throw SourceError(file.Name(), 1, "", "expected one motion description");
-    const SourceValue model = file.At(0);
-    model.AllowOnly({"poses", "motions"});
-    const SourceValue poseList = model["poses"];
-    if (!poseList.IsArray() || poseList.Size() == 0) poseList.Fail("expected a list of at least one pose");
-    std::vector<WeponPose> poses;
-    for (std::size_t i = 0; i < poseList.Size(); ++i) poses.push_back(Pose(poseList.At(i)));
-    const auto lastPose = static_cast<std::int64_t>(poses.size()) - 1;
-
-    const SourceValue motionList = model["motions"];
-    if (!motionList.IsArray() || motionList.Size() == 0) motionList.Fail("expected a list of motions");
-    std::vector<PatternMotion> patterns;
-    std::vector<PoseMotion> poseMotions;
-    for (std::size_t m = 0; m < motionList.Size(); ++m) {
-        const SourceValue motion = motionList.At(m);
-        motion.AllowOnly({"name", "frames", "pose", "poses", "move", "events"});
-        const auto frames = static_cast<std::size_t>(motion["frames"].Int(1, 10000));
-        PoseMotion poseOfFrame(frames, 0);
-        if (motion.Has("poses")) {
-            const SourceValue list = motion["poses"];
-            if (!list.IsArray() || list.Size() != frames) list.Fail("expected one pose index per frame");
-            for (std::size_t f = 0; f < frames; ++f) poseOfFrame[f] = static_cast<std::uint32_t>(list.At(f).Int(0, lastPose));
-        } else if (motion.Has("pose")) {
-            poseOfFrame.assign(frames, static_cast<std::uint32_t>(motion["pose"].Int(0, lastPose)));
+    const SourceValue doc = Document(file, {"file", "header", "motions"});
+    const SourceValue motions = doc["motions"];
+    if (!motions.IsArray()) motions.Fail("expected a list of motions");
+    std::vector<PatternMotion> out;
+    for (std::size_t m = 0; m < motions.Size(); ++m) {
+        const SourceValue motion = motions.At(m);
+        motion.AllowOnly({"frames", "events"});
+        PatternMotion records(static_cast<std::size_t>(motion["frames"].Int(0, 100000)));
+        const std::size_t eventCount = motion.Has("events") ? motion["events"].Size() : 0;
+        for (std::size_t e = 0; e < eventCount; ++e) {
+            const SourceValue event = motion["events"].At(e);
+            event.AllowOnly({"frame", "bodyAttack", "action", "se", "voice", "shake", "move", "blink", "reserved"});
+            if (records.empty()) event.Fail("the motion has no frames");
+            TPatternRecord& r = records[static_cast<std::size_t>(event["frame"].Int(0, records.size() - 1))];
+            if (event.Has("bodyAttack")) r.bodyAttackId = static_cast<std::uint16_t>(event["bodyAttack"].Int(0, 0xFFFF));
+            if (event.Has("action")) r.actionCode = static_cast<std::uint16_t>(event["action"].Int(0, 0xFFFF));
+            if (event.Has("se")) r.seId = static_cast<std::uint32_t>(event["se"].Int(0, 0xFFFFFFFF));
+            if (event.Has("voice")) r.voiceId = static_cast<std::uint32_t>(event["voice"].Int(0, 0xFFFFFFFF));
+            if (event.Has("shake")) r.shakeLevel = static_cast<std::uint8_t>(event["shake"].Int(0, 5));
+            if (event.Has("move")) r.translation = Vector(event["move"]);
+            if (event.Has("blink")) r.blink = static_cast<std::uint8_t>(event["blink"].Int(0, 255));
+            if (event.Has("reserved")) {
+                const SourceValue reserved = event["reserved"];
+                if (!reserved.IsArray() || reserved.Size() != 2) reserved.Fail("expected [byte, byte]");
+                r.reserved1 = static_cast<std::uint8_t>(reserved.At(0).Int(0, 255));
+                r.reserved2 = static_cast<std::uint8_t>(reserved.At(1).Int(0, 255));
+            }
         }
-        PatternMotion records(frames);
-        if (motion.Has("move")) {
-            const D3DXVECTOR3 move = Vector(motion["move"]);
-            for (TPatternRecord& r : records) r.translation = move;
-        }
-        if (motion.Has("events")) {
-            const SourceValue events = motion["events"];
-            if (!events.IsArray()) events.Fail("expected a list of events");
-            for (std::size_t e = 0; e < events.Size(); ++e) Event(events.At(e), records);
-        }
-        patterns.push_back(std::move(records));
-        poseMotions.push_back(std::move(poseOfFrame));
+        out.push_back(std::move(records));
     }
-    step.Write("data/chrdata06/" + name + ".pat", BuildPatternFile(patterns));
-    step.Write("data/chrdata06/" + name + ".wpm", BuildWeponPoseFile(poses, poseMotions));
+    const auto header = doc.Has("header") ? static_cast<std::uint32_t>(doc["header"].Int(0, 0xFFFFFFFF)) : 0u;
+    step.Write("data/chrdata06/" + name + ".pat", BuildPatternFile(out, header));
 }
 
-std::vector<BuildStep> Plan(const ContentFolder& folder) { return OneStepPerFile(folder, ".json", BuildMotions); }
+void BuildPoses(StepContext& step, const std::string& source, const std::string& name) {
+    const SourceFile file = step.ReadStructured(source);
+    const SourceValue doc = Document(file, {"file", "header", "poses", "motions"});
+    const SourceValue poses = doc["poses"];
+    if (!poses.IsArray()) poses.Fail("expected a list of poses");
+    std::vector<WeponPose> outPoses;
+    for (std::size_t p = 0; p < poses.Size(); ++p) {
+        const SourceValue pose = poses.At(p);
+        pose.AllowOnly({"leftPosition", "leftRotation", "rightPosition", "rightRotation"});
+        WeponPose w;
+        if (pose.Has("leftPosition")) w.leftPosition = Vector(pose["leftPosition"]);
+        if (pose.Has("leftRotation")) w.leftRotation = Rotation(pose["leftRotation"]);
+        if (pose.Has("rightPosition")) w.rightPosition = Vector(pose["rightPosition"]);
+        if (pose.Has("rightRotation")) w.rightRotation = Rotation(pose["rightRotation"]);
+        outPoses.push_back(w);
+    }
+    const SourceValue motions = doc["motions"];
+    if (!motions.IsArray()) motions.Fail("expected a list of motions, each a list of pose numbers");
+    std::vector<PoseMotion> outMotions;
+    for (std::size_t m = 0; m < motions.Size(); ++m) {
+        const SourceValue frames = motions.At(m);
+        if (!frames.IsArray()) frames.Fail("expected a list of pose numbers, one per frame");
+        PoseMotion motion;
+        for (std::size_t f = 0; f < frames.Size(); ++f) {
+            if (outPoses.empty()) frames.At(f).Fail("there are no poses");
+            motion.push_back(static_cast<std::uint32_t>(frames.At(f).Int(0, outPoses.size() - 1)));
+        }
+        outMotions.push_back(std::move(motion));
+    }
+    const auto header = doc.Has("header") ? static_cast<std::uint32_t>(doc["header"].Int(0, 0xFFFFFFFF)) : 0u;
+    step.Write("data/chrdata06/" + name + ".wpm", BuildWeponPoseFile(outPoses, outMotions, header));
+}
 
-const BuilderRegistration reg({"motions", "characters' event patterns and weapon poses (data/chrdata06/)", Plan});
+std::vector<BuildStep> Plan(const ContentFolder& folder) {
+    std::vector<BuildStep> steps = OneStepPerFile(folder, ".pat.json", BuildPattern);
+    std::vector<BuildStep> poses = OneStepPerFile(folder, ".wpm.json", BuildPoses);
+    steps.insert(steps.end(), poses.begin(), poses.end());
+    return steps;
+}
+
+const BuilderRegistration reg({"motions", "motion patterns and weapon poses of the models (data/chrdata06/)", Plan});
 
 }  // namespace

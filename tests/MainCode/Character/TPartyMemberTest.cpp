@@ -329,4 +329,10 @@ TEST_F(PartyTest, OnlyAHandHoldingAWeaponLeavesATrail) {
     EXPECT_NE(m->GetLeftAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
 }
 
+TEST_F(PartyTest, TheDisplayDrawsGaugesRingSkillsHitsThenNotices) {
+    auto m = Make(0, 0);
+    m->DrawHud();
+    EXPECT_EQ(services.drawn, (std::vector<std::string>{"status", "ring", "skills", "hits", "notice"}));
+}
+
 }  // namespace
