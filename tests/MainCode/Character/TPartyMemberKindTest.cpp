@@ -337,6 +337,20 @@ TEST_F(Kind0Test, HitsOfCodes4And5HoldTheVictimInARing) {
     hero->Detach();
 }
 
+TEST_F(Kind0Test, TheFirstAirStrikeAndItsFallDriftWithTheHeldDirection) {
+    const struct {
+        int state;
+        bool drifts;
+    } cases[] = {{35, true}, {36, true}, {37, false}, {38, false}, {39, false}};
+    for (const auto& c : cases) {
+        hero->SetControlMode(2);  // the run's speed, 0.05 a tick
+        Raise(3.0f);
+        hero->StartAction(c.state);
+        Step(TInput::kUp);
+        EXPECT_NEAR(hero->GetPosition().z, c.drifts ? -0.05f : 0.0f, 1e-6f) << c.state;
+    }
+}
+
 TEST_F(Kind0Test, AStateTheTableLacksStartsNothing) {
     hero->SetControlMode(2);
     for (int state : {-1, 0, 117, 5000}) {
