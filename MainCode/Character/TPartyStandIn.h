@@ -36,6 +36,8 @@ public:
     virtual void ItemRingReset(TFieldLoop*, TPartyMember*) {}
     virtual bool ItemRingUpdate(TFieldLoop*, TPartyMember*) { return false; }
     virtual void ItemRingDraw(TFieldLoop*) {}
+    // TItemRing::RefreshIcons ().
+    virtual void ItemRingRefreshIcons(TFieldLoop*) {}
     // TSkillGauge::Refresh (member), Update (member), Draw (0, 416).
     virtual void SkillGaugeRefresh(TFieldLoop*, TPartyMember*) {}
     virtual void SkillGaugeUpdate(TFieldLoop*, TPartyMember*) {}
