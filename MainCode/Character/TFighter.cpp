@@ -438,3 +438,22 @@ D3DXVECTOR3 TFighter::GetHeadPosition() const {
     p.y += size_;
     return p;
 }
+
+int TFighterEffectLink::GetObjectId() const { return fighter_->GetObjectId(); }
+
+D3DXVECTOR3* TFighterEffectLink::GetPosition(D3DXVECTOR3* out) const {
+    *out = fighter_->GetPosition();
+    return out;
+}
+
+TFrame8* TFighterEffectLink::GetFrame() const { return fighter_->GetFramePtr(); }
+TFrame8* TFighterEffectLink::GetReferenceFrame() const { return fighter_->GetReferenceFrame(); }
+float TFighterEffectLink::GetSize() const { return fighter_->GetSize(); }
+void TFighterEffectLink::PlaySe(int soundId) { fighter_->PlaySe(soundId); }
+bool TFighterEffectLink::IsHeld() const { return fighter_->GetControlMode() == TFighter::kHoldMode; }
+
+TCountedPtr<THitVolume>& TFighterEffectLink::LaunchAttack(TCountedPtr<THitVolume>& out, std::uint16_t attackId,
+                                                          TFrame8* frame, const D3DXVECTOR3* position) {
+    out = fighter_->LaunchAttack(attackId, frame, position);
+    return out;
+}

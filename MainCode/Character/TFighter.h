@@ -11,6 +11,7 @@
 #include "MainCode/Character/Subset/TPatternInfo.h"
 #include "MainCode/Character/Subset/TWeponState.h"
 #include "MainCode/Character/TCharacter.h"
+#include "MainCode/Effect/TEffectCharacter.h"
 #include "MainCode/Field/THitTable.h"
 #include "MainCode/Field/THitVolume.h"
 
@@ -29,8 +30,32 @@ struct THitResult {
     float launchSpeed = 0.05f;
 };
 
+class TFighter;
+
+// The fighter as the effects that act for it see it.
+class TFighterEffectLink : public TEffectCharacter {
+public:
+    explicit TFighterEffectLink(TFighter* fighter) : fighter_(fighter) {}
+    int GetObjectId() const override;
+    D3DXVECTOR3* GetPosition(D3DXVECTOR3* out) const override;
+    TFrame8* GetFrame() const override;
+    TFrame8* GetReferenceFrame() const override;
+    float GetSize() const override;
+    void PlaySe(int soundId) override;
+    // Held in place while control mode 16 runs.
+    bool IsHeld() const override;
+    TCountedPtr<THitVolume>& LaunchAttack(TCountedPtr<THitVolume>& out, std::uint16_t attackId, TFrame8* frame,
+                                          const D3DXVECTOR3* position) override;
+
+private:
+    TFighter* fighter_;
+};
+
 class TFighter : public TCharacter {
 public:
+    // The control mode of a fighter held in place by a hold effect.
+    static constexpr int kHoldMode = 16;
+
     // Hit flags of a hit definition.
     static constexpr int kHitLaunch = 0x04;
     static constexpr int kHitStagger = 0x08;
@@ -150,6 +175,7 @@ public:
     TCountedPtr<THitVolume> LaunchAttack(int attackId, TFrame8* parent = nullptr,
                                          const D3DXVECTOR3* position = nullptr);
     void ClearAttackObjects();
+    TEffectCharacter* GetEffectLink() { return &effectLink_; }
     // The position raised by the size: where projectiles and sparks start.
     D3DXVECTOR3 GetHeadPosition() const;
 
@@ -222,5 +248,7 @@ protected:
     bool edges_[kEdgeCount] = {};
 
 private:
+    TFighterEffectLink effectLink_{this};
+
     void MakeWeaponFrames(const std::string& name);
 };

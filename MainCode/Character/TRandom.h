@@ -39,10 +39,16 @@ public:
 private:
     static constexpr int kNeverSeeded = kWords + 1;
 
+public:
     struct State {
         std::array<std::uint32_t, kWords> words{};
         int index = kNeverSeeded;
     };
+    // The whole generator, to be put back as it was (replays and tests that seed it).
+    static State Save() { return Get(); }
+    static void Restore(const State& state) { Get() = state; }
+
+private:
 
     static State& Get() {
         static State state;

@@ -27,7 +27,16 @@ void ExpectNear(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float tolerance = 1e
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-class FrameMoverTest : public kvtest::FieldTest {};
+class FrameMoverTest : public kvtest::FieldTest {
+protected:
+    void TearDown() override {
+        TRandom::Restore(random_);
+        FieldTest::TearDown();
+    }
+
+private:
+    TRandom::State random_ = TRandom::Save();
+};
 
 TEST_F(FrameMoverTest, ADriftMovesAgainstItsDirectionBySpeedPerTick) {
     FrameBullet host;
