@@ -296,11 +296,6 @@ void TFighter::LaunchBodyAttack(const TPatternRecord& record) {
     MakeAttack(def, parent, position, radius, power, element, weaponKind);
 }
 
-void TFighter::DispatchActionEvent(const TPatternRecord&) {
-    // Temporary: the action-event codes are not built yet; every code does nothing, as an
-    // unknown code does.
-}
-
 void TFighter::CameraShake(const TPatternRecord& record) {
     const int level = record.shakeLevel;
     if (level < 1 || level > 5 || !camera_) return;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 
 #include "MainCode/Character/Subset/TPatternInfo.h"
@@ -176,6 +177,9 @@ public:
                                          const D3DXVECTOR3* position = nullptr);
     void ClearAttackObjects();
     TEffectCharacter* GetEffectLink() { return &effectLink_; }
+    // The unknown action codes, effect ids and attack ids the dispatcher met ("unknown
+    // effect id 12"), each noted once in the debug log.
+    static std::set<std::string>& NotedUnknowns();
     // The position raised by the size: where projectiles and sparks start.
     D3DXVECTOR3 GetHeadPosition() const;
 
@@ -209,6 +213,13 @@ public:
     int GetBestGroundHits() const { return bestGroundHits_; }
 
 protected:
+    struct ActionContext;
+    // The codes of weapon strikes and small effects; false for a code it does not know.
+    bool DispatchStrikeCode(const ActionContext& a, int code);
+    // LaunchAttack of an id the hit table is asked for; an id it lacks is noted once (and
+    // takes the definition of id 0).
+    TCountedPtr<THitVolume> LaunchCheckedAttack(int attackId, TFrame8* parent, const D3DXVECTOR3* position);
+
     // The event fields of a pattern record, each with its rising-edge flag.
     enum EventEdge { kBodyAttackEdge, kActionEdge, kBlinkEdge, kSeEdge, kVoiceEdge, kShakeEdge, kEdgeCount };
 

@@ -16,6 +16,7 @@ public:
 
     // An empty handle is refused.
     virtual void SetHitVolume(const TCountedPtr<THitVolume>& volume);
+    void SetAttack(const TCountedPtr<THitVolume>& volume) override { SetHitVolume(volume); }
     // False once the volume has gone inactive (the handle is then let go).
     virtual bool CheckHit();
     int GetOwnerId() const { return ownerId_; }

@@ -9,6 +9,8 @@
 #include "MainCode/Character/TFrameMover.h"
 #include "MainCode/Effect/TShotBullet.h"
 
+class THitVolume;
+
 class TShotEffect : public TEffect {
 public:
     ~TShotEffect() override;
@@ -20,6 +22,14 @@ public:
     // Takes the handle's mover (the handle is left empty); an empty handle leaves the shot
     // without one.
     void SetMover(TFrameMoverHandle& handle);
+
+    // The attack that rides on the shot; only the hitting shots keep it.
+    virtual void SetAttack(const TCountedPtr<THitVolume>&) {}
+    // The first bullet's frame (null for a shot without bullets).
+    TFrame8* GetLeadFrame() { return GetBulletCount() ? GetBullet(0)->GetFrame() : nullptr; }
+    TCountedPtr<TFrame8> GetLeadFrameHandle() {
+        return GetBulletCount() ? GetBullet(0)->GetFrameHandle() : TCountedPtr<TFrame8>();
+    }
 
     virtual std::size_t GetBulletCount() const = 0;
     virtual TShotBullet* GetBullet(std::size_t i) = 0;

@@ -67,3 +67,5 @@ THitDef* GetHitDef(int id) {
     if (it != table.end()) return &it->second;
     return &table.try_emplace(0).first->second;
 }
+
+bool HasHitDef(int id) { return Table().count(id) != 0; }

@@ -64,3 +64,5 @@ public:
 // The definition of the id; an id the table lacks gives the record of id 0, which is made with
 // the defaults when the table has none.
 THitDef* GetHitDef(int id);
+// Whether the table holds the id itself.
+bool HasHitDef(int id);
