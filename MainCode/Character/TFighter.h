@@ -176,6 +176,9 @@ public:
     TCountedPtr<THitVolume> LaunchAttack(int attackId, TFrame8* parent = nullptr,
                                          const D3DXVECTOR3* position = nullptr);
     void ClearAttackObjects();
+    // A burning bolt falling at a slant near the fighter, from height above the ground at the
+    // offset (its y unused), speed units per tick, carrying its own attack.
+    void ShootFireBolt(const D3DXVECTOR3& offset, float height, float speed);
     TEffectCharacter* GetEffectLink() { return &effectLink_; }
     // The unknown action codes, effect ids and attack ids the dispatcher met ("unknown
     // effect id 12"), each noted once in the debug log.
@@ -216,6 +219,8 @@ protected:
     struct ActionContext;
     // The codes of weapon strikes and small effects; false for a code it does not know.
     bool DispatchStrikeCode(const ActionContext& a, int code);
+    // The skill codes of shots, fans, pillars and blasts (10000 to 11026).
+    bool DispatchSkillShotCode(const ActionContext& a, int code);
     // LaunchAttack of an id the hit table is asked for; an id it lacks is noted once (and
     // takes the definition of id 0).
     TCountedPtr<THitVolume> LaunchCheckedAttack(int attackId, TFrame8* parent, const D3DXVECTOR3* position);

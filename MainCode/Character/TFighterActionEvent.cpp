@@ -2,6 +2,7 @@
 // small fixed script of effects, attacks, movers, sounds and camera shakes, worked out from
 // where the fighter stands and faces at the moment of the call.
 #include <set>
+#include <vector>
 
 #include "MainCode/Character/TFighter.h"
 #include "MainCode/Character/TRandom.h"
@@ -14,6 +15,9 @@
 namespace {
 
 using V = D3DXVECTOR3;
+
+// The bolts' attack names no weapon.
+constexpr int kNoWeaponKindForBolts = -1;
 
 struct Colour {
     float c[4];
@@ -86,6 +90,13 @@ struct TFighter::ActionContext {
         trail->SetLifetime(lifetime);
         trail->SetMover(handle);
     }
+    // Effect m at the hand point, then its sound.
+    void Muzzle(int m, int sound = -1) const {
+        Spawn(m, hand);
+        if (sound >= 0) f.PlaySe(sound);
+    }
+    // The drift start half a unit in front of the head, level with it.
+    V HeadStart(const V& d) const { return head + 0.5f * V(d.x, 0, d.z); }
     // A blade wave: its attack hangs under the wave's effect.
     void Wave(const V& q) const {
         TEffect* wave = Spawn(601, q, side, kBlade, V(0.8f, 3.5f, 0.8f));
@@ -101,7 +112,9 @@ TCountedPtr<THitVolume> TFighter::LaunchCheckedAttack(int attackId, TFrame8* par
 
 void TFighter::DispatchActionEvent(const TPatternRecord& record) {
     const ActionContext a(*this);
-    if (!DispatchStrikeCode(a, record.actionCode)) NoteUnknownOnce("action code", record.actionCode);
+    const int code = record.actionCode;
+    const bool known = code < 10000 ? DispatchStrikeCode(a, code) : DispatchSkillShotCode(a, code);
+    if (!known) NoteUnknownOnce("action code", record.actionCode);
 }
 
 bool TFighter::DispatchStrikeCode(const ActionContext& a, int code) {
@@ -219,4 +232,193 @@ bool TFighter::DispatchStrikeCode(const ActionContext& a, int code) {
         return true;
     }
     return false;
+}
+
+void TFighter::ShootFireBolt(const D3DXVECTOR3& offset, float height, float speed) {
+    if (!effectManager_) return;
+    static const float kWhiteColour[4] = {1, 1, 1, 1};
+    const V origin(0, 0, 0), up(0, 1, 0), one(1, 1, 1);
+    auto* shot = dynamic_cast<TShotEffect*>(
+        effectManager_->Spawn(510, &origin, &up, GetReferenceFrame(), scene_, kWhiteColour, &one));
+    if (!shot) {
+        NoteUnknownOnce("effect id", 510);
+        return;
+    }
+    const int n = static_cast<int>(height / speed);
+    D3DXMATRIX turn;
+    const V side = GetSideVector();
+    D3DXMatrixRotationAxis(&turn, &side, -0.3490659f);
+    V d;
+    D3DXVec3TransformNormal(&d, &up, &turn);
+    const V p = GetPosition();
+    const V start(p.x + offset.x, groundHeight_ - 0.5f + height, p.z + offset.z);
+    TFrameMoverHandle mover(new TDriftMover(start, d, speed, 0));
+    shot->SetMover(mover);
+    shot->SetLifetime(n);
+    TCountedPtr<THitVolume> volume(new THitVolumeCountedTimed(
+        GetObjectId(), shot->GetLeadFrame(), &origin, 1, static_cast<int>(shot->GetBulletCount()) + n - 1, 10, 0x181,
+        1, 0, kNoWeaponKindForBolts, 0, GetInt(), 1.0f, 0.7f, 1.0f, 120.0f, 0.0f, -1));
+    shot->SetAttack(volume);
+    attackObjects_.push_back(volume);
+    auto* flame = dynamic_cast<TShotEffect*>(
+        effectManager_->Spawn(800, &origin, &up, GetReferenceFrame(), scene_, kWhiteColour, &one));
+    if (!flame) return;
+    flame->SetLifetime(n);
+    TFrameMoverHandle pin(new TJitterPinMover(shot->GetLeadFrameHandle(), -0.1f * d, V(0, 0.1f, 0), V(200, 400, 200)));
+    flame->SetMover(pin);
+}
+
+bool TFighter::DispatchSkillShotCode(const ActionContext& a, int code) {
+    const V& p = a.p;
+    const V& f = a.front;
+    const auto turned = [&](float angle) {
+        D3DXMATRIX m;
+        D3DXMatrixRotationY(&m, angle);
+        V d;
+        D3DXVec3TransformNormal(&d, &f, &m);
+        return d;
+    };
+    // Codes that run their twin's steps.
+    if (code == 10016) code = 11013;
+    if (code == 10026) code = 11023;
+    switch (code) {
+        case 10000:
+        case 10002:
+        case 10006:
+        case 11000:
+        case 11002: {
+            struct Row { int code, effect; float v; int attack; };
+            static constexpr Row kRows[] = {{10000, 400, 0.08f, 2000}, {10002, 400, 0.1f, 2002}, {10006, 401, 0.1f, 3002},
+                                            {11000, 401, 0.08f, 3000}, {11002, 401, 0.1f, 3002}};
+            for (const Row& r : kRows) {
+                if (r.code != code) continue;
+                a.Shot(r.effect, V(0, 0, 1), kWhite, V(1, 1, 1), new TAimedDriftMover(a.HeadStart(f), -f, r.v, 0), 40,
+                       r.attack);
+            }
+            a.Muzzle(1, 502);
+            return true;
+        }
+        case 10001:
+        case 11001: {
+            const std::uint32_t draw = TRandom::Next();
+            const float degrees = static_cast<float>(draw % 50);
+            const V d = turned((draw & 1 ? degrees : -degrees) * 0.01745329f);
+            a.Shot(code == 10001 ? 407 : 408, V(0, 0, 1), kWhite, V(1, 1, 1),
+                   new TAimedDriftMover(a.HeadStart(d), -f, 0.06f, 0), 20, code == 10001 ? 2000 : 3000);
+            a.Muzzle(1, 502);
+            return true;
+        }
+        case 10010:
+        case 10011:
+        case 11010:
+        case 11011: {
+            struct Mesh { int effect; V d; float s; };
+            std::vector<Mesh> meshes;
+            int attack = 0;
+            if (code == 10010) meshes = {{200, f, 0.7f}}, attack = 2100;
+            if (code == 10011) meshes = {{206, turned(1), 0.5f}, {206, turned(-1), 0.5f}}, attack = 2102;
+            if (code == 11010) meshes = {{202, f, 1}}, attack = 3100;
+            if (code == 11011)
+                meshes = {{206, turned(0.785f), 0.8f}, {208, 2 * f, 0.8f}, {206, turned(-0.785f), 0.8f}}, attack = 3102;
+            for (const Mesh& m : meshes) {
+                const V q = p + m.d;
+                a.SetOwner(a.Spawn(m.effect, q, m.d, kWhite, V(m.s, m.s, m.s)));
+                a.Attack(attack, GetReferenceFrame(), &q);
+            }
+            a.Muzzle(2);
+            return true;
+        }
+        case 10012:
+        case 10013:
+        case 11012:
+        case 11013: {
+            const int n = code == 10012 || code == 10013 ? 3 : 4;
+            const float g = n == 3 ? 2.0f : 2.5f;
+            const int attack = code == 10012 ? 2104 : code == 10013 ? 2105 : code == 11012 ? 3104 : 3105;
+            for (int i = 0; i < n; ++i) a.Spawn(50, p + V(0, 0.3f * i, 0), V(0, 0, 1), Colour{{0.5f, 0.5f, 1, 1}});
+            a.Spawn(107, p + V(0, 0.01f, 0), V(0, 1, 0), Colour{{0.3f, 0.3f, 1, 1}}, V(g, g, g));
+            const V at = p + V(0, size_, 0);
+            a.Attack(attack, GetReferenceFrame(), &at);
+            a.Muzzle(2, 509);
+            return true;
+        }
+        case 10020:
+        case 10021:
+        case 11020:
+        case 11021: {
+            struct Row { int code, effect; float v; int life, attack; };
+            static constexpr Row kRows[] = {{10020, 402, 0.15f, 30, 2200}, {10021, 405, 0.13f, 20, 2200},
+                                            {11020, 403, 0.17f, 30, 3200}, {11021, 406, 0.15f, 20, 3200}};
+            for (const Row& r : kRows) {
+                if (r.code != code) continue;
+                TFrameMoverHandle mover(new TDriftMover(a.HeadStart(f), -f, r.v, 0));
+                auto* shot = dynamic_cast<TShotEffect*>(a.Spawn(r.effect, V(0, 0, 0), V(0, 1, 0)));
+                if (!shot) continue;
+                shot->OrientBullets(-f);
+                shot->RollBullets(0, 0, 1, static_cast<float>(TRandom::Next()));
+                shot->SetMover(mover);
+                shot->SetLifetime(r.life);
+                shot->SetAttack(LaunchCheckedAttack(r.attack, shot->GetLeadFrame(), nullptr));
+            }
+            a.Muzzle(3, 508);
+            return true;
+        }
+        case 10022:
+        case 11022: {
+            const V start = a.head + V(2 * f.x, 0.5f, 2 * f.z);
+            TShotEffect* shot =
+                a.Shot(code == 10022 ? 451 : 452, V(0, 0, 1), Colour{{0.2f, 0.5f, 0.3f, 1}}, V(1, 1, 1),
+                       new TAimedDriftMover(start, f, code == 10022 ? -0.15f : -0.18f, 0), 100,
+                       code == 10022 ? 2202 : 3202);
+            a.Companion(shot, 52, 100, -1);
+            PlaySe(508);
+            return true;
+        }
+        case 10004:
+        case 10005:
+        case 11004:
+        case 11005: {
+            const int n = code == 10004 ? 3 : code == 10005 ? 10 : code == 11004 ? 6 : 12;
+            const float d = 1.0f / (code == 10004 ? 48.0f : code == 10005 ? 24.0f : code == 11004 ? 32.0f : 18.0f);
+            const float v = 1.0f / (code < 11000 ? 1200.0f : 1000.0f);
+            const auto spread = [d](std::uint32_t r) { return static_cast<float>(static_cast<int>(r & 127) - 64) * d; };
+            const auto sign = [](std::uint32_t r) { return r & 1 ? 1.0f : -1.0f; };
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t r1 = TRandom::Next31();
+                const std::uint32_t r2 = TRandom::Next31();
+                const V offset(spread(r1) + sign(r1), 0, spread(r2) + sign(r2));
+                const float height = static_cast<float>(TRandom::Next31() & 127) * d + 3;
+                const float speed = static_cast<float>(TRandom::Next31() & 127) * v + 0.1f;
+                ShootFireBolt(offset, height, speed);
+            }
+            return true;
+        }
+        case 10023:
+        case 11023: {
+            const float k = code == 10023 ? 1.5f : 2.0f;
+            a.Spawn(600, p + f, f, Colour{{0.2f, 0.5f, 0.3f, 1}}, V(k, k, k));
+            a.Spawn(53, p, f);
+            const V at = p + f;
+            a.Attack(code == 10023 ? 2203 : 3203, GetReferenceFrame(), &at);
+            PlaySe(500);
+            return true;
+        }
+        case 10024:
+        case 11024:
+        case 10025:
+        case 11025:
+        case 11026: {
+            const bool ahead = code == 10024 || code == 11024;
+            const float k = code == 10024 ? 1.0f : code == 11024 || code == 10025 ? 1.5f : 2.0f;
+            const V base = ahead ? p + 1.5f * f : p;
+            a.Spawn(120, base + V(0, 0.02f, 0), f, kWhite, V(k, k, k));
+            a.Spawn(53, base, f);
+            const int attack = code == 10024 ? 2205 : code == 11024 ? 3205 : code == 10025 ? 2206 : 3206;
+            const V at = base + V(0, 0.5f, 0);
+            a.Attack(attack, GetReferenceFrame(), &at);
+            a.Muzzle(3, 508);
+            return true;
+        }
+        default: return false;
+    }
 }

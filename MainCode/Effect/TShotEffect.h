@@ -31,6 +31,15 @@ public:
         return GetBulletCount() ? GetBullet(0)->GetFrameHandle() : TCountedPtr<TFrame8>();
     }
 
+    // Every bullet faces the direction (up (0, 1, 0)).
+    void OrientBullets(const D3DXVECTOR3& direction) {
+        for (std::size_t i = 0; i < GetBulletCount(); ++i) GetBullet(i)->GetFrame()->SetDirection(direction, D3DXVECTOR3(0, 1, 0));
+    }
+    // Every bullet turns about the axis in its own axes.
+    void RollBullets(float ax, float ay, float az, float angle) {
+        for (std::size_t i = 0; i < GetBulletCount(); ++i) GetBullet(i)->GetFrame()->Rotate(D3DXVECTOR3(ax, ay, az), angle, true);
+    }
+
     virtual std::size_t GetBulletCount() const = 0;
     virtual TShotBullet* GetBullet(std::size_t i) = 0;
     int GetLifetime() const { return lifetime_; }

@@ -94,6 +94,12 @@ TEST_F(ActionEventTest, EveryStrikeCodeSpawnsItsEffectsAndAttacksFromTheCatalogu
                               1000, 1001, 1010, 1011, 1012, 1013, 1014, 1015};
     for (int c = 2000; c <= 2006; ++c) codes.push_back(c);
     for (int c = 3000; c <= 3005; ++c) codes.push_back(c);
+    for (int c : {10000, 10001, 10002, 10004, 10005, 10006, 10010, 10011, 10012, 10013, 10016, 10020, 10021, 10022,
+                  10023, 10024, 10025, 10026})
+        codes.push_back(c);
+    for (int c : {11000, 11001, 11002, 11004, 11005, 11010, 11011, 11012, 11013, 11020, 11021, 11022, 11023, 11024,
+                  11025, 11026})
+        codes.push_back(c);
     for (int code : codes) {
         const std::size_t effects = manager->GetLiveCount();
         striker->Fire(code);
@@ -128,6 +134,13 @@ TEST_F(ActionEventTest, StrikeCodesLaunchTheirAttacksAndSoundsInOrder) {
     striker->Fire(6);
     EXPECT_EQ(striker->sounds, std::vector<int>{509});
     EXPECT_EQ(striker->GetAttackObjects().size(), 2u);
+
+    // Ten burning bolts, each carrying its own attack, and no sound.
+    striker->ClearAttackObjects();
+    striker->sounds.clear();
+    striker->Fire(10005);
+    EXPECT_EQ(striker->GetAttackObjects().size(), 10u);
+    EXPECT_TRUE(striker->sounds.empty());
 }
 
 TEST_F(ActionEventTest, AnUnknownCodeDoesNothingAndIsNotedOnce) {
