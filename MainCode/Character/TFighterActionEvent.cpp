@@ -10,6 +10,8 @@
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TFollowUpModelEffect.h"
 #include "MainCode/Effect/TShotEffect.h"
+#include "MainCode/Effect/TThunderEffect.h"
+#include "MainCode/Field/TFieldScene.h"
 #include "pro_common/code/TCommon/TDebugLog.h"
 
 namespace {
@@ -97,6 +99,41 @@ struct TFighter::ActionContext {
     }
     // The drift start half a unit in front of the head, level with it.
     V HeadStart(const V& d) const { return head + 0.5f * V(d.x, 0, d.z); }
+    // An earth fang at q facing d: follow-up bursts while it rises, more where it ends.
+    void EarthFang(int id, const V& q, const V& d, int attackId) const {
+        TEffect* e = Spawn(id, q, d, kWhite, V(2, 2, 2));
+        SetOwner(e);
+        if (auto* fang = dynamic_cast<TEarthFangEffect*>(e)) {
+            fang->SetFollowUpId(54);
+            const std::pair<float, V> points[] = {
+                {2.0f, V(0, 0.2f, 0.3f)}, {4.0f, V(-0.5f, 0.1f, 0)}, {6.0f, V(0.5f, 0.2f, 0)}, {8.0f, V(0, 0.3f, 0.5f)}};
+            for (const auto& [time, offset] : points) fang->AddFollowUpPoint(time, &offset);
+            const V one(1, 1, 1);
+            const RGBA white{1, 1, 1, 1};
+            for (const V& offset : {V(0, 1, 0.5f), V(0.5f, 0.5f, 0.3f), V(-0.3f, 0.7f, 0.2f)})
+                fang->AddEndEffect(54, &offset, &one, &white);
+        }
+        Attack(attackId, f.GetReferenceFrame(), &q);
+    }
+    // Lightning at q: its attack hangs under it, its sparks too.
+    void Thunder(const V& q) const {
+        auto* thunder = dynamic_cast<TThunderEffect*>(Spawn(121, q, front));
+        if (!thunder) return;
+        thunder->SetHitVolume(f.LaunchCheckedAttack(3506, thunder->GetRoot().Get(), nullptr));
+        auto* sparks = dynamic_cast<TJitterParticleEffect*>(
+            Spawn(122, q + V(0, 0.3f, 0), front, kWhite, V(1, 1, 1), thunder->GetRoot().Get()));
+        if (sparks) thunder->SetParticles(sparks);
+        const V none(0, 0, 0);
+        thunder->SetVelocity(&none);
+    }
+    V Turned(float angle) const { return TurnedFrom(front, angle); }
+    static V TurnedFrom(const V& v, float angle) {
+        D3DXMATRIX m;
+        D3DXMatrixRotationY(&m, angle);
+        V d;
+        D3DXVec3TransformNormal(&d, &v, &m);
+        return d;
+    }
     // A blade wave: its attack hangs under the wave's effect.
     void Wave(const V& q) const {
         TEffect* wave = Spawn(601, q, side, kBlade, V(0.8f, 3.5f, 0.8f));
@@ -113,7 +150,9 @@ TCountedPtr<THitVolume> TFighter::LaunchCheckedAttack(int attackId, TFrame8* par
 void TFighter::DispatchActionEvent(const TPatternRecord& record) {
     const ActionContext a(*this);
     const int code = record.actionCode;
-    const bool known = code < 10000 ? DispatchStrikeCode(a, code) : DispatchSkillShotCode(a, code);
+    const bool known = code < 10000   ? DispatchStrikeCode(a, code)
+                       : code < 50000 ? DispatchSkillShotCode(a, code) || DispatchSkillMissileCode(a, code)
+                                      : false;
     if (!known) NoteUnknownOnce("action code", record.actionCode);
 }
 
@@ -417,6 +456,161 @@ bool TFighter::DispatchSkillShotCode(const ActionContext& a, int code) {
             const V at = base + V(0, 0.5f, 0);
             a.Attack(attack, GetReferenceFrame(), &at);
             a.Muzzle(3, 508);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool TFighter::DispatchSkillMissileCode(const ActionContext& a, int code) {
+    const V& p = a.p;
+    const V& f = a.front;
+    const V& s = a.side;
+    const V& h = a.head;
+    const V lift(0, 0.3f, 0);
+    if (code == 10056) code = 11053;
+    if (code == 10036) code = 11033;
+    switch (code) {
+        case 10030:
+        case 11030:
+        case 10031:
+        case 11031: {
+            struct Missile { V control, start, end; };
+            std::vector<Missile> missiles;
+            if (code == 10030 || code == 11030) {
+                const V end = p + 3 * f + lift;
+                missiles = {{V(0, 2, 2), h, end}, {V(1, 2, 2), h + s, end + s}, {V(-1, 2, 2), h - s, end - s}};
+            } else {
+                missiles = {{V(0, 2, 1), h, p + f - 2 * s + lift},
+                            {V(0, 2, 2), h, p + 2 * f - s + lift},
+                            {V(0, 2, 3), h, p + 3 * f + lift},
+                            {V(0, 2, 2), h, p + 2 * f + s + lift},
+                            {V(0, 2, 1), h, p + f + 2 * s + lift}};
+            }
+            for (const Missile& m : missiles)
+                a.Shot(code < 11000 ? 500 : 502, V(0, 1, 0), kWhite, V(0.3f, 0.3f, 0.3f),
+                       new TBezierMover(0.02f, m.control, m.start, m.end), 50, 2300);
+            a.Muzzle(4);
+            return true;
+        }
+        case 10032:
+        case 11032: {
+            const int n = code == 10032 ? 2 : 5;
+            int ids[5];
+            if (scene_) scene_->FindEnemiesInRange(h, code == 10032 ? 5.0f : 10.0f, ids, n);
+            else std::fill(std::begin(ids), std::end(ids), -1);
+            for (int i = 0; i < n && ids[i] != -1; ++i) {
+                const std::uint32_t r = TRandom::Next31();
+                const float bulge = static_cast<float>(static_cast<int>(r & 127) - 64) * 0.0625f;
+                a.Shot(code == 10032 ? 500 : 502, V(0, 1, 0), kWhite, V(1, 1, 1),
+                       new THomingBezierMover(0.02f, 0.7f, 0, V(bulge, 2.5f, -0.2f), h, ids[i], scene_), 50, 2300);
+                a.Muzzle(4);
+            }
+            return true;
+        }
+        case 10033:
+        case 11033: {
+            const bool three = code == 10033;
+            const std::vector<float> angles = three ? std::vector<float>{120, 240, 360}
+                                                    : std::vector<float>{90, 180, 270, 360};
+            for (float angle : angles)
+                a.Shot(three ? 506 : 508, V(0, 1, 0), kWhite, V(1, 1, 1),
+                       new TOrbitFollowMover(V(0, size_, 0), angle * 0.01745329f, 0.2f, three ? 5.0f : -5.0f, 0.01f,
+                                             three ? 0.8f : 1.2f, frame_, V(0, 0, 0)),
+                       three ? 240 : 480, three ? 2302 : 3302);
+            a.Muzzle(4);
+            return true;
+        }
+        case 10034:
+        case 11034: {
+            const int count = code == 10034 ? 1 : 3;
+            const float angles[3] = {0, 45 * 0.01745329f, -45 * 0.01745329f};
+            for (int i = 0; i < count; ++i) {
+                const V d = a.Turned(angles[i]);
+                a.EarthFang(code == 10034 ? 210 : 214, p + 2 * d, d, code == 10034 ? 2304 : 3304);
+            }
+            a.Muzzle(4);
+            return true;
+        }
+        case 10040:
+        case 10041:
+        case 10042:
+        case 11040:
+        case 11041:
+        case 11042: {
+            const bool strong = code >= 11000;
+            const int step = code % 10;
+            const Colour warm{{0.8f, 0.8f, 0.5f, 1}};
+            a.Spawn(strong ? 906 : 905, p, V(0, 0, 1), warm);
+            if (step >= 1) a.Spawn(107, p + V(0, 0.01f, 0), V(0, 1, 0), warm, V(1, strong ? 3.0f : 2.0f, 1));
+            if (step >= 2) {
+                const float k = strong ? 2.5f : 1.5f;
+                a.Spawn(103, h, V(0, 0, static_cast<float>(TRandom::Next())), warm, V(k, k, k));
+            }
+            static constexpr int kAmounts[2][3] = {{60, 100, 180}, {120, 200, 360}};
+            a.Spawn(5, a.hand);
+            AddHp(kAmounts[strong ? 1 : 0][step]);
+            PlaySe(503);
+            return true;
+        }
+        case 10050:
+        case 11050:
+            a.Shot(code == 10050 ? 409 : 410, V(0, 0, 1), kWhite, V(1, 1, 1),
+                   new TAimedDriftMover(a.HeadStart(f), -f, 0.04f, 0), code == 10050 ? 30 : 40,
+                   code == 10050 ? 2500 : 3500);
+            a.Muzzle(6, 501);
+            return true;
+        case 10051:
+        case 11051: {
+            const int n = code == 10051 ? 3 : 4;
+            const float g = code == 10051 ? 1.5f : 2.5f;
+            for (int i = 0; i < n; ++i) {
+                const V at = p + V(0, 0.3f * i, 0);
+                a.Spawn(51, at, V(0, 0, 1), Colour{{0.25f, 0, 0.5f, 1}});
+                a.Spawn(103, at + V(0, size_, 0), V(0, 0, static_cast<float>(TRandom::Next())),
+                        Colour{{0.3f, 0, 0.3f, 1}}, V(g, g, g));
+            }
+            const V at = p + V(0, size_, 0);
+            a.Attack(code == 10051 ? 2501 : 3501, GetReferenceFrame(), &at);
+            a.Muzzle(6, 501);
+            return true;
+        }
+        case 10053:
+        case 11053: {
+            const bool three = code == 10053;
+            const int n = three ? 3 : 5;
+            const float beta = three ? 2.0943952f : 1.2566371f;
+            V v = 2 * f;
+            for (int k = 0; k < n; ++k) {
+                if (k > 0) v = ActionContext::TurnedFrom(v, beta);
+                TFrameMoverHandle mover(new TAimedBezierMover(0.02f, V(0, 2, 0), h, p + v));
+                auto* shot = dynamic_cast<TShotEffect*>(a.Spawn(three ? 551 : 552, V(0, 0, 0)));
+                if (!shot) continue;
+                shot->SetEndScale(V(0.8f, 0.8f, 0.8f));
+                shot->SetEndColor(RGBA{0.4f, 0, 0.6f, 1});
+                shot->SetEndColor2(RGBA{0.25f, 0, 0.5f, 1});
+                shot->SetMover(mover);
+                shot->SetLifetime(50);
+                shot->SetAttack(LaunchCheckedAttack(three ? 2503 : 3503, shot->GetLeadFrame(), nullptr));
+            }
+            a.Muzzle(6, 509);
+            return true;
+        }
+        case 10055:
+        case 11055: {
+            const int n = code == 10055 ? 3 : 4;
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t r1 = TRandom::Next31();
+                const std::uint32_t r2 = TRandom::Next31();
+                const auto spread = [](std::uint32_t r) {
+                    return static_cast<float>(static_cast<int>(r & 127) - 64) * 0.033333335f + (r & 1 ? 1.0f : -1.0f);
+                };
+                const V q = p + V(spread(r1), 0, spread(r2));
+                a.Thunder(q);
+                a.Spawn(600, q, f, Colour{{0.25f, 0, 0.5f, 1}}, V(0.6f, 0.6f, 0.6f));
+                a.Spawn(904, q, f, Colour{{0.25f, 0, 0.5f, 1}});
+            }
+            PlaySe(507);
             return true;
         }
         default: return false;

@@ -23,6 +23,11 @@ public:
     // without one.
     void SetMover(TFrameMoverHandle& handle);
 
+    // Scale and colour of the first end burst, colour of the second: only the bursting shots
+    // have them.
+    virtual void SetEndScale(const D3DXVECTOR3&) {}
+    virtual void SetEndColor(const RGBA&) {}
+    virtual void SetEndColor2(const RGBA&) {}
     // The attack that rides on the shot; only the hitting shots keep it.
     virtual void SetAttack(const TCountedPtr<THitVolume>&) {}
     // The first bullet's frame (null for a shot without bullets).

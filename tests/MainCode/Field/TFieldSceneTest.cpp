@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MainCode/Field/CreateFrame.h"
+#include "MainCode/Script/TCrtRandom.h"
 #include "support/FieldFixture.h"
 
 namespace {
@@ -26,6 +27,15 @@ TEST(FieldScene, StartsWhiteWithoutMusicCameraOrPlayer) {
     EXPECT_EQ(scene.GetCameraTarget()->GetParent(), nullptr);
     EXPECT_EQ(scene.GetPlayer(), nullptr);
     EXPECT_EQ(scene.FindCharacter(0), nullptr);
+}
+
+TEST(FieldScene, AStartShiftsThePlayerALittleOnXAndZOnly) {
+    TCrtRandom::Seed(1);  // draws 41, then 18467
+    const D3DXVECTOR3 p = TFieldScene::StartShift({10, 5, -3});
+    EXPECT_FLOAT_EQ(p.x, 10 + 0.02f + 0.03f * (18467 / 32767.0f));
+    EXPECT_EQ(p.y, 5);
+    EXPECT_FLOAT_EQ(p.z, -3 + 0.02f + 0.03f * (41 / 32767.0f));
+    TCrtRandom::Seed(1);
 }
 
 }  // namespace
