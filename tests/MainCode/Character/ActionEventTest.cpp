@@ -100,6 +100,9 @@ TEST_F(ActionEventTest, EveryStrikeCodeSpawnsItsEffectsAndAttacksFromTheCatalogu
     for (int c : {11000, 11001, 11002, 11004, 11005, 11010, 11011, 11012, 11013, 11020, 11021, 11022, 11023, 11024,
                   11025, 11026})
         codes.push_back(c);
+    for (int c : {10030, 10031, 10033, 10034, 10036, 10040, 10041, 10042, 10050, 10051, 10053, 10055, 10056, 11030,
+                  11031, 11033, 11034, 11040, 11041, 11042, 11050, 11051, 11053, 11055})
+        codes.push_back(c);
     for (int code : codes) {
         const std::size_t effects = manager->GetLiveCount();
         striker->Fire(code);
