@@ -223,6 +223,8 @@ protected:
     bool DispatchSkillShotCode(const ActionContext& a, int code);
     // The skill codes of missiles, stones, earth fangs, heals, pillars, spreads and thunder.
     bool DispatchSkillMissileCode(const ActionContext& a, int code);
+    // Codes 50000 to 50028 (50021 is the enemies' own, after this).
+    bool DispatchHighCode(const ActionContext& a, int code);
     // LaunchAttack of an id the hit table is asked for; an id it lacks is noted once (and
     // takes the definition of id 0).
     TCountedPtr<THitVolume> LaunchCheckedAttack(int attackId, TFrame8* parent, const D3DXVECTOR3* position);

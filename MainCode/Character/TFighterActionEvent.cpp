@@ -152,7 +152,7 @@ void TFighter::DispatchActionEvent(const TPatternRecord& record) {
     const int code = record.actionCode;
     const bool known = code < 10000   ? DispatchStrikeCode(a, code)
                        : code < 50000 ? DispatchSkillShotCode(a, code) || DispatchSkillMissileCode(a, code)
-                                      : false;
+                                      : DispatchHighCode(a, code);
     if (!known) NoteUnknownOnce("action code", record.actionCode);
 }
 
@@ -613,6 +613,128 @@ bool TFighter::DispatchSkillMissileCode(const ActionContext& a, int code) {
             PlaySe(507);
             return true;
         }
+        default: return false;
+    }
+}
+
+bool TFighter::DispatchHighCode(const ActionContext& a, int code) {
+    const V& p = a.p;
+    const V& f = a.front;
+    const Colour dark{{0.25f, 0, 0.5f, 1}};
+    const auto sign = [](std::uint32_t r) { return r & 1 ? 1.0f : -1.0f; };
+    const auto nearby = [&] {
+        const std::uint32_t r1 = TRandom::Next31();
+        const std::uint32_t r2 = TRandom::Next31();
+        const auto axis = [&](std::uint32_t r) {
+            return static_cast<float>(static_cast<int>(r & 127) - 64) * 0.033333335f + sign(r);
+        };
+        return V(axis(r1), 0, axis(r2));
+    };
+    if (code >= 50004 && code <= 50006) {
+        TEffect* burst = a.Spawn(51, a.head + static_cast<float>(code - 50003) * f, V(0, 0, 1), dark);
+        if (burst) a.Attack(50003, burst->GetRoot().Get(), nullptr);
+        return true;
+    }
+    if (code >= 50008 && code <= 50015) {
+        const V q = p + static_cast<float>(code - 50008) * f;
+        a.SetOwner(a.Spawn(218, q, f));
+        a.Spawn(55, q, f);
+        const V at = q + V(0, 0.3f, 0);
+        a.Attack(50004, GetReferenceFrame(), &at);
+        PlaySe(504);
+        return true;
+    }
+    if (code >= 50017 && code <= 50019) {
+        const float k = code == 50017 ? 1.0f : code == 50018 ? 3.0f : 5.0f;
+        a.EarthFang(214, p + k * f, f, 3304);
+        return true;
+    }
+    if (code >= 50022 && code <= 50026) {
+        const V q = p + static_cast<float>(code - 50022) * f;
+        a.Thunder(q);
+        a.Spawn(600, q, f, dark, V(0.6f, 0.6f, 0.6f));
+        a.Spawn(904, q, f, dark);
+        PlaySe(507);
+        return true;
+    }
+    switch (code) {
+        case 50000: {
+            V w;
+            leftWeaponFrame_->GetWorldPosition(&w);
+            a.Shot(404, V(0, 0, 1), kWhite, V(1, 1, 1), new TAimedDriftMover(w, -f, 0.15f, 0), 40, 50000);
+            a.Spawn(21, w);
+            PlaySe(402);
+            return true;
+        }
+        case 50001:
+            for (int i = 0; i < 5; ++i) {
+                const float s1 = sign(TRandom::Next31());
+                const float s2 = sign(TRandom::Next31());
+                const float x = static_cast<float>(static_cast<int>(TRandom::Next31() & 127) - 64) * 0.125f + s1;
+                const float z = static_cast<float>(static_cast<int>(TRandom::Next31() & 127) - 64) * 0.125f + s2;
+                const float h = static_cast<float>(TRandom::Next31() & 127) * 0.020833334f + 3;
+                const float v = static_cast<float>(TRandom::Next31() & 127) * 0.00083333335f + 0.1f;
+                const V start = p - V(0, 0.4f, 0) + V(x, h, z);
+                const int life = static_cast<int>(h / v);
+                TShotEffect* meteor =
+                    a.Shot(504, V(0, 1, 0), kWhite, V(1, 1, 1), new TDriftMover(start, V(0, 1, 0), v, 0), life, 50001);
+                a.Companion(meteor, 327, life, 0.3f);
+            }
+            return true;
+        case 50002:
+        case 50003: {
+            const bool four = code == 50002;
+            V d = a.Turned(four ? 0.7853982f : -1.0471976f);
+            for (int i = 0; i < (four ? 4 : 3); ++i) {
+                d = ActionContext::TurnedFrom(d, four ? 1.5707964f : 0.5235988f);
+                TFrameMoverHandle mover(new TDriftMover(a.HeadStart(d), -d, 0.1f, 0));
+                auto* shot = dynamic_cast<TShotEffect*>(a.Spawn(four ? 402 : 403, V(0, 0, 0), V(0, 1, 0)));
+                if (!shot) continue;
+                shot->OrientBullets(-d);
+                shot->RollBullets(0, 0, 1, static_cast<float>(TRandom::Next()));
+                shot->SetMover(mover);
+                shot->SetLifetime(30);
+                shot->SetAttack(LaunchCheckedAttack(four ? 2200 : 3200, shot->GetLeadFrame(), nullptr));
+            }
+            a.Muzzle(3, 508);
+            return true;
+        }
+        case 50007:
+            for (int i = 0; i < 3; ++i) {
+                const V offset = nearby();
+                const float height = static_cast<float>(TRandom::Next31() & 127) * 0.033333335f + 5;
+                const float speed = static_cast<float>(TRandom::Next31() & 127) * 0.001f + 0.1f;
+                ShootFireBolt(offset, height, speed);
+            }
+            return true;
+        case 50016: {
+            a.Spawn(123, p + V(0, 0.02f, 0), f, kWhite, V(2, 2, 2));
+            a.Spawn(53, p, f);
+            const V at = p + V(0, 0.5f, 0);
+            a.Attack(50005, GetReferenceFrame(), &at);
+            PlaySe(508);
+            return true;
+        }
+        case 50020:
+            for (float theta : {45 * 0.01745329f, -45 * 0.01745329f}) {
+                const V d = a.Turned(theta);
+                a.EarthFang(214, p + 2 * d, d, 3304);
+            }
+            return true;
+        case 50021:
+            // The enemies' own code: they handle it after this.
+            return true;
+        case 50027:
+            for (int i = 0; i < 2; ++i) {
+                const V q = p + nearby();
+                a.Thunder(q);
+                a.Spawn(904, q, f, dark);
+                PlaySe(507);
+            }
+            return true;
+        case 50028:
+            a.SetOwner(a.Spawn(224, p + V(0, 0.01f, 0), f, kWhite, V(1.5f, 1.5f, 1.5f)));
+            return true;
         default: return false;
     }
 }

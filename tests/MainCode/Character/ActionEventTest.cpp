@@ -103,6 +103,8 @@ TEST_F(ActionEventTest, EveryStrikeCodeSpawnsItsEffectsAndAttacksFromTheCatalogu
     for (int c : {10030, 10031, 10033, 10034, 10036, 10040, 10041, 10042, 10050, 10051, 10053, 10055, 10056, 11030,
                   11031, 11033, 11034, 11040, 11041, 11042, 11050, 11051, 11053, 11055})
         codes.push_back(c);
+    for (int c = 50000; c <= 50028; ++c)
+        if (c != 50021) codes.push_back(c);
     for (int code : codes) {
         const std::size_t effects = manager->GetLiveCount();
         striker->Fire(code);
@@ -144,6 +146,21 @@ TEST_F(ActionEventTest, StrikeCodesLaunchTheirAttacksAndSoundsInOrder) {
     striker->Fire(10005);
     EXPECT_EQ(striker->GetAttackObjects().size(), 10u);
     EXPECT_TRUE(striker->sounds.empty());
+
+    // A heal; thunder rows sound once per strike.
+    striker->Fire(10040);
+    EXPECT_EQ(striker->GetHp(), 100);
+    striker->sounds.clear();
+    striker->Fire(50027);
+    striker->Fire(10055);
+    EXPECT_EQ(striker->sounds, (std::vector<int>{507, 507, 507}));
+
+    // Homing missiles without an enemy in range spawn nothing.
+    const std::size_t effects = manager->GetLiveCount();
+    striker->sounds.clear();
+    striker->Fire(11032);
+    EXPECT_EQ(manager->GetLiveCount(), effects);
+    EXPECT_TRUE(TFighter::NotedUnknowns().empty()) << Notes();
 }
 
 TEST_F(ActionEventTest, AnUnknownCodeDoesNothingAndIsNotedOnce) {
