@@ -147,6 +147,13 @@ public:
     void ResetCommands();
     // table folder + "char/" + the hero definition's sound-set name + suffix + ".tbl".
     static std::string MakeCharTablePath(int memberIndex, const std::string& suffix);
+    // Moves the costume triangles (those with a corner in the costume's texture cell) to the
+    // end of the index list, the last of them first, and points the costume at the played
+    // member's textures.
+    static void ScanMeshColourRegion(TMesh8& mesh);
+    // The voice a skill move's action code plays for the member (one draw of the generator
+    // for the codes with variants).
+    static int ChooseActionVoice(int memberIndex, int actionCode);
 
     int GetMemberIndex() const { return memberIndex_; }
     bool IsBattleBodyOn() const { return battleBodyOn_; }
