@@ -283,16 +283,6 @@ void TPartyMember::DrawHud() {
     services.NoticeDraw(host_);
 }
 
-void TPartyMember::UseTownBody() {
-    // Temporary: the town model without weapons comes with the bodies and sounds.
-    battleBodyOn_ = false;
-}
-
-void TPartyMember::UseBattleBody() {
-    // Temporary: the battle model comes with the bodies and sounds.
-    battleBodyOn_ = true;
-}
-
 void TPartyMember::SpawnAttackHitEffects(TFighter*, int, int, bool) {
     // Temporary: the hit effects of the party's attacks come with the hit reactions.
 }

@@ -7,6 +7,8 @@
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/THrdefTable.h"
+#include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Data/TItemPresentation.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "pro_common/code/dx/dx8/3d/TMeshFile.h"
@@ -105,4 +107,41 @@ void TPartyMember::ScanMeshColourRegion(TMesh8& mesh) {
     }
     const TGameData* data = GetGameData();
     SetCostumeTexture(data ? data->GetMemberIndex() : 0, mesh);
+}
+
+void TPartyMember::SwapModel(const std::string& name) {
+    const std::string oldName = model_ ? model_->GetName() : frame_->GetName();
+    if (model_) frame_->RemoveMesh(model_);
+    model_ = nullptr;
+    patternInfo_ = TPatternInfo(name + ".pat");
+    TMesh8 mesh = TMesh8::Load(GetFolder() + name + ".tob");
+    ScanMeshColourRegion(mesh);
+    mesh.SetName(oldName);
+    mesh.SetMaterialPreset(kModelPreset, -1);
+    frame_->AddMesh(mesh);
+    model_ = frame_->FindMesh(oldName, false);
+}
+
+void TPartyMember::UseTownBody() {
+    if (!battleBodyOn_) return;
+    battleBodyOn_ = false;
+    SwapModel(FindHrdef(memberIndex_).model);
+    for (TFrame8* hand : {leftWeaponFrame_.Get(), rightWeaponFrame_.Get()})
+        if (hand->GetParent()) hand->Detach();
+}
+
+void TPartyMember::UseBattleBody() {
+    if (battleBodyOn_) return;
+    battleBodyOn_ = true;
+    const int weaponId = GetWeaponId();
+    const int kind = FindWepon(weaponId).kind;
+    // Only the kinds that share the member's own models come back to a battle body here; the
+    // other kinds' members are built anew with each map.
+    const char* name = memberIndex_ == 0 ? (kind == 2 ? "hero02" : "hero01") : (kind == 2 ? "heroine02" : "heroine01");
+    SwapModel(name);
+    // The hands the town body took off go back on.
+    for (const TCountedPtr<TFrame8>& hand : {leftWeaponFrame_, rightWeaponFrame_})
+        if (!hand->GetParent()) frame_->AddChild(hand);
+    SetWeaponModels(weaponId);
+    // Temporary: the accessories' models come with equipment and derived stats.
 }

@@ -76,6 +76,7 @@ protected:
         std::vector<THrdefRecord> heroes(2);
         heroes[0].id = 0;
         heroes[0].characterTables = "orlo";
+        heroes[0].model = "hero00";
         heroes[1].id = 1;
         heroes[1].characterTables = "sela";
         kvtest::WriteTable(dir / "tbl/hrdef.tbl", heroes);
@@ -92,7 +93,7 @@ protected:
                                             kvtools::BuildMesh(kvtools::MakeBox("blade", 0.1f, 0.1f, 1.0f))));
         ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/sword01.msh",
                                             kvtools::BuildMesh(kvtools::MakeTrailStrip("sword01", 8))));
-        for (const char* model : {"hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
+        for (const char* model : {"hero00", "hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
                                   "heroine06", "hero07", "heroine08"})
             WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),
                          std::vector<kvtools::PatternMotion>(20, Frames(2)));
@@ -222,6 +223,26 @@ TEST_F(PartyTest, ControlModesAndSkillActions) {
     EXPECT_TRUE(m->IsAirborne());
     m->SetControlMode(16);
     EXPECT_TRUE(m->IgnoresShots());
+}
+
+TEST_F(PartyTest, TheTownBodyIsThePlainModelWithoutWeaponFrames) {
+    auto m = Make(0, 0);
+    TMesh8* battleModel = m->GetModel();
+    ASSERT_NE(battleModel, nullptr);
+    const std::string meshName = battleModel->GetName();
+    m->UseTownBody();
+    EXPECT_FALSE(m->IsBattleBodyOn());
+    EXPECT_EQ(m->GetModel()->GetName(), meshName);
+    EXPECT_EQ(m->GetFramePtr()->GetMeshes().size(), 1u);
+    EXPECT_EQ(m->GetLeftWeaponFrame()->GetParent(), nullptr);
+    EXPECT_EQ(m->GetRightWeaponFrame()->GetParent(), nullptr);
+    TMesh8* townModel = m->GetModel();
+    m->UseTownBody();
+    EXPECT_EQ(m->GetModel(), townModel) << "a second switch changes nothing";
+    m->UseBattleBody();
+    EXPECT_TRUE(m->IsBattleBodyOn());
+    EXPECT_EQ(m->GetFramePtr()->GetMeshes().size(), 1u);
+    EXPECT_EQ(m->GetLeftWeaponFrame()->GetParent(), m->GetFramePtr());
 }
 
 TEST_F(PartyTest, TheLockTargetLasts200Ticks) {
