@@ -6,16 +6,74 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 
 #include "MainCode/Character/Subset/TPatternInfo.h"
 #include "MainCode/Character/Subset/TWeponState.h"
 #include "MainCode/Character/TCharacter.h"
+#include "MainCode/Effect/TEffectCharacter.h"
 #include "MainCode/Field/THitTable.h"
 #include "MainCode/Field/THitVolume.h"
 
+// What a hit volume does to its victim, before the victim reacts.
+struct THitResult {
+    int hitType = 0;  // 1, 2, 4, 8 or 16 react; any other value does not
+    int element = 0;
+    int weaponKind = -1;
+    int knockBits = 0;  // 0x20, 0x40: knocked down
+    bool magic = false;
+    bool turnToVolume = false;
+    bool flag0x200 = false;
+    int damage = 0;
+    float motionRate = 1.0f;
+    float knockDivisor = 120.0f;
+    float launchSpeed = 0.05f;
+};
+
+class TFighter;
+
+// The fighter as the effects that act for it see it.
+class TFighterEffectLink : public TEffectCharacter {
+public:
+    explicit TFighterEffectLink(TFighter* fighter) : fighter_(fighter) {}
+    int GetObjectId() const override;
+    D3DXVECTOR3* GetPosition(D3DXVECTOR3* out) const override;
+    TFrame8* GetFrame() const override;
+    TFrame8* GetReferenceFrame() const override;
+    float GetSize() const override;
+    void PlaySe(int soundId) override;
+    // Held in place while control mode 16 runs.
+    bool IsHeld() const override;
+    TCountedPtr<THitVolume>& LaunchAttack(TCountedPtr<THitVolume>& out, std::uint16_t attackId, TFrame8* frame,
+                                          const D3DXVECTOR3* position) override;
+
+private:
+    TFighter* fighter_;
+};
+
 class TFighter : public TCharacter {
 public:
+    // The control mode of a fighter held in place by a hold effect.
+    static constexpr int kHoldMode = 16;
+
+    // Hit flags of a hit definition.
+    static constexpr int kHitLaunch = 0x04;
+    static constexpr int kHitStagger = 0x08;
+    static constexpr int kHitBlowAway = 0x10;
+    static constexpr int kHitKnockDown = 0x20;
+    static constexpr int kHitKnockDown2 = 0x40;
+    static constexpr int kHitTurnToVolume = 0x80;
+    static constexpr int kHitMagic = 0x100;
+    static constexpr int kHit0x200 = 0x200;
+    // Reaction levels, and the hit strengths compared with them.
+    static constexpr int kLevelNormal = 1;
+    static constexpr int kLevelFlinch = 10;
+    static constexpr int kLevelStaggered = 100;
+    static constexpr int kLevelDown = 1000;
+    static constexpr int kLevelAirborne = 100000;
+    static constexpr int kLevelBlownAway = 1000000;
+
     // Blink duration of a blink that lasts until the pattern's blink flag falls.
     static constexpr int kEndlessBlink = 2147483647;
     static constexpr float kBlinkAlphaLow = 0.1f;
@@ -47,7 +105,31 @@ public:
     virtual float GetDarkRate() { return rates_[5]; }
     // Weapon frames, attacks, blink and the voice cool-down, once per tick after the step.
     virtual void PostUpdate();
+    // The victim's side of a hit: the attacker turns to it, the result is computed, the victim
+    // turns to the source, reacts by hit type, the attacker learns of it and the hit sounds.
     virtual void ReceiveHit(THitVolume* volume);
+    virtual void ComputeHitResult(THitVolume* volume, THitResult* result);
+    static int GetHitStrength(int flags);
+    // The reactions by hit type. The base only takes the damage; party members and enemies
+    // replace them with their own (effects, resistance, reaction level, control mode).
+    virtual void React1(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                        float knockDivisor, int damage);
+    virtual void React2(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                        float knockDivisor, int damage);
+    virtual void React4(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                        float knockDivisor, float launchSpeed, int damage);
+    virtual void React8(int element, int weaponKind, int knockBits, int strength, bool flag0x200, bool fromFront,
+                        float motionRate, float knockDivisor, int damage);
+    virtual void React16(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                         float knockDivisor, int damage);
+    virtual void PlayHitSe(int damage, int hitType, int weaponKind, bool magic);
+    // A hit while airborne: lifts once per tick and holds the falling motion back.
+    virtual void Juggle();
+    virtual void Launch(float power);
+    // Hit effects at the head, facing as the fighter does.
+    void SpawnEffectRaised(int effectId);
+    void SpawnElementHitEffect(int element);
+    void SpawnHitEffects(int element);
     // An attacker that lands a hit turns to face its victim.
     virtual bool TurnsToVictim() { return true; }
     // Every attack of this fighter tests the other character (never the fighter itself).
@@ -99,6 +181,13 @@ public:
     TCountedPtr<THitVolume> LaunchAttack(int attackId, TFrame8* parent = nullptr,
                                          const D3DXVECTOR3* position = nullptr);
     void ClearAttackObjects();
+    // A burning bolt falling at a slant near the fighter, from height above the ground at the
+    // offset (its y unused), speed units per tick, carrying its own attack.
+    void ShootFireBolt(const D3DXVECTOR3& offset, float height, float speed);
+    TEffectCharacter* GetEffectLink() { return &effectLink_; }
+    // The unknown action codes, effect ids and attack ids the dispatcher met ("unknown
+    // effect id 12"), each noted once in the debug log.
+    static std::set<std::string>& NotedUnknowns();
     // The position raised by the size: where projectiles and sparks start.
     D3DXVECTOR3 GetHeadPosition() const;
 
@@ -121,6 +210,8 @@ public:
     int GetReactionLevel() const { return reactionLevel_; }
     void SetReactionLevel(int level) { reactionLevel_ = level; }
     int GetReactionCounter() const { return reactionCounter_; }
+    bool IsStunned() const { return stunned_; }
+    void SetStunned(bool stunned) { stunned_ = stunned; }
     int GetBlinkDuration() const { return blinkDuration_; }
     float GetBlinkAlpha() const { return blinkAlpha_; }
     int GetComboDamage() const { return comboDamage_; }
@@ -133,6 +224,19 @@ public:
     int GetBestGroundHits() const { return bestGroundHits_; }
 
 protected:
+    struct ActionContext;
+    // The codes of weapon strikes and small effects; false for a code it does not know.
+    bool DispatchStrikeCode(const ActionContext& a, int code);
+    // The skill codes of shots, fans, pillars and blasts (10000 to 11026).
+    bool DispatchSkillShotCode(const ActionContext& a, int code);
+    // The skill codes of missiles, stones, earth fangs, heals, pillars, spreads and thunder.
+    bool DispatchSkillMissileCode(const ActionContext& a, int code);
+    // Codes 50000 to 50028 (50021 is the enemies' own, after this).
+    bool DispatchHighCode(const ActionContext& a, int code);
+    // LaunchAttack of an id the hit table is asked for; an id it lacks is noted once (and
+    // takes the definition of id 0).
+    TCountedPtr<THitVolume> LaunchCheckedAttack(int attackId, TFrame8* parent, const D3DXVECTOR3* position);
+
     // The event fields of a pattern record, each with its rising-edge flag.
     enum EventEdge { kBodyAttackEdge, kActionEdge, kBlinkEdge, kSeEdge, kVoiceEdge, kShakeEdge, kEdgeCount };
 
@@ -172,5 +276,7 @@ protected:
     bool edges_[kEdgeCount] = {};
 
 private:
+    TFighterEffectLink effectLink_{this};
+
     void MakeWeaponFrames(const std::string& name);
 };

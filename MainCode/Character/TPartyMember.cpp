@@ -181,17 +181,6 @@ void TPartyMember::SnapToGround() {
     SetPosition(D3DXVECTOR3(p.x, p.y - 0.02f, p.z));
 }
 
-void TPartyMember::PlaySe(int soundId) {
-    // Temporary: the footstep variants by ground and their dust come with the bodies and
-    // sounds; until then the id plays as it is.
-    if (TSoundCache* cache = seSet_.GetCache()) cache->Restart(static_cast<unsigned>(soundId));
-}
-
-void TPartyMember::PlayVoice(int voiceId) {
-    // Temporary: the voice cool-down and the voice choices come with the bodies and sounds.
-    if (TSoundCache* cache = voiceSet_.GetCache()) cache->Restart(static_cast<unsigned>(voiceId));
-}
-
 void TPartyMember::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
     SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
 }
@@ -308,20 +297,6 @@ void TPartyMember::DrawHud() {
     services.NoticeDraw(host_);
 }
 
-void TPartyMember::UseTownBody() {
-    // Temporary: the town model without weapons comes with the bodies and sounds.
-    battleBodyOn_ = false;
-}
-
-void TPartyMember::UseBattleBody() {
-    // Temporary: the battle model comes with the bodies and sounds.
-    battleBodyOn_ = true;
-}
-
-void TPartyMember::PlayDeathVoice() {
-    // Temporary: the death voice comes with the bodies and sounds.
-}
-
 void TPartyMember::SpawnAttackHitEffects(TFighter*, int, int, bool) {
     // Temporary: the hit effects of the party's attacks come with the hit reactions.
 }
@@ -338,10 +313,6 @@ void TPartyMember::SetLeftWeapon(const TCountedPtr<TWeponInstance>& weapon) {
 void TPartyMember::SetRightWeapon(const TCountedPtr<TWeponInstance>& weapon) {
     // Temporary: as the left hand.
     rightWeapon_ = weapon;
-}
-
-void TPartyMember::PlayActionVoice(int) {
-    // Temporary: the action voices come with the bodies and sounds.
 }
 
 bool TPartyMember::IsHighAboveGround() { return std::fabs(GetPosition().y - groundHeight_) > 1.4f; }

@@ -110,8 +110,12 @@ public:
     // The operations the party member adds.
     virtual bool UpdateInBattle();
     virtual void UpdateInTown();
+    // The plain model without weapons in its hands (town maps) and the weapon kind's model with
+    // them (battle maps); each does nothing when that body is on.
     virtual void UseTownBody();
     virtual void UseBattleBody();
+    // The hands' weapon models for the weapon id's kind (the kinds' classes give them).
+    virtual void SetWeaponModels(int weaponId) { (void)weaponId; }
     virtual void PlayDeathVoice();
     virtual void SpawnAttackHitEffects(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
     virtual void DrawHud();
@@ -240,6 +244,20 @@ public:
     void EndMotionThenMode(int mode);
     // table folder + "char/" + the hero definition's sound-set name + suffix + ".tbl".
     static std::string MakeCharTablePath(int memberIndex, const std::string& suffix);
+    // Moves the costume triangles (those with a corner in the costume's texture cell) to the
+    // end of the index list, the last of them first, and points the costume at the played
+    // member's textures.
+    static void ScanMeshColourRegion(TMesh8& mesh);
+    // The voice a skill move's action code plays for the member (one draw of the generator
+    // for the codes with variants).
+    static int ChooseActionVoice(int memberIndex, int actionCode);
+
+protected:
+    // Takes the model mesh off the own frame and puts the named model (prepared, under the old
+    // mesh's name) and its motion patterns in its place.
+    void SwapModel(const std::string& name);
+
+public:
 
     int GetMemberIndex() const { return memberIndex_; }
     bool IsBattleBodyOn() const { return battleBodyOn_; }

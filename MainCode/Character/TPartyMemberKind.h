@@ -39,7 +39,7 @@ public:
     void OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) override;
 
     // The hands' weapon records for the weapon id's kind.
-    void SetWeaponModels(int weaponId);
+    void SetWeaponModels(int weaponId) override;
 
     static constexpr int GetKind() { return Kind; }
     const std::map<std::int32_t, std::int32_t>& GetShortPressMap() const { return shortPress_; }

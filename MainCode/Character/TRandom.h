@@ -36,13 +36,13 @@ public:
     // The same draw shifted right by one bit: a value below 2^31.
     static std::uint32_t Next31() { return Next() >> 1; }
 
-    // The whole state, for whoever must put the generator back as it found it.
     struct State {
         std::array<std::uint32_t, kWords> words{};
         int index = kWords + 1;  // never seeded
     };
-    static State GetState() { return Get(); }
-    static void SetState(const State& state) { Get() = state; }
+    // The whole generator, to be put back as it was (replays and tests that seed it).
+    static State Save() { return Get(); }
+    static void Restore(const State& state) { Get() = state; }
 
 private:
     static constexpr int kNeverSeeded = kWords + 1;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "MainCode/Character/TFighter.h"
 #include "MainCode/Effect/TEffectCharacter.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
@@ -97,8 +98,10 @@ void SetEffectCharacterFinder(TEffectCharacterFinder finder) { Finder() = finder
 TEffectCharacterFinder GetEffectCharacterFinder() { return Finder(); }
 
 TEffectCharacter* FindEffectCharacter(TFieldScene* scene, int objectId) {
-    if (!scene || objectId == -2 || objectId == -1 || !Finder()) return nullptr;
-    return Finder()(scene, objectId);
+    if (!scene || objectId == -2 || objectId == -1) return nullptr;
+    if (Finder()) return Finder()(scene, objectId);
+    auto* fighter = dynamic_cast<TFighter*>(scene->FindCharacter(objectId));
+    return fighter ? fighter->GetEffectLink() : nullptr;
 }
 
 namespace effect_util {

@@ -1,8 +1,6 @@
 // A character as effects see it: found by object id in the field scene, followed, waited on,
-// and made to launch attacks and play sounds in the effect's name.
-// Temporary: a narrow stand-in for what effects call of a fighter, until the fighters answer it
-// themselves (the party members' and enemies' held state included); until then the tests give
-// their own characters.
+// and made to launch attacks and play sounds in the effect's name. Every fighter answers it
+// (TFighter::GetEffectLink); effects never keep one past the tick they found it in.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +30,8 @@ public:
                                                   TFrame8* frame, const D3DXVECTOR3* position) = 0;
 };
 
-// Temporary: how effects find a character by object id until the field scene finds its player
-// and enemies itself; without a finder nothing is found.
+// How effects find a character by object id: the field scene's fighters, unless a finder is set
+// in their place (tests give characters of their own so).
 using TEffectCharacterFinder = TEffectCharacter* (*)(TFieldScene* scene, int objectId);
 void SetEffectCharacterFinder(TEffectCharacterFinder finder);
 TEffectCharacterFinder GetEffectCharacterFinder();

@@ -16,6 +16,7 @@ public:
 
     // An empty handle is refused.
     virtual void SetHitVolume(const TCountedPtr<THitVolume>& volume);
+    void SetAttack(const TCountedPtr<THitVolume>& volume) override { SetHitVolume(volume); }
     // False once the volume has gone inactive (the handle is then let go).
     virtual bool CheckHit();
     int GetOwnerId() const { return ownerId_; }
@@ -79,11 +80,21 @@ public:
     TBurstShot(const TBurstShot& prototype);
     void Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction, TFrame8* parent,
                TFieldScene* scene, const float colour[4]) override;
+    void SetEndScale(const D3DXVECTOR3& scale) override { scaleA_ = scale; }
+    void SetEndColor(const RGBA& c) override { SetColour(colourA_, c); }
+    void SetEndColor2(const RGBA& c) override { SetColour(colourB_, c); }
 
 protected:
     void OnFinish() override;
 
 private:
+    static void SetColour(float (&out)[4], const RGBA& c) {
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = c.a;
+    }
+
     TFieldScene* scene_ = nullptr;
     int spawnIdA_, spawnIdB_;
     int soundId_;

@@ -18,6 +18,7 @@ public:
     virtual void Hide();
 
     TFrame8* GetFrame() const { return frame_.Get(); }
+    TCountedPtr<TFrame8> GetFrameHandle() const { return frame_; }
     TMesh8* GetMesh() const { return mesh_; }
     const float* GetColour() const { return colour_; }
 

@@ -9,6 +9,8 @@
 #include "MainCode/Character/TFrameMover.h"
 #include "MainCode/Effect/TShotBullet.h"
 
+class THitVolume;
+
 class TShotEffect : public TEffect {
 public:
     ~TShotEffect() override;
@@ -17,6 +19,31 @@ public:
                TFieldScene* scene, const float colour[4]) override;
     // Takes ownership; a null mover is refused (the one held stays).
     virtual void SetMover(TFrameMover* mover);
+    // Takes the handle's mover (the handle is left empty); an empty handle leaves the shot
+    // without one.
+    void SetMover(TFrameMoverHandle& handle);
+
+    // Scale and colour of the first end burst, colour of the second: only the bursting shots
+    // have them.
+    virtual void SetEndScale(const D3DXVECTOR3&) {}
+    virtual void SetEndColor(const RGBA&) {}
+    virtual void SetEndColor2(const RGBA&) {}
+    // The attack that rides on the shot; only the hitting shots keep it.
+    virtual void SetAttack(const TCountedPtr<THitVolume>&) {}
+    // The first bullet's frame (null for a shot without bullets).
+    TFrame8* GetLeadFrame() { return GetBulletCount() ? GetBullet(0)->GetFrame() : nullptr; }
+    TCountedPtr<TFrame8> GetLeadFrameHandle() {
+        return GetBulletCount() ? GetBullet(0)->GetFrameHandle() : TCountedPtr<TFrame8>();
+    }
+
+    // Every bullet faces the direction (up (0, 1, 0)).
+    void OrientBullets(const D3DXVECTOR3& direction) {
+        for (std::size_t i = 0; i < GetBulletCount(); ++i) GetBullet(i)->GetFrame()->SetDirection(direction, D3DXVECTOR3(0, 1, 0));
+    }
+    // Every bullet turns about the axis in its own axes.
+    void RollBullets(float ax, float ay, float az, float angle) {
+        for (std::size_t i = 0; i < GetBulletCount(); ++i) GetBullet(i)->GetFrame()->Rotate(D3DXVECTOR3(ax, ay, az), angle, true);
+    }
 
     virtual std::size_t GetBulletCount() const = 0;
     virtual TShotBullet* GetBullet(std::size_t i) = 0;

@@ -76,6 +76,7 @@ protected:
         std::vector<THrdefRecord> heroes(2);
         heroes[0].id = 0;
         heroes[0].characterTables = "orlo";
+        heroes[0].model = "hero00";
         heroes[1].id = 1;
         heroes[1].characterTables = "sela";
         kvtest::WriteTable(dir / "tbl/hrdef.tbl", heroes);
@@ -95,7 +96,7 @@ protected:
         for (const char* status : {"poison", "sickness", "confusion", "fear", "slow", "silence", "boost"})
             ASSERT_TRUE(kvtools::WriteFileBytes(dir / (std::string("effect/icon_status_") + status + ".msh"),
                                                 kvtools::BuildMesh(kvtools::MakeBox(status, 1, 1, 1))));
-        for (const char* model : {"hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
+        for (const char* model : {"hero00", "hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
                                   "heroine06", "hero07", "heroine08"})
             WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),
                          std::vector<kvtools::PatternMotion>(20, Frames(2)));

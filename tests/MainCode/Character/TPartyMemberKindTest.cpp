@@ -295,11 +295,11 @@ TEST_F(Kind0Test, HitsOfCodes4And5HoldTheVictimInARing) {
     // The folders and the generator (the ring's fragments draw from it) go back as found.
     struct Globals {
         std::string effects = TEffect::GetFolder(), frames = TFrame8::GetFramePath();
-        TRandom::State random = TRandom::GetState();
+        TRandom::State random = TRandom::Save();
         ~Globals() {
             TEffect::SetFolder(effects);
             TFrame8::SetFramePath(frames);
-            TRandom::SetState(random);
+            TRandom::Restore(random);
         }
     } restore;
     TEffect::SetFolder("effect/");

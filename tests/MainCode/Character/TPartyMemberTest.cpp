@@ -138,6 +138,26 @@ TEST_F(PartyTest, ControlModesAndSkillActions) {
     EXPECT_TRUE(m->IgnoresShots());
 }
 
+TEST_F(PartyTest, TheTownBodyIsThePlainModelWithoutWeaponFrames) {
+    auto m = Make(0, 0);
+    TMesh8* battleModel = m->GetModel();
+    ASSERT_NE(battleModel, nullptr);
+    const std::string meshName = battleModel->GetName();
+    m->UseTownBody();
+    EXPECT_FALSE(m->IsBattleBodyOn());
+    EXPECT_EQ(m->GetModel()->GetName(), meshName);
+    EXPECT_EQ(m->GetFramePtr()->GetMeshes().size(), 1u);
+    EXPECT_EQ(m->GetLeftWeaponFrame()->GetParent(), nullptr);
+    EXPECT_EQ(m->GetRightWeaponFrame()->GetParent(), nullptr);
+    TMesh8* townModel = m->GetModel();
+    m->UseTownBody();
+    EXPECT_EQ(m->GetModel(), townModel) << "a second switch changes nothing";
+    m->UseBattleBody();
+    EXPECT_TRUE(m->IsBattleBodyOn());
+    EXPECT_EQ(m->GetFramePtr()->GetMeshes().size(), 1u);
+    EXPECT_EQ(m->GetLeftWeaponFrame()->GetParent(), m->GetFramePtr());
+}
+
 TEST_F(PartyTest, TheLockTargetLasts200Ticks) {
     auto m = Make(0, 0);
     WriteFighter("foe", {1}, {1.0f}, {Frames(1)});
