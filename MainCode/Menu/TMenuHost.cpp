@@ -1,0 +1,46 @@
+#include "MainCode/Menu/TMenuHost.h"
+
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TPartyRecord.h"
+#include "MainCode/Script/TScriptStandIn.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
+
+namespace menuhost {
+
+std::int32_t GetMusic(TFieldLoop* host) {
+    // Temporary: the field host's scene is reached through the script hooks until the host
+    // state joins.
+    const standin::TScriptHooks& hooks = standin::ScriptHooks();
+    if (!host || !hooks.getFieldScene || !hooks.getSceneMusic) return -1;
+    TFieldScene* scene = hooks.getFieldScene(host);
+    return scene ? hooks.getSceneMusic(scene) : -1;
+}
+
+// Temporary: the HUD joins the host with the battle display; nothing to refresh until then.
+void RefreshHud(TFieldLoop*) {}
+
+void ChangePlayer(TFieldLoop*, std::int32_t member) {
+    // Temporary: until the host rebuilds its party member, only the played record changes.
+    if (member < 0 || member >= TGameData::kMembers) return;
+    if (TGameData* data = GetGameData()) data->SetMemberIndex(member);
+}
+
+// Temporary: no controlled character stands at a save point until the field's characters join.
+bool IsPlayerTalking(TFieldLoop*) { return false; }
+std::int32_t GetTalkTarget(TFieldLoop*) { return -1; }
+// Temporary: the party record already holds everything while there is no live character.
+void StorePlayer(TFieldLoop*) {}
+
+std::int32_t GetPlayerWeapon(TFieldLoop*) {
+    // Temporary: the equipped weapon of the played record stands for the live character's.
+    TGameData* data = GetGameData();
+    if (!data) return 0;
+    const TPartyRecord* record = data->GetMember(data->GetMemberIndex());
+    return record ? record->weapon : 0;
+}
+
+// Temporary: the window's capture joins with the screens' base; the background stays black.
+void Capture(TGameWnd*, TSprite8&, const std::string&, TLoop*) {}
+void CaptureHost(TGameWnd*, TSprite8&, const std::string&, TFieldLoop*) {}
+
+}  // namespace menuhost

@@ -1,0 +1,35 @@
+// What the menus and the shop, inn and game-over screens ask of the field they were opened
+// over and of the window: the map's music, the controlled character, the HUD and a still
+// picture of the state below.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TFieldLoop;
+class TGameWnd;
+class TLoop;
+class TSprite8;
+
+namespace menuhost {
+
+// The music id of the host's current field scene in the music cache; -1 when it has none.
+std::int32_t GetMusic(TFieldLoop* host);
+// The HUD shows the game data again (after the menu closes).
+void RefreshHud(TFieldLoop* host);
+// The controlled member becomes the one of that party record, rebuilt for its weapon kind.
+void ChangePlayer(TFieldLoop* host, std::int32_t member);
+// The controlled character stands at an object it may interact with (a save point).
+bool IsPlayerTalking(TFieldLoop* host);
+// The object id of that interaction (the save point's id).
+std::int32_t GetTalkTarget(TFieldLoop* host);
+// The controlled character's live state goes into its party record.
+void StorePlayer(TFieldLoop* host);
+// The controlled character's weapon id (the temporary one when set).
+std::int32_t GetPlayerWeapon(TFieldLoop* host);
+// Renders the state (null: the one on top) into the capture texture and makes out show it.
+void Capture(TGameWnd* window, TSprite8& out, const std::string& key, TLoop* state);
+// The same with the host state rendered (the field under the menu).
+void CaptureHost(TGameWnd* window, TSprite8& out, const std::string& key, TFieldLoop* host);
+
+}  // namespace menuhost
