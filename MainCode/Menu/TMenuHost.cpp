@@ -44,3 +44,9 @@ void Capture(TGameWnd*, TSprite8&, const std::string&, TLoop*) {}
 void CaptureHost(TGameWnd*, TSprite8&, const std::string&, TFieldLoop*) {}
 
 }  // namespace menuhost
+
+namespace menuhost {
+// Temporary: no live character until the field's characters join; the party records, which
+// the inn restores as well, are all there is.
+void RestorePlayer(TFieldLoop*) {}
+}  // namespace menuhost

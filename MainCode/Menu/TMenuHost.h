@@ -33,3 +33,8 @@ void Capture(TGameWnd* window, TSprite8& out, const std::string& key, TLoop* sta
 void CaptureHost(TGameWnd* window, TSprite8& out, const std::string& key, TFieldLoop* host);
 
 }  // namespace menuhost
+
+namespace menuhost {
+// The controlled character gets its HP and MP back and its item-use gauge emptied.
+void RestorePlayer(TFieldLoop* host);
+}  // namespace menuhost

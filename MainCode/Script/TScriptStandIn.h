@@ -1,4 +1,4 @@
-// Where the shop and map-event objects hand on what a script asks for: the shop, inn,
+// Where the map-event object hands on what a script asks for: the
 // game-over and scene-change states, map changes, the field scene and its music, and the
 // played character's costume.
 #pragma once
@@ -29,10 +29,6 @@ struct TMapChange {
 // unset hook does nothing, and a field scene without a music hook has no music).
 namespace standin {
 struct TScriptHooks {
-    // window->PushLoop(new TBuyShopLoop(window, ids)), TSellShopLoop(window), TInnLoop(window, host)
-    std::function<void(TGameWnd*, const std::vector<std::int32_t>& ids)> pushBuyShop;
-    std::function<void(TGameWnd*)> pushSellShop;
-    std::function<void(TGameWnd*, TFieldLoop*)> pushInn;
     // window->QueueLoop(new TDieLoop(window, music))
     std::function<void(TGameWnd*, std::int32_t music)> queueDie;
     // window->QueueLoop(TChangeLoop::CreateEvent(window, colour, mode, event, music))
