@@ -148,7 +148,7 @@ TEST(SampleGame, ScreensHaveTheirPicturesAndSounds) {
     std::set<std::uint32_t> music;
     for (const auto& r : Records<TSoundListRecord>("bgm.tbl")) music.insert(r.id);
     const std::pair<const char*, const std::set<std::uint32_t>*> sets[] = {
-        {"subset/speak_se.tbl", &effects}, {"subset/shop_se.tbl", &effects},
+        {"subset/speak_se.tbl", &effects}, {"subset/shop_se.tbl", &effects}, {"subset/menu_se.tbl", &effects},
         {"subset/inn_bgm.tbl", &music},    {"subset/die_bgm.tbl", &music}};
     for (const auto& [set, known] : sets) {
         TTableFile ids(Game(std::string("data/tbl06/") + set));

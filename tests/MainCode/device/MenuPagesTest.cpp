@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "MainCode/Menu/TCharChangeLoop.h"
+#include "MainCode/Menu/TMenuTopLoop.h"
+#include "MainCode/Menu/TOptionLoop.h"
+#include "MenuScreensFixture.h"
+
+namespace {
+
+class MenuPagesTest : public kvtest::MenuScreensTest {
+protected:
+    void SetUp() override {
+        MenuScreensTest::SetUp();
+        Data().NewGame();
+        below = wnd->GetTop();
+        top = new TMenuTopLoop(wnd, nullptr);
+        wnd->PushLoop(top);
+    }
+    bool Selecting() {
+        return RunUntil([&] { return Top<TMenuTopLoop>() == top && top->IsSelecting(); });
+    }
+    void MoveTo(int entry) {
+        while (top->GetCursor() != entry) Press(VK_DOWN);
+    }
+
+    TLoop* below = nullptr;
+    TMenuTopLoop* top = nullptr;
+};
+
+TEST_F(MenuPagesTest, TheColumnWrapsAndTheMenuCloses) {
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(top->GetCursor(), 0);
+    EXPECT_EQ(top->GetEntryX(7), 72);
+    EXPECT_FLOAT_EQ(top->GetDim(), 0.5f);
+    Press(VK_UP);
+    EXPECT_EQ(top->GetCursor(), 7);
+    Press(VK_DOWN);
+    EXPECT_EQ(top->GetCursor(), 0);
+    // A direction and A in the same tick move the cursor and open nothing.
+    Tick({VK_DOWN, kA});
+    Tick();
+    EXPECT_EQ(top->GetCursor(), 1);
+    EXPECT_TRUE(top->IsSelecting());
+    // The cursor's entry brightens over ten ticks, the one left dims.
+    for (int i = 0; i < 10; ++i) Tick();
+    EXPECT_FLOAT_EQ(top->GetEntryAlpha(1), 1.0f);
+    EXPECT_FLOAT_EQ(top->GetEntryAlpha(0), 0.5f);
+
+    Press(kMenu);
+    ASSERT_TRUE(RunUntil([&] { return wnd->GetTop() == below; }));
+}
+
+TEST_F(MenuPagesTest, HeldDownRepeatsEveryFifthTick) {
+    ASSERT_TRUE(Selecting());
+    int moves = 0;
+    int last = top->GetCursor();
+    for (int i = 0; i < 30; ++i) {
+        Tick({VK_DOWN});
+        if (top->GetCursor() != last) ++moves;
+        last = top->GetCursor();
+    }
+    // One move on the press, then one every fifth tick once the button has been down through
+    // the whole history of 10 polls.
+    EXPECT_GE(moves, 4);
+    EXPECT_LE(moves, 6);
+}
+
+TEST_F(MenuPagesTest, OptionsChangeTheGameDataAndTheMenuComesBackOnTheEntry) {
+    ASSERT_TRUE(Selecting());
+    MoveTo(5);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TOptionLoop>() && Top<TOptionLoop>()->GetRow() == 0; }));
+    auto* options = Top<TOptionLoop>();
+    EXPECT_EQ(options->GetRowY(3), 256);
+
+    // LEFT held on the minimap row toggles once.
+    ASSERT_TRUE(Data().GetMiniMapState());
+    for (int i = 0; i < 8; ++i) Tick({VK_LEFT});
+    Tick();
+    EXPECT_FALSE(Data().GetMiniMapState());
+    EXPECT_FALSE(options->GetMiniMap());
+
+    // The music row: one level per tick while held, at most 64.
+    Press(VK_DOWN);
+    EXPECT_EQ(options->GetRow(), 1);
+    for (int i = 0; i < 4; ++i) Tick({VK_LEFT});
+    EXPECT_EQ(Data().GetMusicVolume(), 60u);
+    for (int i = 0; i < 6; ++i) Tick({VK_RIGHT});
+    EXPECT_EQ(Data().GetMusicVolume(), 64u);
+    Tick();
+
+    // UP on the minimap row goes to the voice row; DOWN there comes back.
+    Press(VK_UP);
+    EXPECT_EQ(options->GetRow(), 0);
+    Press(VK_UP);
+    EXPECT_EQ(options->GetRow(), 3);
+    for (int i = 0; i < 64; ++i) Tick({VK_LEFT});
+    EXPECT_EQ(Data().GetVoiceVolume(), 0u);
+    Tick();
+    Press(VK_DOWN);
+    EXPECT_EQ(options->GetRow(), 0);
+
+    Press(kB);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(top->GetCursor(), 5);
+}
+
+TEST_F(MenuPagesTest, PartyChangeSwitchesOnlyWhenConfirmed) {
+    ASSERT_TRUE(Selecting());
+    MoveTo(4);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TCharChangeLoop>() && Top<TCharChangeLoop>()->IsChoosing(); }));
+    EXPECT_EQ(Top<TCharChangeLoop>()->GetTarget(), 1);
+    Press(kB);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(Data().GetMemberIndex(), 0);
+
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TCharChangeLoop>() && Top<TCharChangeLoop>()->IsChoosing(); }));
+    Press(VK_DOWN);  // the close row
+    Press(kA);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(Data().GetMemberIndex(), 0);
+
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TCharChangeLoop>() && Top<TCharChangeLoop>()->IsChoosing(); }));
+    Press(kA);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(Data().GetMemberIndex(), 1);
+}
+
+}  // namespace
