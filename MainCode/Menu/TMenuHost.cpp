@@ -50,3 +50,9 @@ namespace menuhost {
 // the inn restores as well, are all there is.
 void RestorePlayer(TFieldLoop*) {}
 }  // namespace menuhost
+
+namespace menuhost {
+// Temporary: the glyph atlas joins the host with the battle display; the ring's counts stay
+// blank until then.
+TSprite8* GetGlyph(TFieldLoop*, char) { return nullptr; }
+}  // namespace menuhost

@@ -38,3 +38,9 @@ namespace menuhost {
 // The controlled character gets its HP and MP back and its item-use gauge emptied.
 void RestorePlayer(TFieldLoop* host);
 }  // namespace menuhost
+
+namespace menuhost {
+// The glyph of the battle display's bitmap font for c ('#' the blank cell), null when the host
+// has none.
+TSprite8* GetGlyph(TFieldLoop* host, char c);
+}  // namespace menuhost

@@ -2,6 +2,7 @@
 
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TCharChangeLoop.h"
+#include "MainCode/Menu/TItemLoop.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MainCode/TGameWnd.h"
@@ -174,10 +175,11 @@ void TMenuTopLoop::StepHighlight(bool instant) {
 
 TLoop* TMenuTopLoop::CreatePage(int entry) {
     switch (entry) {
+        case 0: return new TItemLoop(window_, this);
         case 4: return new TCharChangeLoop(window_, this);
         case 5: return new TOptionLoop(window_, this);
         default:
-            // Temporary: the item, equipment, skill, status, save and end pages join with the
+            // Temporary: the equipment, skill, status, save and end pages join with the
             // HUD, the field's characters and the save screen; until then the entry reopens
             // the column.
             return nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MainCode/Menu/TCharChangeLoop.h"
+#include "MainCode/Menu/TItemLoop.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MenuScreensFixture.h"
@@ -127,6 +128,52 @@ TEST_F(MenuPagesTest, PartyChangeSwitchesOnlyWhenConfirmed) {
     Press(kA);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(Data().GetMemberIndex(), 1);
+}
+
+TEST_F(MenuPagesTest, ItemPageFillsAndEmptiesRingPlaces) {
+    Data().AddItem(2, 4);
+    Data().AddItem(3, 12);
+    ASSERT_TRUE(Selecting());
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TItemLoop>() && Top<TItemLoop>()->IsInRing(); }));
+    auto* page = Top<TItemLoop>();
+    // Place 0 is the empty place: A there does nothing.
+    Press(kA);
+    EXPECT_TRUE(page->IsInRing());
+
+    // A new game holds item 1 in place 1.
+    Press(VK_DOWN);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInRing(); }));
+    EXPECT_EQ(page->GetRingCursor(), 1);
+    EXPECT_NEAR(page->GetPlaceAngle(1), 0.0f, 1e-5f);  // the chosen place is at angle 0
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(page->GetListIds(), (std::deque<std::int32_t>{0, 2, 3}));
+    Press(kA);  // "はずす"
+    ASSERT_TRUE(RunUntil([&] { return page->IsInRing(); }));
+    EXPECT_EQ(Data().GetRingSlot(1)->id, 0);
+    EXPECT_EQ(Data().FindItemStack(1)->count, 5);
+
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(page->GetListIds(), (std::deque<std::int32_t>{1, 2, 3}));
+    Press(VK_DOWN);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInRing(); }));
+    EXPECT_EQ(Data().GetRingSlot(1)->id, 2);
+    EXPECT_EQ(Data().GetRingSlot(1)->count, 4);
+
+    // The next place: the list holds what is not on the ring, without "はずす".
+    Press(VK_DOWN);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInRing(); }));
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(page->GetListIds(), (std::deque<std::int32_t>{1, 3}));
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInRing(); }));
+    Press(kB);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(top->GetCursor(), 0);
 }
 
 }  // namespace
