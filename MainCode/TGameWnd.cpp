@@ -24,6 +24,7 @@ TGameWnd::TGameWnd(DWORD exStyle, const std::string& className, const std::strin
       iconId_(iconId),
       cursorId_(cursorId),
       device_(TD3D8::GetInstance()),
+      sound_(TDSound8::GetInstance()),
       guard_("Quorandel_Kestrovan", title, className) {}
 
 TGameWnd::~TGameWnd() {

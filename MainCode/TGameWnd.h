@@ -49,6 +49,8 @@ public:
     unsigned CountLoops() const { return static_cast<unsigned>(loops_.size()); }
     void TrimLoops(unsigned depth);
     TLoop* GetTop() const { return top_; }
+    // The stack from the top, for whoever inspects a running game.
+    const std::deque<TCountedPtr<TLoop>>& GetLoops() const { return loops_; }
 
     TD3D8* GetDevice() const { return device_; }
     TDSound8* GetSound() const { return sound_; }

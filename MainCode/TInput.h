@@ -81,6 +81,10 @@ public:
 
     // What the states read.
     std::uint32_t GetButtons(int age = 0) const { return age < historyLength_ ? history_[age] : 0; }
+    // The party member holds buttons back for the rest of a tick by rewriting recent words.
+    void SetButtons(int age, std::uint32_t word) {
+        if (age >= 0 && age < historyLength_) history_[age] = word;
+    }
     bool IsHeld(std::uint32_t mask) const { return (GetButtons(0) & mask) != 0; }
     bool IsPressed(std::uint32_t mask) const { return (GetButtons(0) & mask) && !(GetButtons(1) & mask); }
     bool IsEnterPressed() const { return enterNow_ == 1 && enterBefore_ == 0; }

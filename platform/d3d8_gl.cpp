@@ -302,6 +302,7 @@ protected:
                                  static_cast<GLint>(surface.owner ? surface.level : 0));
         const UINT w = surface.desc.Width, h = surface.desc.Height;
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+        gl_.Finish();
         gl_.ReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE,
                        pixels.data());
         UINT bpp = BytesPerPixel(surface.desc.Format);

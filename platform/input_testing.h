@@ -41,7 +41,7 @@ public:
 
     std::array<bool, 256> down{};
     std::array<bool, 256> pressed{};
-    POINT cursor;
+    POINT cursor{};
 };
 
 // The one that lives, or null.

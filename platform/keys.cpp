@@ -73,4 +73,19 @@ int VirtualKeyFromScancode(int sc) {
     }
 }
 
+int VirtualKeyFromName(const std::string& name) {
+    const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+    return sc == SDL_SCANCODE_UNKNOWN ? 0 : VirtualKeyFromScancode(sc);
+}
+
+std::string NameOfVirtualKey(int key) {
+    if (key <= 0) return "";
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        if (VirtualKeyFromScancode(sc) != key) continue;
+        const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+        if (name && *name) return name;
+    }
+    return "";
+}
+
 }  // namespace platform

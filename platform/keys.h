@@ -2,6 +2,8 @@
 // host keyboard's keys to them.
 #pragma once
 
+#include <string>
+
 #include "platform/win32.h"
 
 constexpr int VK_BACK = 0x08;
@@ -71,4 +73,8 @@ constexpr int VK_OEM_ENLW = 0xF4;
 namespace platform {
 // The virtual-key code of an SDL scancode, or 0 for a key the game cannot name.
 int VirtualKeyFromScancode(int scancode);
+// Keys by the host's names of them ("Escape", "F4", "Return", "A"; case does not matter):
+// the code of a name, or 0; the name of a code, or "" for a code no host key gives.
+int VirtualKeyFromName(const std::string& name);
+std::string NameOfVirtualKey(int key);
 }  // namespace platform

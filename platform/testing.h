@@ -11,12 +11,15 @@
 namespace platform {
 
 using TimeSource = std::function<DWORD()>;
+// Milliseconds since 1 January 1970 UTC; GetLocalTime reads a calendar set so without a zone.
+using CalendarSource = std::function<std::int64_t()>;
 using SleepHandler = std::function<void(DWORD)>;
 // Shift-JIS text and caption as the game passed them; the result is the box's answer.
 using MessageBoxSink = std::function<int(HWND, const std::string& text, const std::string& caption, UINT type)>;
 
 void SetTimeSource(TimeSource source);      // empty: the real millisecond clock
 void SetSleepHandler(SleepHandler handler); // empty: really sleep
+void SetCalendarSource(CalendarSource source);  // empty: the host's calendar and zone
 void SetMessageBoxSink(MessageBoxSink sink); // empty: show on screen / standard error
 void SetModuleFileName(const std::string& path);  // empty: the real program path
 
@@ -28,6 +31,16 @@ public:
     virtual void Pump(bool wait) = 0;
 };
 void SetEventSource(EventSource* source);  // null: SDL's events
+// The host's own source, for a source that passes host events on.
+EventSource& HostEventSource();
+// Sees every message posted to the queue (by the host's source or PostMessage) as it is posted.
+using PostObserver = std::function<void(const MSG&)>;
+void SetPostObserver(PostObserver observer);  // empty: none
+
+// The host's millisecond clock and sleep, whatever the hooks above say: for drivers that pace
+// a run on a virtual clock to real time.
+DWORD HostMilliseconds();
+void HostSleep(DWORD milliseconds);
 
 // A clock that moves only when told; Sleep advances it instead of sleeping.
 class FakeClock {

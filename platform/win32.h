@@ -300,6 +300,9 @@ void Sleep(DWORD milliseconds);
 DWORD GetModuleFileNameA(HINSTANCE module, char* buffer, DWORD size);
 HINSTANCE GetModuleHandleA(const char* name);
 void GetLocalTime(SYSTEMTIME* time);
+// The C runtime's calendar time: seconds since 1 January 1970 UTC, from the same calendar as
+// GetLocalTime.
+std::int64_t CrtTime();
 DWORD GetLastError();
 void SetLastError(DWORD code);
 // Only FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM is supported: *buffer

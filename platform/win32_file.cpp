@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/file_testing.h"
 #include "platform/internal/handles.h"
 #include "platform/win32_file.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 struct FileObject : platform::detail::KernelObject {
     int fd = -1;
+    std::string path;
     ~FileObject() override {
         if (fd >= 0) ::close(fd);
     }
@@ -35,6 +38,11 @@ void SetErrorFromErrno(int e) {
         case EBADF: SetLastError(ERROR_INVALID_HANDLE); break;
         default: SetLastError(ERROR_INVALID_PARAMETER); break;
     }
+}
+
+platform::FileWriteFault& WriteFault() {
+    static platform::FileWriteFault fault;
+    return fault;
 }
 
 FileObject* FileFrom(HANDLE h) { return dynamic_cast<FileObject*>(platform::detail::ObjectFromHandle(h)); }
@@ -118,6 +126,7 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD dispositi
     }
     auto* f = new FileObject;
     f->fd = fd;
+    f->path = p;
     SetLastError(ERROR_SUCCESS);
     return platform::detail::RegisterHandle(f);
 }
@@ -153,10 +162,15 @@ BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    DWORD limit = count;
+    if (WriteFault()) {
+        const off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+        limit = std::min(count, WriteFault()(f->path, at < 0 ? 0 : static_cast<std::uint64_t>(at), count));
+    }
     DWORD total = 0;
     const auto* in = static_cast<const char*>(buffer);
-    while (total < count) {
-        const ssize_t n = ::write(f->fd, in + total, count - total);
+    while (total < limit) {
+        const ssize_t n = ::write(f->fd, in + total, limit - total);
         if (n < 0) {
             if (errno == EINTR) continue;
             SetErrorFromErrno(errno);
@@ -165,9 +179,12 @@ BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*)
         }
         total += static_cast<DWORD>(n);
     }
+    if (limit < count) ::_exit(platform::kKilledByFileFault);
     if (written) *written = total;
     return TRUE;
 }
+
+void platform::SetFileWriteFault(FileWriteFault fault) { WriteFault() = std::move(fault); }
 
 DWORD SetFilePointer(HANDLE h, LONG distance, LONG* high, DWORD method) {
     FileObject* f = FileFrom(h);

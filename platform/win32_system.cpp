@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,7 @@ namespace {
 
 platform::TimeSource g_timeSource;
 platform::SleepHandler g_sleepHandler;
+platform::CalendarSource g_calendarSource;
 platform::MessageBoxSink g_messageBoxSink;
 std::string g_moduleFileName;
 thread_local DWORD t_lastError = 0;
@@ -42,8 +44,11 @@ namespace platform {
 
 void SetTimeSource(TimeSource source) { g_timeSource = std::move(source); }
 void SetSleepHandler(SleepHandler handler) { g_sleepHandler = std::move(handler); }
+void SetCalendarSource(CalendarSource source) { g_calendarSource = std::move(source); }
 void SetMessageBoxSink(MessageBoxSink sink) { g_messageBoxSink = std::move(sink); }
 void SetModuleFileName(const std::string& path) { g_moduleFileName = path; }
+DWORD HostMilliseconds() { return RealMilliseconds(); }
+void HostSleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 FakeClock::FakeClock(DWORD start) : now_(start) {
     SetTimeSource([this] { return now_; });
@@ -84,7 +89,7 @@ void Sleep(DWORD milliseconds) {
         g_sleepHandler(milliseconds);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    platform::HostSleep(milliseconds);
 }
 
 DWORD GetModuleFileNameA(HINSTANCE, char* buffer, DWORD size) {
@@ -111,12 +116,24 @@ DWORD GetModuleFileNameA(HINSTANCE, char* buffer, DWORD size) {
 
 HINSTANCE GetModuleHandleA(const char*) { return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x400000)); }
 
+std::int64_t CrtTime() {
+    if (g_calendarSource) return g_calendarSource() / 1000;
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
 void GetLocalTime(SYSTEMTIME* out) {
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const time_t t = system_clock::to_time_t(now);
     tm local{};
-    localtime_r(&t, &local);
+    std::int64_t ms = 0;
+    if (g_calendarSource) {
+        ms = g_calendarSource();
+        const time_t t = static_cast<time_t>(ms / 1000);
+        gmtime_r(&t, &local);
+    } else {
+        ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        const time_t t = static_cast<time_t>(ms / 1000);
+        localtime_r(&t, &local);
+    }
     out->wYear = static_cast<WORD>(local.tm_year + 1900);
     out->wMonth = static_cast<WORD>(local.tm_mon + 1);
     out->wDayOfWeek = static_cast<WORD>(local.tm_wday);
@@ -124,7 +141,7 @@ void GetLocalTime(SYSTEMTIME* out) {
     out->wHour = static_cast<WORD>(local.tm_hour);
     out->wMinute = static_cast<WORD>(local.tm_min);
     out->wSecond = static_cast<WORD>(local.tm_sec);
-    out->wMilliseconds = static_cast<WORD>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    out->wMilliseconds = static_cast<WORD>(ms % 1000);
 }
 
 DWORD GetLastError() { return t_lastError; }

@@ -48,6 +48,7 @@ int g_quitCode = 0;
 bool g_appActive = false;
 int g_cursorCount = 0;
 platform::EventSource* g_eventSource = nullptr;
+platform::PostObserver g_postObserver;
 
 bool Alive(HWND w) { return w && g_windows.count(w) != 0; }
 
@@ -59,6 +60,7 @@ void PostToQueue(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     m.lParam = lParam;
     m.time = timeGetTime();
     g_queue.push_back(m);
+    if (g_postObserver) g_postObserver(m);
 }
 
 LPARAM PackSize(int w, int h) { return static_cast<LPARAM>((static_cast<DWORD>(h & 0xFFFF) << 16) | static_cast<DWORD>(w & 0xFFFF)); }
@@ -181,6 +183,8 @@ bool TakeMessage(MSG* out, HWND w, UINT lo, UINT hi, bool remove) {
 
 namespace platform {
 void SetEventSource(EventSource* source) { g_eventSource = source; }
+EventSource& HostEventSource() { return g_sdlSource; }
+void SetPostObserver(PostObserver observer) { g_postObserver = std::move(observer); }
 }  // namespace platform
 
 namespace platform::detail {

@@ -1,6 +1,7 @@
 #include "tools/FrameDump.h"
 
 #include "pro_common/code/TCommon/my_error.h"
+#include "tools/ErrorText.h"
 #include "pro_common/code/dx/dx8/3d/TAnimTrack8.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 
@@ -49,11 +50,7 @@ bool DumpFrameFile(const std::string& path, Json& out, std::string& error) {
         out = {{"file", path}, {"root", Frame(*root)}};
         return true;
     } catch (const my_error& e) {
-        // The record's last line names what went wrong.
-        const std::string record = e.what();
-        const std::size_t at = record.rfind("error : ");
-        error = at == std::string::npos ? record : record.substr(at + 8);
-        while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
+        error = ErrorText(e);
         return false;
     }
 }

@@ -87,6 +87,25 @@ TMeshFileData MakePlaneGrid(const std::string& name, float width, float depth, s
     return b.Finish();
 }
 
+TMeshFileData MakeRamp(const std::string& name, float width, float height, float depth, ShapeColour colour,
+                       const std::string& texture) {
+    Builder b(name, colour, texture);
+    const float x = width / 2, z = depth / 2;
+    // Low front edge, high back edge, and the back's foot.
+    const std::uint16_t lowL = b.Vertex(-x, 0, -z, 0, 1), lowR = b.Vertex(x, 0, -z, 1, 1);
+    const std::uint16_t highL = b.Vertex(-x, height, z, 0, 0), highR = b.Vertex(x, height, z, 1, 0);
+    const std::uint16_t footL = b.Vertex(-x, 0, z, 0, 0), footR = b.Vertex(x, 0, z, 1, 0);
+    b.Face(lowL, lowR, highR, 0, depth, -height);  // the slope
+    b.Face(lowL, highR, highL, 0, depth, -height);
+    b.Face(lowL, footR, lowR, 0, -1, 0);  // bottom
+    b.Face(lowL, footL, footR, 0, -1, 0);
+    b.Face(footL, highL, highR, 0, 0, 1);  // back
+    b.Face(footL, highR, footR, 0, 0, 1);
+    b.Face(lowL, highL, footL, -1, 0, 0);  // sides
+    b.Face(lowR, footR, highR, 1, 0, 0);
+    return b.Finish();
+}
+
 TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
                          ShapeColour colour, const std::string& texture) {
     Builder b(name, colour, texture);
@@ -122,6 +141,45 @@ TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t sl
             }
         }
     return b.Finish();
+}
+
+TMeshFileData MakeTrailStrip(const std::string& name, std::uint32_t quads, ShapeColour colour,
+                             const std::string& texture) {
+    Builder b(name, colour, texture);
+    const std::uint32_t edges[6] = {0, 0, 1, 0, 1, 1};
+    for (std::uint32_t q = 0; q < quads; ++q)
+        for (std::uint32_t i = 0; i < 6; ++i)
+            b.Vertex(i % 2 == 0 ? 0.0f : 1.0f, 0, -static_cast<float>(q + edges[i]), 0, 0);
+    for (std::uint32_t f = 0; f < quads * 2; ++f) {
+        const auto first = static_cast<std::uint16_t>(f * 3);
+        AddFace(b.mesh, first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2), 0);
+    }
+    return b.Finish();
+}
+
+TMeshFileData CombineShapes(const std::string& name, const std::vector<ShapePart>& parts) {
+    TMeshFileData out;
+    out.name = name;
+    std::vector<MeshVertex> vertices;
+    for (const ShapePart& part : parts) {
+        const auto base = static_cast<std::uint16_t>(vertices.size());
+        const auto firstMaterial = static_cast<std::uint32_t>(out.materials.size());
+        out.materials.insert(out.materials.end(), part.mesh.materials.begin(), part.mesh.materials.end());
+        for (std::uint32_t i = 0; i < part.mesh.vertexCount; ++i) {
+            MeshVertex v = GetVertex(part.mesh, 0, i);
+            v.x += part.x;
+            v.y += part.y;
+            v.z += part.z;
+            vertices.push_back(v);
+        }
+        for (std::uint32_t f = 0; f < part.mesh.faceCount; ++f)
+            AddFace(out, static_cast<std::uint16_t>(base + part.mesh.indices[3 * f]),
+                    static_cast<std::uint16_t>(base + part.mesh.indices[3 * f + 1]),
+                    static_cast<std::uint16_t>(base + part.mesh.indices[3 * f + 2]),
+                    firstMaterial + part.mesh.faceMaterials[f]);
+    }
+    AddKey(out, vertices);
+    return out;
 }
 
 }  // namespace kvtools

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pro_common/code/dx/dx8/3d/TMeshFile.h"
 
@@ -20,8 +21,24 @@ TMeshFileData MakeBox(const std::string& name, float sizeX, float sizeY, float s
 // Centred on the origin at y 0, cellsX by cellsZ cells; uv 0-1 over the whole grid.
 TMeshFileData MakePlaneGrid(const std::string& name, float width, float depth, std::uint32_t cellsX,
                             std::uint32_t cellsZ, ShapeColour colour = {}, const std::string& texture = std::string());
+// A wedge for slopes: width along x (centred), rising from y 0 at z -depth/2 to y height at
+// z +depth/2, with its bottom, back and two side faces.
+TMeshFileData MakeRamp(const std::string& name, float width, float height, float depth, ShapeColour colour = {},
+                       const std::string& texture = std::string());
 // Centred on the origin; slices around y, stacks from pole to pole.
 TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
                          ShapeColour colour = {}, const std::string& texture = std::string());
+
+// A ribbon of quads as a plain triangle list, six vertices a quad and indices in order (the
+// weapon trail rewrites its positions every tick); it starts as a strip along minus z.
+TMeshFileData MakeTrailStrip(const std::string& name, std::uint32_t quads, ShapeColour colour = {},
+                             const std::string& texture = std::string());
+
+// Several shapes as one static mesh: each part moved by its offset, keeping its materials.
+struct ShapePart {
+    TMeshFileData mesh;
+    float x = 0, y = 0, z = 0;
+};
+TMeshFileData CombineShapes(const std::string& name, const std::vector<ShapePart>& parts);
 
 }  // namespace kvtools

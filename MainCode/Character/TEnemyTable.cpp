@@ -11,3 +11,5 @@ bool TEnemyRecord::Read(TFile& file) { return ReadRecordFields(file, *this); }
 void LoadEnemyTable(const std::string& path) { LoadTableIntoMap(path, g_map); }
 
 TEnemyRecord& FindEnemy(std::int32_t typeId) { return g_map[typeId]; }
+
+void FreeEnemyTable() { g_map.clear(); }

@@ -57,3 +57,6 @@ using TEnemyTable = TTable<TEnemyRecord>;
 void LoadEnemyTable(const std::string& path);
 // The record of a type id; a type the table lacks is inserted with the default record.
 TEnemyRecord& FindEnemy(std::int32_t typeId);
+// Empties the map. The game keeps this table to its exit; whoever loads tables again from
+// scratch (tests, tools) empties it first.
+void FreeEnemyTable();

@@ -18,3 +18,5 @@ TCountedPtr<TAccessoryEffect> CopyAccessory(std::int32_t id) {
     const TAccessoryRecord& r = FindAccessory(id);
     return TCountedPtr<TAccessoryEffect>(new TAccessoryEffect{r.id, r.physicalDefence, r.magicDefence, r.elementDefences});
 }
+
+void FreeAccessoryTable() { g_map.clear(); }

@@ -41,4 +41,7 @@ using TAccessoryTable = TTable<TAccessoryRecord>;
 
 void LoadAccessoryTable(const std::string& path);
 TAccessoryRecord& FindAccessory(std::int32_t id);
+// Empties the map. The game keeps this table to its exit; whoever loads tables again from
+// scratch (tests, tools) empties it first.
+void FreeAccessoryTable();
 TCountedPtr<TAccessoryEffect> CopyAccessory(std::int32_t id);

@@ -60,3 +60,5 @@ std::uint32_t ColourWordFromFloats(float r, float g, float b, float a) {
     };
     return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
+
+void FreeItemMeanTable() { g_map.clear(); }

@@ -64,6 +64,9 @@ using TItemMeanTable = TTable<TItemMeanRecord>;
 
 void LoadItemMeanTable(const std::string& path);
 TItemMeanRecord& GetItemMean(std::int32_t id);
+// Empties the map. The game keeps this table to its exit; whoever loads tables again from
+// scratch (tests, tools) empties it first.
+void FreeItemMeanTable();
 TCountedPtr<TItemMeanState> MakeItemMeanState(std::int32_t id);
 
 // The colour word of four channels 0.0-1.0 (alpha << 24 | red << 16 | green << 8 | blue; each

@@ -65,3 +65,5 @@ TCountedPtr<TWeponInstance> CopyWepon(std::int32_t id) {
         instance->colour = {kElementColours[r.element][0], kElementColours[r.element][1], kElementColours[r.element][2]};
     return instance;
 }
+
+void FreeWeponTable() { g_map.clear(); }

@@ -46,6 +46,9 @@ using TWeponTable = TTable<TWeponRecord>;
 
 void LoadWeponTable(const std::string& path);
 TWeponRecord& FindWepon(std::int32_t id);
+// Empties the map. The game keeps this table to its exit; whoever loads tables again from
+// scratch (tests, tools) empties it first.
+void FreeWeponTable();
 
 // Member 0 (the hero) and member 1 (the heroine) each fight with their own weapon kinds.
 bool IsWeponUsableBy(std::int32_t member, std::int32_t weaponId);

@@ -1,10 +1,10 @@
 #include "MainCode/Script/TScriptManager.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "MainCode/Script/TCrtRandom.h"
 #include "MainCode/Script/TScriptPackage.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void TScriptManager::CallSystem(const std::string& name, std::deque<std::string>
     } else if (name == "@@Random") {
         firstStore_.SetInt("$_", TCrtRandom::Next());
     } else if (name == "@@Time") {
-        firstStore_.SetInt("$_", static_cast<std::int32_t>(std::time(nullptr)));
+        firstStore_.SetInt("$_", static_cast<std::int32_t>(CrtTime()));
     } else if (name == "@@RandomSeed") {
         TCrtRandom::Seed(static_cast<std::uint32_t>(values.empty() ? 0 : ReadScriptDecimal(values.front())));
     } else if (name == "@@Wait") {

@@ -28,6 +28,7 @@ namespace platform::gl {
     X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                   \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                       \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                         \
+    X(PFNGLFINISHPROC, Finish)                                                                 \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                       \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                 \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                       \

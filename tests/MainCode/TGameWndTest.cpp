@@ -73,6 +73,8 @@ public:
         return r;
     }
     void Draw() override { Event("draw " + name_); }
+    TDSound8* Sound() const { return sound_; }
+    TD3D8* Device() const { return device_; }
     void Stop() override {
         TLoop::Stop();
         Event("stop " + name_);
@@ -111,6 +113,14 @@ protected:
 };
 
 using Events = std::vector<std::string>;
+
+TEST_F(GameWndStackTest, StatesReachTheDeviceAndTheSoundThroughTheWindow) {
+    auto* state = new RecordingLoop(wnd, "a");
+    wnd->PushLoop(state);
+    EXPECT_EQ(wnd->GetSound(), TDSound8::GetInstance());
+    EXPECT_EQ(state->Sound(), TDSound8::GetInstance());
+    EXPECT_EQ(state->Device(), TD3D8::GetInstance());
+}
 
 TEST_F(GameWndStackTest, PushStopsOldTopBeforeStartingNewOne) {
     wnd->PushLoop(new RecordingLoop(wnd, "a"));
@@ -203,6 +213,12 @@ public:
 // in a game folder of their own with the shipped settings and a recording device.
 class GameWndRunTest : public ::testing::Test {
 protected:
+    // A window class outlives its windows, as on the system: the classes the runs registered go
+    // with the test (after the windows of derived fixtures), so the next run registers them again.
+    ~GameWndRunTest() override {
+        for (const char* name : {"KvRunClass", "KvStartClass", "KvMessageClass", "Quorandel Kestrovan"})
+            UnregisterClassA(name, nullptr);
+    }
     void SetUp() override {
         platform::SetMutexFolder(locks.Path());
         platform::SetOpenGLProbe([](int, int) { return true; });

@@ -107,4 +107,21 @@ TEST(KeyTable, JapaneseKeyboardKeys) {
     for (const auto& c : cases) EXPECT_EQ(platform::VirtualKeyFromScancode(c.sc), c.vk) << SDL_GetScancodeName(c.sc);
 }
 
+TEST(KeyTable, KeysByTheHostsNames) {
+    struct Case {
+        const char* name;
+        int key;
+    };
+    for (const Case& c : {Case{"Escape", VK_ESCAPE}, Case{"escape", VK_ESCAPE}, Case{"F4", VK_F4}, Case{"Return", VK_RETURN},
+                          Case{"A", 'A'}, Case{"Left Shift", VK_LSHIFT}, Case{"Up", VK_UP}}) {
+        EXPECT_EQ(platform::VirtualKeyFromName(c.name), c.key) << c.name;
+        EXPECT_EQ(platform::VirtualKeyFromName(platform::NameOfVirtualKey(c.key)), c.key) << c.name;
+    }
+    EXPECT_EQ(platform::NameOfVirtualKey(VK_ESCAPE), "Escape");
+    EXPECT_EQ(platform::VirtualKeyFromName("Nothing"), 0);
+    EXPECT_EQ(platform::VirtualKeyFromName(""), 0);
+    EXPECT_EQ(platform::NameOfVirtualKey(0), "");
+    EXPECT_EQ(platform::NameOfVirtualKey(0xFF), "");
+}
+
 }  // namespace

@@ -105,4 +105,27 @@ TEST(PlatformClock, FakeClockDrivesTimeAndSleep) {
     EXPECT_EQ(timeGetTime(), 3u);  // 32-bit milliseconds wrap
 }
 
+TEST(PlatformClock, CalendarSourceGivesLocalTimeAndTheRuntimeTime) {
+    platform::SetCalendarSource([] { return std::int64_t{978307200} * 1000 + 90061250; });  // 2001-01-02 01:01:01.250
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    EXPECT_EQ((std::vector<int>{t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds}),
+              (std::vector<int>{2001, 1, 2, 2, 1, 1, 1, 250}));
+    EXPECT_EQ(CrtTime(), 978307200 + 90061);
+    platform::SetCalendarSource({});
+    EXPECT_GT(CrtTime(), 978307200 + 90061);
+}
+
+// Every message posted is seen as it is posted, whoever posts it.
+TEST_F(MessageQueueTest, PostObserverSeesEveryPost) {
+    std::vector<UINT> posted;
+    platform::SetPostObserver([&](const MSG& m) { posted.push_back(m.message); });
+    source.events.push_back(MSG{window, WM_KEYDOWN, 27, 1, 0, {}});
+    PostMessageA(window, WM_USER, 0, 0);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    platform::SetPostObserver({});
+    EXPECT_EQ(posted, (std::vector<UINT>{WM_USER, WM_KEYDOWN}));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "MainCode/Data/TSaveFile.h"
 #include "platform/testing.h"
 #include "support/TestSupport.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ TEST(SaveDump, FileNames) {
 }
 
 TEST(SaveDump, GameSaveAndDamagedFile) {
+    kvtest::GameGlobals globals;
+
     kvtest::TempDir dir;
     SetSaveFolder(dir.Path() + "/");
     SetGoldCap(99999999);

@@ -6,7 +6,8 @@
 //      {"shape": "sphere", "radius": 0.5, "slices": 12, "stacks": 8, "at": [0, 0.5, 0],
 //       "colour": [0.3, 0.8, 0.3, 1], "texture": "chars.ptx/slime", "material": "body"},
 //      {"shape": "box", "size": [0.2, 0.2, 0.2], "at": [0, 1, 0]},
-//      {"shape": "grid", "size": [4, 4], "cells": [4, 4]}],
+//      {"shape": "grid", "size": [4, 4], "cells": [4, 4]},
+//      {"shape": "ramp", "size": [4, 2, 4], "at": [0, 0, 6]}],
 //    "keys": [{"scale": [1.1, 0.9, 1.1]}, {"move": [0, 0.1, 0]}],
 //    "animations": [{"name": "idle", "keys": [0, 1, 0, 2], "steps": [0.1, 0.1, 0.1, 0.1]}]}
 // Key 0 is the mesh as the parts make it; key n of "keys" is number n + 1. A step is how far
@@ -54,6 +55,9 @@ TMeshFileData Part(const SourceValue& part, const std::string& name) {
     if (shape == "box") {
         const auto size = Vector(part["size"]);
         mesh = MakeBox(name, size[0], size[1], size[2], colour, texture);
+    } else if (shape == "ramp") {
+        const auto size = Vector(part["size"]);
+        mesh = MakeRamp(name, size[0], size[1], size[2], colour, texture);
     } else if (shape == "sphere") {
         mesh = MakeSphere(name, Positive(part["radius"]), static_cast<std::uint32_t>(part["slices"].Int(3, 128)),
                           static_cast<std::uint32_t>(part["stacks"].Int(2, 128)), colour, texture);
@@ -65,7 +69,7 @@ TMeshFileData Part(const SourceValue& part, const std::string& name) {
                              static_cast<std::uint32_t>(cells.At(0).Int(1, 128)),
                              static_cast<std::uint32_t>(cells.At(1).Int(1, 128)), colour, texture);
     } else {
-        part["shape"].Fail("expected box, sphere or grid");
+        part["shape"].Fail("expected box, ramp, sphere or grid");
     }
     if (part.Has("material")) mesh.materials[0].name = part["material"].Sjis();
     if (part.Has("at")) {

@@ -1,5 +1,7 @@
 #include "pro_common/code/TUtility/TTableFile.h"
 
+#include "pro_common/code/TCommon/TDebugLog.h"
+
 bool ReadScrambled(TFile& file, void* buffer, std::uint32_t length, std::uint8_t seed) {
     if (!file.Read(buffer, length)) return false;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
@@ -59,4 +61,10 @@ bool ReadTableHeader(TFile& file, TTableHeader& header) {
         header.columnTypes.push_back(type);
     }
     return true;
+}
+
+void NoteDamagedTable(const std::string& what, const std::string& path, std::size_t read, std::uint32_t stated) {
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    DebugLog(what + " not read whole: " + path + " (" + std::to_string(read) + " of " + std::to_string(stated) +
+             " records)");
 }

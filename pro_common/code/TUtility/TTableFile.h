@@ -58,6 +58,10 @@ bool ReadTableRecord(TFile& file, Record& record) {
     return record.Read(file);
 }
 
+// Notes in the debug log that a table file which exists could not be read whole (read of
+// stated records); a missing file is not noted: callers treat it as an empty table.
+void NoteDamagedTable(const std::string& what, const std::string& path, std::size_t read, std::uint32_t stated);
+
 // A table of one record type: the header, then row-count records.
 template <class Record>
 class TTable {

@@ -7,6 +7,7 @@
 
 #include "support/TestSupport.h"
 #include "tools/GameTableWriter.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ TEnemyRecord Enemy(std::int32_t id, const std::string& model) {
 
 class EnemyTableTest : public ::testing::Test {
 protected:
+    kvtest::GameGlobals globals;  // first made, last gone
     void SetUp() override {
         SetTableFaultSink([this](const std::string& line) { faults.push_back(line); });
     }

@@ -20,6 +20,7 @@
 #include "MainCode/Data/TWeponTable.h"
 #include "TableFixtures.h"
 #include "platform/testing.h"
+#include "support/GameGlobals.h"
 
 namespace kvtest {
 
@@ -57,6 +58,7 @@ inline THrdefRecord Hero(std::int32_t id, const std::string& name, std::int32_t 
 // would stand beside it in dir.
 class SaveTest : public ::testing::Test {
 protected:
+    kvtest::GameGlobals globals;  // first made, last gone
     SaveTest() : game(dir / "game"), cwd(MakeFolder(game)) {}
 
     void SetUp() override {

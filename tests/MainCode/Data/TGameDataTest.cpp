@@ -12,6 +12,7 @@
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "TableFixtures.h"
 #include "platform/testing.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ TItemRecord Item(std::int32_t id, std::uint8_t kind, std::uint8_t notForSale, st
 
 class GameDataTest : public ::testing::Test {
 protected:
+    kvtest::GameGlobals globals;  // first made, last gone
     void SetUp() override {
         kvtest::WriteTable(dir / "item.tbl",
                            std::vector<TItemRecord>{Item(1, 0, 0, 10), Item(3, 0, 0, 0), Item(4, 0, 1, 10),

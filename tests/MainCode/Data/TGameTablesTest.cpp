@@ -14,6 +14,7 @@
 #include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "TableFixtures.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ struct Table<TWeponRecord> {
 template <class Record>
 class GameTableTest : public ::testing::Test {
 protected:
+    kvtest::GameGlobals globals;  // first made, last gone
     void SetUp() override {
         SetTableFaultSink([this](const std::string& line) { faults.push_back(line); });
     }
@@ -203,6 +205,8 @@ TEST(GameTableDefaults, DefaultRecordsOfEachTable) {
 }
 
 TEST(GameTableLoaders, ItemSkillSvpAndHeroLoadersStartEmptyTheOthersAdd) {
+    kvtest::GameGlobals globals;
+
     kvtest::TempDir dir;
     kvtest::WriteTable(dir / "a.tbl", std::vector<TItemRecord>{SampleItem(1)});
     kvtest::WriteTable(dir / "b.tbl", std::vector<TItemRecord>{SampleItem(2)});
@@ -220,6 +224,8 @@ TEST(GameTableLoaders, ItemSkillSvpAndHeroLoadersStartEmptyTheOthersAdd) {
 }
 
 TEST(GameTableStartUp, CapsFoldersGameDataAndShutDown) {
+    kvtest::GameGlobals globals;
+
     EXPECT_EQ(GetChapterNumber(), 1u);
     EXPECT_EQ(GetLevelCap(), 19u);
     EXPECT_EQ(GetGoldCap(), 10000u);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "TableFixtures.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
 class ItemEffectTest : public ::testing::Test {
 protected:
+    kvtest::GameGlobals globals;  // first made, last gone
     void SetUp() override {
         kvtest::WriteTable(dir / "itemmean.tbl",
                            std::vector<TItemMeanRecord>{{20, 0, 100, 0, {10, 0, 0, 0}, {}, 50, 3},

@@ -12,6 +12,7 @@
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "TableFixtures.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TSkillRecord Skill(std::int32_t id, std::uint8_t kind, std::uint8_t icon = 0) {
 
 class PartySkillTest : public ::testing::Test {
 protected:
+    kvtest::GameGlobals globals;  // first made, last gone
     void SetUp() override {
         std::vector<TSkillRecord> skills{Skill(1141, 2, 15), Skill(1143, 3, 15), Skill(1205, 2, 21),
                                          Skill(1100, 4, 11), Skill(1315, 2, 23), Skill(1146, 2, 15),

@@ -1,6 +1,8 @@
 #include "MainCode/Data/TSaveFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 
 #include "MainCode/Character/TRandom.h"
 #include "SaveFixtures.h"
+#include "platform/file_testing.h"
 
 namespace {
 
@@ -311,6 +314,54 @@ TEST_F(SaveFileTest, FailedSavesKeepThePreviousSave) {
     // No save folder at all.
     SetSaveFolder("nowhere/");
     EXPECT_EQ(data.Save(1), kSaveCreateFailed);
+}
+
+// Saves slot 3 in a child process that a fault in the file layer kills once `killAt` bytes of
+// the slot's files have been written; the child's exit code, or -1.
+int SaveKilledAfter(TGameData& data, std::uint64_t killAt) {
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::SetFileWriteFault([killAt](const std::string& path, std::uint64_t at, DWORD count) -> DWORD {
+            if (path.find("sav_03.dat") == std::string::npos || at + count <= killAt) return count;
+            return static_cast<DWORD>(killAt > at ? killAt - at : 0);
+        });
+        const int code = data.Save(3);
+        _exit(code == kSaveOk ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SaveFileTest, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNewOneWhole) {
+    // No save yet: a killed save leaves the slot empty.
+    EXPECT_EQ(SaveKilledAfter(data, 0), platform::kKilledByFileFault);
+    EXPECT_EQ(TGameData().Load(3, -1), kSaveOpenFailed);
+
+    data.SetGold(1111);
+    ASSERT_EQ(data.Save(3), kSaveOk);
+    const std::uint64_t size = ReadBytes("save/sav_03.dat").size();
+    data.SetGold(2222);
+    std::vector<std::uint64_t> points;
+    for (std::uint64_t at = 0; at < size; at += at < 8 ? 1 : 97) points.push_back(at);
+    points.push_back(size - 1);
+    for (std::uint64_t at : points) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(SaveKilledAfter(data, at), platform::kKilledByFileFault);
+        TGameData slot;
+        ASSERT_EQ(slot.Load(3, -1), kSaveOk);
+        EXPECT_EQ(slot.GetGold(), 1111u);
+    }
+    // Written to its end, the save takes the slot; what the killed ones left does not stand
+    // in the way of the next.
+    EXPECT_EQ(SaveKilledAfter(data, size), 0);
+    TGameData slot;
+    ASSERT_EQ(slot.Load(3, -1), kSaveOk);
+    EXPECT_EQ(slot.GetGold(), 2222u);
+    data.SetGold(3333);
+    ASSERT_EQ(data.Save(3), kSaveOk);
+    ASSERT_EQ(slot.Load(3, -1), kSaveOk);
+    EXPECT_EQ(slot.GetGold(), 3333u);
 }
 
 TEST_F(SaveFileTest, ProbeSaveChapter) {

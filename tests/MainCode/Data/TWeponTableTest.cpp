@@ -13,6 +13,7 @@
 #include "tools/PtxWriter.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "tools/ShapeGenerators.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ TWeponRecord Wepon(std::int32_t id, std::int32_t kind, std::int32_t element, con
 
 class WeponTableTest : public ::testing::Test {
 protected:
+    kvtest::GameGlobals globals;  // first made, last gone
     void SetUp() override {
         std::vector<TWeponRecord> records;
         for (int kind = 0; kind < 12; ++kind) records.push_back(Wepon(1100 + kind, kind, kind % 7));
@@ -91,6 +93,8 @@ TEST_F(WeponTableTest, AMissingMeshThrows) {
 }
 
 TEST(AccessoryTable, CopyAccessoryHoldsTheDefences) {
+    kvtest::GameGlobals globals;
+
     kvtest::TempDir dir;
     kvtest::WriteTable(dir / "accessory.tbl",
                        std::vector<TAccessoryRecord>{{2005, "a", 0, 12, 5, {0, 0.25f, 0, 0, 0, 0.5f}, {}, ""}});

@@ -8,11 +8,13 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "ScriptFixture.h"
+#include "support/GameGlobals.h"
 
 namespace kvtest {
 
 class GameScriptTest : public ScriptTest {
 protected:
+    kvtest::GameGlobals globals;  // first made, last gone
     void SetUp() override {
         ScriptTest::SetUp();
         SetTableFaultSink([](const std::string&) {});

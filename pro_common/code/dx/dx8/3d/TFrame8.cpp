@@ -4,9 +4,11 @@
 #include <cfloat>
 
 #include "platform/win32_file.h"
+#include "pro_common/code/TCommon/TDebugLog.h"
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
+#include "pro_common/code/dx/dx8/3d/TMeshFile.h"
 
 namespace {
 
@@ -75,6 +77,55 @@ D3DXMATRIX Identity() {
     return m;
 }
 
+// One frame record as the file holds it, before any of it is made on the device.
+struct FrameRecord {
+    std::string name;
+    D3DXMATRIX local;
+    std::vector<TMeshFileData> meshes;
+    std::vector<TCountedPtr<TAnimTrackSet8>> animations;
+    std::vector<FrameRecord> children;
+};
+
+void ReadFrameRecord(TFile& file, FrameRecord& record, int depth) {
+    if (depth >= TFrame8::kMaxDepth) THROW_MY_ERROR("Frame file nests too deep: " + file.GetPath());
+    if (!file.ReadString(record.name) || !file.Read(&record.local, sizeof(D3DMATRIX)))
+        THROW_MY_ERROR("Frame file cut short: " + file.GetPath());
+    const std::uint32_t meshCount = ReadCount(file, kMinMeshBytes);
+    for (std::uint32_t i = 0; i < meshCount; ++i)
+        record.meshes.push_back(TMeshFile::ReadStatic(file, TFrame8::kMeshFvf));
+    const std::uint32_t animationCount = ReadCount(file, 4);
+    for (std::uint32_t i = 0; i < animationCount; ++i) record.animations.push_back(TAnimTrackSet8::Read(file));
+    const std::uint32_t childCount = ReadCount(file, kMinRecordBytes);
+    record.children.resize(childCount);
+    for (FrameRecord& child : record.children) ReadFrameRecord(file, child, depth + 1);
+}
+
+void ReadFrameFileRecords(const std::string& path, FrameRecord& root) {
+    TFile file;
+    if (!file.Open(true, GENERIC_READ, path)) THROW_MY_ERROR("Frame file not found: " + path);
+    std::uint32_t header[2] = {};
+    if (!file.Read(header, sizeof header)) THROW_MY_ERROR("Frame file cut short: " + path);
+    ReadFrameRecord(file, root, 0);
+}
+
+// Makes the frames with their meshes; the meshes load their textures here.
+TCountedPtr<TFrame8> MakeFrames(const FrameRecord& record, TFrame8* parent) {
+    TCountedPtr<TFrame8> frame(new TFrame8(record.name, record.local, parent));
+    for (const TMeshFileData& mesh : record.meshes) frame->AddMesh(TMesh8::FromData(mesh));
+    for (const auto& animation : record.animations) frame->AddAnimation(animation);
+    for (const FrameRecord& child : record.children) frame->AddChild(MakeFrames(child, frame.Get()));
+    return frame;
+}
+
+// The message line of an error record.
+std::string ErrorText(const my_error& e) {
+    const std::string record = e.what();
+    const std::size_t at = record.find("error : ");
+    if (at == std::string::npos) return record;
+    const std::size_t end = record.find("\r\n", at);
+    return record.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
+}
+
 }  // namespace
 
 TFrame8::TFrame8(const std::string& name, const D3DXMATRIX& local, TFrame8* parent)
@@ -92,36 +143,24 @@ const std::string& TFrame8::GetFramePath() { return FramePath(); }
 void TFrame8::SetFramePath(const std::string& folder) { FramePath() = folder; }
 
 TCountedPtr<TFrame8> TFrame8::Load(const std::string& name) {
+    const std::string path = FramePath() + name;
+    FrameRecord root;
     try {
-        return ReadFrameFile(FramePath() + name);
+        ReadFrameFileRecords(path, root);
     } catch (const my_error& e) {
-        my_error::LogOnly(e);
+        // A missing or damaged frame file costs only its model. It is noted in the debug log:
+        // the error log's size limit is kept for what ends the game.
+        DebugLog("frame file " + path + ": " + ErrorText(e));
+        return TCountedPtr<TFrame8>(new TFrame8(std::string(), Identity(), nullptr));
     }
-    return TCountedPtr<TFrame8>(new TFrame8(std::string(), Identity(), nullptr));
+    // What the file names must exist: a missing texture pack raises its error here.
+    return MakeFrames(root, nullptr);
 }
 
 TCountedPtr<TFrame8> TFrame8::ReadFrameFile(const std::string& path) {
-    TFile file;
-    if (!file.Open(true, GENERIC_READ, path)) THROW_MY_ERROR("Frame file not found: " + path);
-    std::uint32_t header[2] = {};
-    if (!file.Read(header, sizeof header)) THROW_MY_ERROR("Frame file cut short: " + path);
-    return ReadRecord(file, nullptr, 0);
-}
-
-TCountedPtr<TFrame8> TFrame8::ReadRecord(TFile& file, TFrame8* parent, int depth) {
-    if (depth >= kMaxDepth) THROW_MY_ERROR("Frame file nests too deep: " + file.GetPath());
-    std::string name;
-    D3DXMATRIX local;
-    if (!file.ReadString(name) || !file.Read(&local, sizeof(D3DMATRIX)))
-        THROW_MY_ERROR("Frame file cut short: " + file.GetPath());
-    TCountedPtr<TFrame8> frame(new TFrame8(name, local, parent));
-    const std::uint32_t meshCount = ReadCount(file, kMinMeshBytes);
-    for (std::uint32_t i = 0; i < meshCount; ++i) frame->AddMesh(TMesh8::ReadStatic(file, kMeshFvf));
-    const std::uint32_t animationCount = ReadCount(file, 4);
-    for (std::uint32_t i = 0; i < animationCount; ++i) frame->AddAnimation(TAnimTrackSet8::Read(file));
-    const std::uint32_t childCount = ReadCount(file, kMinRecordBytes);
-    for (std::uint32_t i = 0; i < childCount; ++i) frame->AddChild(ReadRecord(file, frame.Get(), depth + 1));
-    return frame;
+    FrameRecord root;
+    ReadFrameFileRecords(path, root);
+    return MakeFrames(root, nullptr);
 }
 
 TCountedPtr<TFrame8> TFrame8::Clone(TFrame8* newParent) const {

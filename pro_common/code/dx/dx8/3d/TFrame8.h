@@ -13,7 +13,6 @@
 #include "pro_common/code/dx/dx8/3d/TAnimTrackSet8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 
-class TFile;
 class TCamera8;
 
 class TFrame8 {
@@ -29,8 +28,9 @@ public:
     TFrame8(const TFrame8&) = delete;
     TFrame8& operator=(const TFrame8&) = delete;
 
-    // Reads frame folder + name. A missing or damaged file is written to the error log and
-    // gives an empty root frame named "" with the identity matrix.
+    // Reads frame folder + name. A missing or damaged file is noted in the debug log and gives
+    // an empty root frame named "" with the identity matrix; errors of what the file names (a
+    // missing texture pack) are thrown.
     static TCountedPtr<TFrame8> Load(const std::string& name);
     // Reads a frame file by its path; throws my_error when it is missing or damaged.
     static TCountedPtr<TFrame8> ReadFrameFile(const std::string& path);
@@ -117,7 +117,6 @@ public:
     void Draw(TCamera8* camera, const D3DXMATRIX* parentWorld);
 
 private:
-    static TCountedPtr<TFrame8> ReadRecord(TFile& file, TFrame8* parent, int depth);
     bool IsAncestorOrSelf(const TFrame8* frame) const;
     // Space's frame matrix expressed in this frame's space (the world's axes for null).
     bool SpaceIn(const TFrame8* space, D3DXMATRIX* out) const;

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "pro_common/code/TCommon/TDebugLog.h"
 #include "pro_common/code/dx/dx8/3d/TMeshFile.h"
-#include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
 
 namespace {
 
@@ -91,12 +89,9 @@ std::uint16_t TMaterial8::ParseOrderTag(const std::string& name) {
     return static_cast<std::uint16_t>(hex ? hexValue : static_cast<unsigned>(value));
 }
 
+// Any code is kept, as given: a code that names no preset is never queued (the mesh skips it),
+// and the code can still be read back or changed again.
 void TMaterial8::SetPresetCode(std::uint16_t code) {
-    if (!TRenderPresetManager8::IsPresetCode(code)) {
-        DebugLog("material " + name_ + ": render preset " + std::to_string(code) + " does not exist; kept " +
-                 std::to_string(presetCode_));
-        return;
-    }
     presetCode_ = code;
     switch (code) {
         case 1200:

@@ -29,7 +29,8 @@ public:
     void PresetFromMaterial();
     bool HasAlphaTexture() const;
 
-    // A code that no render preset has is refused (logged): the material keeps its preset.
+    // Stores any code and writes the preset's indicator into Specular.r; a code that no preset
+    // has is kept as given and its faces are never queued.
     void SetPresetCode(std::uint16_t code);
     void SetSortKey(std::uint16_t key) { sortKey_ = key; }
     void SetTexture(const TTexture8& texture) { texture_ = texture; }

@@ -6,6 +6,7 @@
 
 #include "platform/win32_file.h"
 #include "platform/win32_thread.h"
+#include "pro_common/code/TCommon/TDebugLog.h"
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 
@@ -70,10 +71,18 @@ bool TOggStream8::Open() {
     }
 
     const vorbis_info* body = ov_info(&bodyFile_, -1);
+    if (!body) return false;
     if (hasIntro_) {
-        // The intro plays through the body's buffer: it must have the body's format.
+        // The intro plays through the body's buffer, in the body's format. An intro of another
+        // rate or channel count would play as noise: the piece goes without it.
         const vorbis_info* intro = ov_info(&introFile_, -1);
-        if (!body || !intro || intro->channels != body->channels || intro->rate != body->rate) return false;
+        if (!intro || intro->channels != body->channels || intro->rate != body->rate) {
+            DebugLog("music " + name_ + ": the intro's format differs from the body's; played without it");
+            ov_clear(&introFile_);
+            introOpen_ = hasIntro_ = false;
+            introBytes_ = 0;
+            remaining_ = currentTotal_ = static_cast<std::uint32_t>(bodyBytes_);
+        }
     }
     WAVEFORMATEX format = platform::PcmFormat(static_cast<WORD>(body->channels), static_cast<DWORD>(body->rate),
                                               static_cast<WORD>(bitsPerSample_));

@@ -17,8 +17,8 @@ TSoundCache::TSoundCache(const std::string& listPath, const std::string& namePre
                          LONG minVolume, LONG maxVolume)
     : namePrefix_(namePrefix), cacheId_(cacheId), minVolume_(minVolume), maxVolume_(maxVolume), owner_(owner) {
     TTable<TSoundListRecord> list;
-    // A list that cannot be read whole names nothing.
-    if (!list.Load(listPath)) return;
+    // A list damaged part-way keeps the names read before the damage, as the game tables do.
+    if (!list.Load(listPath)) NoteDamagedTable("sound list", listPath, list.GetRecordCount(), list.GetHeader().rowCount);
     for (std::size_t i = 0; i < list.GetRecordCount(); ++i) {
         const TSoundListRecord& record = *list.GetRecord(static_cast<int>(i));
         names_[record.id] = record;

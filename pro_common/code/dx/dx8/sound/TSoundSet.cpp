@@ -6,8 +6,8 @@
 TSoundSet::TSoundSet(TSoundCache* cache, const std::string& listPath) : cache_(cache) {
     if (listPath.empty()) return;
     TTableFile list;
-    // A file that fails part-way is no set at all.
-    if (!list.Load(listPath)) return;
+    // A file damaged part-way keeps the ids read before the damage, as the game tables do.
+    if (!list.Load(listPath)) NoteDamagedTable("sound set", listPath, list.GetRecordCount(), list.GetHeader().rowCount);
     for (unsigned id : list.GetRecords()) {
         ids_.push_back(id);
         if (cache_) cache_->Load(id);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "pro_common/code/dx/dx8/3d/TDrawQueue8.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
@@ -67,6 +68,17 @@ TEST_F(FrameMeshTest, MeshesSurviveTheFileAndAreFoundDepthFirst) {
     EXPECT_EQ(copy->GetMeshes()[0].GetGeometry(), root->GetMeshes()[0].GetGeometry());
     child->ClearMeshes();
     EXPECT_TRUE(child->GetMeshes().empty());
+}
+
+TEST_F(FrameMeshTest, AMissingTexturePackOfAMeshInTheFileIsAnError) {
+    kvtools::FrameData root = Frame("root", 0, 0, 0, {});
+    root.children.push_back(Frame("child", 0, 0, 0, {"skin"}));
+    root.children[0].meshes[0].materials[0].textureName = "nopack.ptx/skin";
+    ASSERT_TRUE(kvtools::WriteFileBytes(dir / "skinned.frm", kvtools::BuildFrameFile(root)));
+    EXPECT_THROW(TFrame8::Load("skinned.frm"), my_error);
+    // The same mesh on its own raises the same error.
+    ASSERT_TRUE(kvtools::WriteFileBytes(dir / "skin.msh", kvtools::BuildMesh(root.children[0].meshes[0])));
+    EXPECT_THROW(TMesh8::Load("skin.msh"), my_error);
 }
 
 TEST_F(FrameMeshTest, MaterialChangesFollowTheEnabledRules) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/testing.h"
+#include "pro_common/code/TCommon/TDebugLog.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TAnimTrack8.h"
 #include "support/TestSupport.h"
@@ -266,9 +267,11 @@ TEST_F(FrameFileTest, RoundTripOfTreesMatricesAndTracks) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(FrameFileTest, MissingOrDamagedFilesAreLoggedAndGiveAnEmptyRoot) {
+TEST_F(FrameFileTest, MissingOrDamagedFilesAreNotedAndGiveAnEmptyRoot) {
+    std::string debugLog;
+    SetDebugLogSink([&](const std::string& line) { debugLog += line + "\n"; });
     ExpectEmptyRoot(TFrame8::Load("none.frm"));
-    EXPECT_NE(Log().find("none.frm"), std::string::npos);
+    EXPECT_NE(debugLog.find("none.frm"), std::string::npos);
 
     kvtools::FrameData data;
     data.name = "root";
@@ -281,12 +284,12 @@ TEST_F(FrameFileTest, MissingOrDamagedFilesAreLoggedAndGiveAnEmptyRoot) {
     patched.PatchU32(childCountAt, 0x7FFFFFFF);
     Write("huge.frm", patched.Data());
     ExpectEmptyRoot(TFrame8::Load("huge.frm"));
-    EXPECT_NE(Log().find("huge.frm"), std::string::npos);
+    EXPECT_NE(debugLog.find("huge.frm"), std::string::npos);
 
     bytes.resize(bytes.size() - 10);
     Write("short.frm", bytes);
     ExpectEmptyRoot(TFrame8::Load("short.frm"));
-    EXPECT_NE(Log().find("short.frm"), std::string::npos);
+    EXPECT_NE(debugLog.find("short.frm"), std::string::npos);
 
     kvtools::FrameData deep;
     kvtools::FrameData* tail = &deep;
@@ -296,8 +299,10 @@ TEST_F(FrameFileTest, MissingOrDamagedFilesAreLoggedAndGiveAnEmptyRoot) {
     }
     Write("deep.frm", kvtools::BuildFrameFile(deep));
     ExpectEmptyRoot(TFrame8::Load("deep.frm"));
-    EXPECT_NE(Log().find("deep.frm"), std::string::npos);
-    EXPECT_TRUE(boxes.boxes.empty()) << "logged, not shown";
+    EXPECT_NE(debugLog.find("deep.frm"), std::string::npos);
+    EXPECT_TRUE(boxes.boxes.empty()) << "noted, not shown";
+    EXPECT_EQ(Log(), "") << "the error log is kept for what ends the game";
+    SetDebugLogSink(nullptr);
 }
 
 TEST_F(FrameFileTest, CloneSharesAnimationsAndStartsAfresh) {

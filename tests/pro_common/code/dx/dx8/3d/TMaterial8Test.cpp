@@ -43,9 +43,7 @@ TEST(TMaterial8, OrderTagsGiveTheSortKey) {
     }
 }
 
-TEST(TMaterial8, SettingAPresetWritesItsIndicatorAndRefusesUnknownCodes) {
-    std::vector<std::string> log;
-    SetDebugLogSink([&](const std::string& line) { log.push_back(line); });
+TEST(TMaterial8, SettingAPresetWritesItsIndicatorAndStoresUnknownCodes) {
     TMaterial8 m = Make(0.35f, 1);
     m.SetPresetCode(1200);
     EXPECT_EQ(m.GetPresetCode(), 1200);
@@ -56,11 +54,8 @@ TEST(TMaterial8, SettingAPresetWritesItsIndicatorAndRefusesUnknownCodes) {
     EXPECT_EQ(m.GetPresetCode(), 0);
     EXPECT_EQ(m.GetMaterial().Specular.r, 0.75f);
     m.SetPresetCode(1234);
-    EXPECT_EQ(m.GetPresetCode(), 0);
+    EXPECT_EQ(m.GetPresetCode(), 1234);
     EXPECT_EQ(m.GetMaterial().Specular.r, 0.75f);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("render preset 1234 does not exist"), std::string::npos) << log[0];
-    SetDebugLogSink(nullptr);
     // Colours never move a material to another preset.
     TMaterial8 opaque = Make(0, 1);
     opaque.SetEmissiveAlpha(0.5f);

@@ -110,6 +110,27 @@ TEST_F(PresetTest, FlushDrawsEachNonEmptyPresetOnceInCodeOrderAndEmptiesIt) {
     EXPECT_TRUE(Queue(2000)->GetQueue().empty());
 }
 
+TEST_F(PresetTest, AMaterialWithACodeOfNoPresetIsNeverQueued) {
+    auto data = kvtools::MakeBox("two", 1, 1, 1);
+    data.materials.push_back(kvtools::MakeMaterial("blend", 1, 1, 1, 0.5f));
+    for (std::size_t f = 0; f < data.faceMaterials.size(); ++f) data.faceMaterials[f] = f % 2;
+    TMesh8 mesh = MakeMesh(data);
+    mesh.SetMaterialPreset(1234, 0);
+    ASSERT_EQ(mesh.GetMaterial(0)->GetPresetCode(), 1234);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    mesh.QueueDraw(identity, &camera);
+    std::size_t queued = 0;
+    for (std::uint16_t code : {1100, 1200, 1300, 2000, 2100, 2200, 2300, 3000, 4000, 4100, 5000})
+        queued += Queue(code)->GetQueue().size();
+    EXPECT_EQ(queued, 1u);
+    ASSERT_EQ(Queue(2000)->GetQueue().size(), 1u);
+    EXPECT_EQ(Queue(2000)->GetQueue()[0].materialIndex, 1);
+    Recorder()->calls.clear();
+    TRenderPresetManager8::FlushAll();
+    EXPECT_EQ(Recorder()->CallsNamed("DrawIndexedPrimitive").size(), 6u);  // material 1's faces only
+}
+
 TEST_F(PresetTest, AResetReplacesThePresetsWithFreshBlocksAndEmptyQueues) {
     TMesh8 mesh = MakeMesh(kvtools::MakeBox("b", 1, 1, 1));
     D3DXMATRIX identity;

@@ -6,6 +6,7 @@
 
 #include "SoundRig.h"
 #include "platform/win32_thread.h"
+#include "pro_common/code/TCommon/TDebugLog.h"
 
 namespace {
 
@@ -151,13 +152,41 @@ TEST_F(OggStream, AFolderInTheNameGetsTheUnderscoreInFrontOfTheWholeName) {
     EXPECT_FALSE(AsStream(Open("sub/a.ogg"))->HasIntro());
 }
 
+TEST_F(OggStream, AnIntroOfAnotherFormatIsDroppedAndTheBodyPlays) {
+    std::vector<std::string> log;
+    SetDebugLogSink([&](const std::string& line) { log.push_back(line); });
+    kvtools::OggMusic slow = Tone(2, 1000, 440);
+    slow.rate = 22050;
+    slow.samples = kvtools::SineTone(2, slow.rate, 1000, 440, 8000.0);
+    rig.WriteMusic("_rate.ogg", slow);
+    rig.WriteMusic("_mono.ogg", Tone(1, 1000, 440));
+    for (const char* name : {"rate.ogg", "mono.ogg"}) {
+        SCOPED_TRACE(name);
+        log.clear();
+        const Samples body = rig.WriteMusic(name, Tone(2, 5000, 660));
+        auto m = Open(name);
+        ASSERT_EQ(m->GetState(), TSound8::kStopped);
+        EXPECT_FALSE(AsStream(m)->HasIntro());
+        EXPECT_EQ(m->GetLength(), 5000 * 1000 / 44100);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(name), std::string::npos) << log[0];
+        m->SetLoop(true);
+        m->Stop(true);
+        m->Play();
+        EXPECT_EQ(rig.Play(5000 + 100), Concat({body, Head(body, 100)}));
+        m->Stop(true);  // a rewind does not bring the intro back, nor a second note
+        m->Play();
+        EXPECT_EQ(rig.Play(100), Head(body, 100));
+        EXPECT_EQ(log.size(), 1u);
+    }
+    SetDebugLogSink(nullptr);
+}
+
 TEST_F(OggStream, StreamsThatCannotOpenAreNotReadyAndHarmless) {
-    rig.WriteMusic("stereo.ogg", Tone(2, 1000, 440));
-    rig.WriteMusic("_stereo.ogg", Tone(1, 1000, 440));  // an intro of another format
     rig.WriteMusic("bad.ogg", Tone(2, 1000, 440));
     kvtest::WriteText(rig.dir / "_bad.ogg", "not music");  // an intro that does not decode
     kvtest::WriteText(rig.dir / "text.ogg", "not music");
-    for (const char* name : {"missing.ogg", "stereo.ogg", "bad.ogg", "text.ogg", "x.ogg.txt"}) {
+    for (const char* name : {"missing.ogg", "bad.ogg", "text.ogg", "x.ogg.txt"}) {
         auto m = Open(name);
         ASSERT_TRUE(AsStream(m)) << name;
         EXPECT_EQ(m->GetState(), TSound8::kNotReady) << name;

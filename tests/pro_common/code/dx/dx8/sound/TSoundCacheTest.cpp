@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SoundRig.h"
+#include "pro_common/code/TCommon/TDebugLog.h"
 #include "pro_common/code/dx/dx8/sound/TOggStream8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundFade.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
@@ -149,12 +150,46 @@ TEST_F(SoundCache, UnlistedIdsAndMissingListsMakeEmptySounds) {
     EXPECT_FALSE(music->GetSound(1));
     music->Load(1);
     EXPECT_EQ(music->GetLoaded().at(1).loadCount, 2);
-    // Missing or damaged set files make empty sets.
+    // Missing set files, and those damaged before their first id, make empty sets.
     kvtest::WriteText(rig.dir / "cut.tbl", "\x01");
     for (const std::string& path : {std::string(), rig.dir / "nothing.tbl", rig.dir / "cut.tbl"}) {
         TSoundSet set(cache, path);
         EXPECT_TRUE(set.GetIds().empty()) << path;
     }
+}
+
+TEST_F(SoundCache, ListsAndSetsDamagedPartWayKeepWhatCameBeforeTheDamage) {
+    std::vector<std::string> log;
+    SetDebugLogSink([&](const std::string& line) { log.push_back(line); });
+    WriteList(rig.dir / "cut.tbl", {{5, "jump"}, {9, "hit"}, {7, "cry"}});
+    auto bytes = kvtest::ReadBytes(rig.dir / "cut.tbl");
+    bytes.resize(bytes.size() - 2);  // inside the last name
+    kvtest::WriteBytes(rig.dir / "cut.tbl", bytes);
+    TSoundCache listed(rig.dir / "cut.tbl", "se.pse/", 0, &rig.sound, -10000, 0);
+    EXPECT_EQ(listed.FindId("jump"), 5u);
+    EXPECT_EQ(listed.FindId("hit"), 9u);
+    EXPECT_EQ(listed.GetNames().count(7), 0u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(rig.dir / "cut.tbl"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("2 of 3"), std::string::npos) << log[0];
+
+    WriteSet(rig.dir / "set.tbl", {5, 9, 7});
+    bytes = kvtest::ReadBytes(rig.dir / "set.tbl");
+    bytes.resize(bytes.size() - 1);
+    kvtest::WriteBytes(rig.dir / "set.tbl", bytes);
+    {
+        TSoundSet set(cache, rig.dir / "set.tbl");
+        EXPECT_EQ(set.GetIds(), (std::vector<unsigned>{5, 9}));
+        EXPECT_EQ(CountOf(5), 1);
+        EXPECT_EQ(CountOf(9), 1);
+        EXPECT_EQ(CountOf(7), -1);
+    }
+    EXPECT_EQ(log.size(), 2u);
+    // Missing files are empty tables and no news.
+    TSoundSet none(cache, rig.dir / "nothing.tbl");
+    TSoundCache unlisted(rig.dir / "nothing.tbl", "", 2, &rig.sound, -10000, 0);
+    EXPECT_EQ(log.size(), 2u);
+    SetDebugLogSink(nullptr);
 }
 
 TEST_F(SoundCache, MusicIsLoadedAsStreamsFromTheMusicList) {

@@ -1,0 +1,167 @@
+// The common base of party members and enemies: a character that plays the motions of its
+// model, fires the events of its motion pattern on the right frames, carries two weapon frames
+// posed from its weapon-pose table, has hit points, magic points, stats and element rates,
+// launches attacks as hit volumes by attack id and blinks while it cannot be hit.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "MainCode/Character/Subset/TPatternInfo.h"
+#include "MainCode/Character/Subset/TWeponState.h"
+#include "MainCode/Character/TCharacter.h"
+#include "MainCode/Field/THitTable.h"
+#include "MainCode/Field/THitVolume.h"
+
+class TFighter : public TCharacter {
+public:
+    // Blink duration of a blink that lasts until the pattern's blink flag falls.
+    static constexpr int kEndlessBlink = 2147483647;
+    static constexpr float kBlinkAlphaLow = 0.1f;
+    static constexpr float kBlinkAlphaHigh = 0.6f;
+    static constexpr float kBlinkAlphaStep = 0.05f;
+
+    // Reads model name + ".pat" and + ".wpm" (a missing file throws) and hangs the disabled
+    // weapon frames name + "LWpn" and name + "RWpn" under the own frame.
+    TFighter(int kind, float size, float shadowSize, bool shadowShown, bool pushable, float gravity,
+             bool susceptibleKnockDown, bool susceptibleLaunch, bool susceptibleStagger, int maxHp, int hp, int maxMp,
+             int mp, int str, int vit, int intelligence, int men, float fireRate, float waterRate, float windRate,
+             float soilRate, float lightRate, float darkRate, const std::string& name);
+    // The copy made for an enemy from its prototype: tables read again, weapon frames anew.
+    TFighter(const TFighter& templ);
+    ~TFighter() override = 0;
+
+    void Attach(TFieldScene* scene) override;
+    void Detach() override;
+
+    virtual int GetStr() { return str_; }
+    virtual int GetVit() { return vit_; }
+    virtual int GetInt() { return int_; }
+    virtual int GetMen() { return men_; }
+    virtual float GetFireRate() { return rates_[0]; }
+    virtual float GetWaterRate() { return rates_[1]; }
+    virtual float GetWindRate() { return rates_[2]; }
+    virtual float GetSoilRate() { return rates_[3]; }
+    virtual float GetLightRate() { return rates_[4]; }
+    virtual float GetDarkRate() { return rates_[5]; }
+    // Weapon frames, attacks, blink and the voice cool-down, once per tick after the step.
+    virtual void PostUpdate();
+    virtual void ReceiveHit(THitVolume* volume);
+    // An attacker that lands a hit turns to face its victim.
+    virtual bool TurnsToVictim() { return true; }
+    // Every attack of this fighter tests the other character (never the fighter itself).
+    virtual void TestAttacksOn(TCharacter* other);
+    // The attacker's own response to a hit it landed.
+    virtual void OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) = 0;
+    virtual void EndBlink();
+    virtual void BeginBlink(bool translucent, int duration);
+    // True while an attack motion runs.
+    virtual bool IsAttacking() = 0;
+    // True while a flying shot must pass through.
+    virtual bool IgnoresShots() = 0;
+    // Where and how strong an attack of this definition is.
+    virtual void GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* position, float* radius,
+                                 int* power, int* element, int* weaponKind) = 0;
+    virtual void SetActionState(int state) { actionState_ = state; }
+    // Fires the events of the current motion frame on their rising edges and moves the frame
+    // by the frame's translation.
+    virtual void UpdatePatternEvents();
+    virtual void LaunchBodyAttack(const TPatternRecord& record);
+    virtual void DispatchActionEvent(const TPatternRecord& record);
+    virtual void PlayPatternSe(const TPatternRecord& record) { PlaySe(static_cast<int>(record.seId)); }
+    virtual void PlayPatternVoice(const TPatternRecord& record) { PlayVoice(static_cast<int>(record.voiceId)); }
+    virtual void CameraShake(const TPatternRecord& record);
+    virtual void UpdateWeaponFrames();
+    virtual void UpdateAttackObjects();
+    virtual void UpdateBlink();
+    virtual void TakeDamage(int damage);
+    virtual bool CanControl() { return true; }
+    // Back to the normal state when a reaction is over; the best combo values stay.
+    virtual void ResetBattleState();
+    virtual void OnHitWhileDown() {}
+
+    // Amounts below 1 count as 1; HP and MP never rise above their maxima and may fall below 0.
+    void AddHp(int amount);
+    void SubtractHp(int amount);
+    void AddMp(int amount);
+    void SubtractMp(int amount);
+
+    // A hit volume of the attack id's definition (parent and position override those the
+    // fighter gives); it carries the definition's radius and element and no weapon kind. A
+    // definition of a volume kind other than 0-2 launches nothing: the handle is empty and the
+    // attack list unchanged.
+    TCountedPtr<THitVolume> LaunchAttack(int attackId, TFrame8* parent = nullptr,
+                                         const D3DXVECTOR3* position = nullptr);
+    void ClearAttackObjects();
+    // The position raised by the size: where projectiles and sparks start.
+    D3DXVECTOR3 GetHeadPosition() const;
+
+    int GetActionState() const { return actionState_; }
+    const std::list<TCountedPtr<THitVolume>>& GetAttackObjects() const { return attackObjects_; }
+    const TPatternInfo& GetPatternInfo() const { return patternInfo_; }
+    const TWeponState& GetWeponState() const { return weponState_; }
+    TFrame8* GetLeftWeaponFrame() const { return leftWeaponFrame_.Get(); }
+    TFrame8* GetRightWeaponFrame() const { return rightWeaponFrame_.Get(); }
+    float GetMotionRate() const { return motionRate_; }
+    void SetMotionRate(float rate) { motionRate_ = rate; }
+    int GetMaxHp() const { return maxHp_; }
+    int GetHp() const { return hp_; }
+    int GetMaxMp() const { return maxMp_; }
+    int GetMp() const { return mp_; }
+    int GetReactionLevel() const { return reactionLevel_; }
+    void SetReactionLevel(int level) { reactionLevel_ = level; }
+    int GetReactionCounter() const { return reactionCounter_; }
+    int GetBlinkDuration() const { return blinkDuration_; }
+    float GetBlinkAlpha() const { return blinkAlpha_; }
+    int GetComboDamage() const { return comboDamage_; }
+    int GetComboHits() const { return comboHits_; }
+    int GetAirHits() const { return airHits_; }
+    int GetGroundHits() const { return groundHits_; }
+    int GetBestComboDamage() const { return bestComboDamage_; }
+    int GetBestComboHits() const { return bestComboHits_; }
+    int GetBestAirHits() const { return bestAirHits_; }
+    int GetBestGroundHits() const { return bestGroundHits_; }
+
+protected:
+    // The event fields of a pattern record, each with its rising-edge flag.
+    enum EventEdge { kBodyAttackEdge, kActionEdge, kBlinkEdge, kSeEdge, kVoiceEdge, kShakeEdge, kEdgeCount };
+
+    // The shared start of both launch operations: the volume of the definition's kind with
+    // the given values, appended to the attack list; nothing for an unknown kind.
+    TCountedPtr<THitVolume> MakeAttack(const THitDef& def, TFrame8* parent, const D3DXVECTOR3& position, float radius,
+                                       int power, int element, int weaponKind);
+    // The pattern step of UpdatePatternEvents with the translation given separately, so
+    // that a subclass may scale it.
+    void FirePatternEvents(const TPatternRecord* record);
+    void SetModelAlpha(float alpha);
+
+    int actionState_ = 0;
+    std::list<TCountedPtr<THitVolume>> attackObjects_;
+    TPatternInfo patternInfo_;
+    TWeponState weponState_;
+    TCountedPtr<TFrame8> leftWeaponFrame_;
+    TCountedPtr<TFrame8> rightWeaponFrame_;
+    float motionRate_ = 1.0f;
+    bool susceptibleKnockDown_;
+    bool susceptibleLaunch_;
+    bool susceptibleStagger_;
+    int maxHp_, hp_, maxMp_, mp_;
+    int str_, vit_, int_, men_;
+    float rates_[6];
+    int reactionLevel_ = 1;
+    int reactionCounter_ = 4;
+    bool staggerBy200_ = false;
+    int blinkDuration_ = 0;
+    bool blinkFalling_ = false;
+    float blinkAlpha_ = kBlinkAlphaLow;
+    float knockDivisor_ = 0.0f;
+    bool juggledThisTick_ = false;
+    int comboDamage_ = 0, comboHits_ = 0, airHits_ = 0, groundHits_ = 0;
+    int bestComboDamage_ = 0, bestComboHits_ = 0, bestAirHits_ = 0, bestGroundHits_ = 0;
+    bool stunned_ = false;
+    bool edges_[kEdgeCount] = {};
+
+private:
+    void MakeWeaponFrames(const std::string& name);
+};

@@ -1,0 +1,525 @@
+#include "MainCode/Character/TPartyMember.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "MainCode/Character/TPartyStandIn.h"
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/THrdefTable.h"
+#include "MainCode/Data/TItemMeanTable.h"
+#include "MainCode/Field/CreateFrame.h"
+#include "MainCode/Field/TCamera.h"
+#include "MainCode/Field/TFieldScene.h"
+#include "MainCode/TInput.h"
+#include "pro_common/code/TCommon/my_error.h"
+#include "pro_common/code/TUtility/TTableFile.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
+
+namespace {
+
+const char* const kSource = "MainCode/Character/TPartyMember";
+
+constexpr float kPartySize = 0.7f;
+constexpr float kPartyGravity = -0.01f;
+constexpr float kDegree = 0.017453292f;
+constexpr float kPi = 3.14159274f;
+// Forward speed of the move states idle, walk, run, dash (the model looks along minus z).
+constexpr float kMoveSteps[4] = {-0.01f, -0.02f, -0.05f, -0.08f};
+constexpr int kRefusalSe = 608;
+constexpr int kTalkSe = 503;
+constexpr int kFootstepSe = 1000;
+constexpr std::uint16_t kLandingDust = 1000;
+
+TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
+
+std::vector<std::uint32_t> ReadFactorTable(const std::string& name) {
+    TTableFile table;
+    const std::string path = GetTableFolder() + name;
+    if (!table.Load(path)) throw my_error(path, kSource, 0);
+    return table.GetRecords();
+}
+
+// The wanted direction's angle about the vertical for each direction nibble, and under
+// confusion (up and down, left and right exchanged).
+float NibbleAngle(std::uint32_t n, bool confused) {
+    switch (n) {
+        case 1: return confused ? 0 : kPi;
+        case 2: return confused ? kPi : 0;
+        case 4: return confused ? -kPi / 2 : kPi / 2;
+        case 5: return confused ? -kPi / 4 : 3 * kPi / 4;
+        case 6: return confused ? -3 * kPi / 4 : kPi / 4;
+        case 8: return confused ? kPi / 2 : -kPi / 2;
+        case 9: return confused ? kPi / 4 : -3 * kPi / 4;
+        case 10: return confused ? 3 * kPi / 4 : -kPi / 4;
+        default: return 0;
+    }
+}
+
+// The raw turn of a direction nibble from the camera's place in the character's frame.
+float NibbleTurn(std::uint32_t n, const D3DXVECTOR3& v) {
+    switch (n) {
+        case 1: return v.x;
+        case 2: return -v.x;
+        case 4: return -v.z;
+        case 5: return v.x - v.z;
+        case 6: return -v.x - v.z;
+        case 8: return v.z;
+        case 9: return v.z + v.x;
+        case 10: return v.z - v.x;
+        default: return 0;
+    }
+}
+
+// Under confusion the opposite nibble turns the other way round.
+std::uint32_t Confuse(std::uint32_t n) {
+    const std::uint32_t upDown = ((n & 1) << 1) | ((n & 2) >> 1);
+    const std::uint32_t leftRight = ((n & 4) << 1) | ((n & 8) >> 1);
+    return upDown | leftRight;
+}
+
+}  // namespace
+
+TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelName, TFieldLoop* host,
+                           int commandCapacity)
+    : TFighter(-1, kPartySize, 1.0f, true, true, kPartyGravity, true, true, true, record.maxHp, record.hp,
+               record.maxMp, record.mp, record.stats[0], record.stats[1], record.stats[2], record.stats[3],
+               record.rates[0], record.rates[1], record.rates[2], record.rates[3], record.rates[4], record.rates[5],
+               modelName),
+      memberIndex_(record.id),
+      enemyTarget0_(CreateFrame("enemyTarget0")),
+      enemyTarget1_(CreateFrame("enemyTarget1")),
+      itemGaugeCapacity_(record.useGaugeMax),
+      itemGaugeUsed_(record.useGauge),
+      commands_(static_cast<std::size_t>(commandCapacity > 0 ? commandCapacity : 0), 0),
+      level_(static_cast<int>(record.level)),
+      exp_(static_cast<int>(record.experience)),
+      accessoryIds_(record.accessories),
+      seSet_(Cache(0), MakeCharTablePath(record.id, "_se")),
+      voiceSet_(Cache(1), MakeCharTablePath(record.id, "_vc")),
+      host_(host),
+      input_(standin::PartyServices().GetInput(host)) {
+    enemyTarget0_->SetPosition(D3DXVECTOR3(0, 0, -0.8f));
+    enemyTarget1_->SetPosition(D3DXVECTOR3(0, 0, -1.8f));
+    frame_->AddChild(enemyTarget0_);
+    frame_->AddChild(enemyTarget1_);
+    expTable_ = ReadFactorTable("ex.tbl");
+    abpTable_ = ReadFactorTable("abp.tbl");
+    if (TGameData* data = GetGameData()) standin::PartyServices().SetSkillGaugeSlot(host_, data->GetSelectedSkillSlot());
+}
+
+TPartyMember::~TPartyMember() {
+    if (TGameData* data = GetGameData()) data->SetSelectedSkillSlot(standin::PartyServices().GetSkillGaugeSlot(host_));
+}
+
+std::string TPartyMember::MakeCharTablePath(int memberIndex, const std::string& suffix) {
+    return GetTableFolder() + "char/" + FindHrdef(memberIndex).characterTables + suffix + ".tbl";
+}
+
+std::uint32_t TPartyMember::Buttons(int age) const { return input_ ? input_->GetButtons(age) & 0xFFFF : 0; }
+
+void TPartyMember::SetButtons(int age, std::uint32_t word) {
+    if (input_) input_->SetButtons(age, word);
+}
+
+void TPartyMember::Attach(TFieldScene* scene) {
+    TFighter::Attach(scene);
+    talking_ = false;
+    for (TAfterImage* image : {leftAfterImage_.get(), rightAfterImage_.get()})
+        if (image) image->Show(scene->GetSceneFrame());
+    standin::TPartyServices& services = standin::PartyServices();
+    services.StatusGaugeSetCharacter(host_, this);
+    services.ItemRingReset(host_, this);
+    services.SkillGaugeRefresh(host_, this);
+    services.StatusIconsAttach(this);
+    ClearPendingCommand();
+    ResetCommands();
+    ResetBattleState();
+    UpdateWeaponFrames();
+    SetControlMode(0);
+    camera_ = scene->GetCamera();
+    cameraFrame_ = camera_ ? camera_->GetCameraFrame() : nullptr;
+}
+
+void TPartyMember::Detach() {
+    TFighter::Detach();
+    standin::PartyServices().StatusIconsDetach(this);
+    talking_ = false;
+    for (TAfterImage* image : {leftAfterImage_.get(), rightAfterImage_.get()})
+        if (image) image->Hide();
+    lockTarget_ = TCountedPtr<TFighter>();
+    camera_ = nullptr;
+    cameraFrame_ = nullptr;
+}
+
+void TPartyMember::PlaceAt(const D3DXVECTOR3& position, const D3DXVECTOR3& direction) {
+    frame_->SetDirection(direction, D3DXVECTOR3(0, 1, 0));
+    frame_->SetPosition(position);
+    groundHeight_ = position.y + 0.01f;
+    groundNormal_ = D3DXVECTOR3(0, 1, 0);
+    shadowFrame_->SetDirection(D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(0, 1, 0));
+    shadowFrame_->SetPosition(position);
+    shadowFrame_->Translate(0, 0.01f, 0, true);
+}
+
+void TPartyMember::SnapToGround() {
+    // A jump keeps its height above found ground; only a body over nothing follows its shadow.
+    if (groundFound_) return;
+    D3DXVECTOR3 p;
+    shadowFrame_->GetPosition(&p);
+    groundHeight_ = p.y - 0.01f;
+    SetPosition(D3DXVECTOR3(p.x, p.y - 0.02f, p.z));
+}
+
+void TPartyMember::PlaySe(int soundId) {
+    // Temporary: the footstep variants by ground and their dust come with the bodies and
+    // sounds; until then the id plays as it is.
+    if (TSoundCache* cache = seSet_.GetCache()) cache->Restart(static_cast<unsigned>(soundId));
+}
+
+void TPartyMember::PlayVoice(int voiceId) {
+    // Temporary: the voice cool-down and the voice choices come with the bodies and sounds.
+    if (TSoundCache* cache = voiceSet_.GetCache()) cache->Restart(static_cast<unsigned>(voiceId));
+}
+
+void TPartyMember::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
+    SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
+}
+
+bool TPartyMember::IsAttacking() {
+    if (actionState_ >= 5 && actionState_ <= 24) return false;
+    return controlMode_ == kModeAction;
+}
+
+void TPartyMember::GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* position, float* radius,
+                                   int* power, int* element, int* weaponKind) {
+    // Temporary: the weapons' power, element and kind come with equipment and derived stats;
+    // until then the member strikes with its own strength and the held weapon's element.
+    *parent = def.parentSelector == 1   ? GetLeftWeaponFrame()
+              : def.parentSelector == 2 ? GetRightWeaponFrame()
+                                        : GetFramePtr();
+    *position = def.position;
+    *radius = def.radius;
+    *power = (def.hitFlags & 0x100) ? GetInt() : GetStr();
+    const TWeponInstance* weapon = rightWeapon_ ? rightWeapon_.Get() : leftWeapon_.Get();
+    *element = weapon ? weapon->element : def.element;
+    *weaponKind = weapon ? weapon->kind : -1;
+}
+
+void TPartyMember::UpdatePatternEvents() {
+    const TPatternRecord* record = patternInfo_.GetRecord(model_->GetAnimationIndex(), model_->GetAnimationTime());
+    FirePatternEvents(record);
+    if (!record) return;
+    // Temporary: the slow status, which halves the steps of walking, running and dashing,
+    // comes with the status conditions.
+    const D3DXVECTOR3& t = record->translation;
+    frame_->Translate(t.x, t.y, t.z, true);
+}
+
+void TPartyMember::ResetBattleState() {
+    TFighter::ResetBattleState();
+    ClearPendingCommand();
+    SetControlMode(0);
+}
+
+bool TPartyMember::UpdateInBattle() {
+    standin::TPartyServices& services = standin::PartyServices();
+    std::uint32_t saved = 0;
+    if (services.IsTimeStopped()) {
+        saved = Buttons();
+        SetButtons(0, 0);
+    }
+    // Temporary: pop-ups and level-ups come with experience and levels.
+    UpdateLockTarget();
+    if (services.ItemRingUpdate(host_, this)) {
+        saved = Buttons();
+        SetButtons(0, 0);
+    }
+    ProcessButtons();
+    // Temporary: double taps, falls and jumps come with the command processing.
+    UpdatePatternEvents();
+    if (!services.IsTimeStopped()) (this->*controlHandler_)();
+    UpdateHud();
+    if (!services.IsTimeStopped() && saved != 0) SetButtons(0, saved);
+    services.HoldInTimeStop(this);
+    return true;
+}
+
+void TPartyMember::UpdateInTown() {
+    standin::TPartyServices& services = standin::PartyServices();
+    std::uint32_t saved = 0;
+    if (services.IsTownBusy(scene_)) {
+        saved = Buttons();
+        SetButtons(0, 0);
+    }
+    if (services.ItemRingUpdate(host_, this)) {
+        saved = Buttons();
+        SetButtons(0, 0);
+    }
+    // Temporary: pop-ups, double taps, falls and jumps come with experience and the command
+    // processing.
+    UpdatePatternEvents();
+    (this->*controlHandler_)();
+    services.StatusGaugeUpdate(host_, this);
+    services.SkillGaugeUpdate(host_, this);
+    services.StatusIconsUpdate(this);
+    services.NoticeUpdate(host_);
+    // Temporary: the status timers come with the status conditions.
+    if (saved != 0) SetButtons(0, saved);
+}
+
+void TPartyMember::UpdateHud() {
+    standin::TPartyServices& services = standin::PartyServices();
+    services.StatusGaugeUpdate(host_, this);
+    services.SkillGaugeUpdate(host_, this);
+    TFighter::PostUpdate();
+    if (leftWeapon_ && leftAfterImage_) leftAfterImage_->Update();
+    if (rightWeapon_ && rightAfterImage_) rightAfterImage_->Update();
+    if (TGameData* data = GetGameData())
+        if (TItemEffect* effect = data->GetItemEffect(memberIndex_)) effect->Tick();
+    services.StatusIconsUpdate(this);
+    services.NoticeUpdate(host_);
+    // Temporary: the status timers come with the status conditions.
+}
+
+void TPartyMember::DrawHud() {
+    standin::TPartyServices& services = standin::PartyServices();
+    services.StatusGaugeDraw(host_);
+    services.ItemRingDraw(host_);
+    services.SkillGaugeDraw(host_);
+    services.HitCounterDraw(this);
+    services.NoticeDraw(host_);
+}
+
+void TPartyMember::UseTownBody() {
+    // Temporary: the town model without weapons comes with the bodies and sounds.
+    battleBodyOn_ = false;
+}
+
+void TPartyMember::UseBattleBody() {
+    // Temporary: the battle model comes with the bodies and sounds.
+    battleBodyOn_ = true;
+}
+
+void TPartyMember::PlayDeathVoice() {
+    // Temporary: the death voice comes with the bodies and sounds.
+}
+
+void TPartyMember::SpawnAttackHitEffects(TFighter*, int, int, bool) {
+    // Temporary: the hit effects of the party's attacks come with the hit reactions.
+}
+
+void TPartyMember::GainFromEnemy(TFighter*) {
+    // Temporary: experience and ability points come with experience and levels.
+}
+
+void TPartyMember::SetLeftWeapon(const TCountedPtr<TWeponInstance>& weapon) {
+    // Temporary: the weapon's mesh on its frame and the trail's style come with equipment.
+    leftWeapon_ = weapon;
+}
+
+void TPartyMember::SetRightWeapon(const TCountedPtr<TWeponInstance>& weapon) {
+    // Temporary: as the left hand.
+    rightWeapon_ = weapon;
+}
+
+void TPartyMember::PlayActionVoice(int) {
+    // Temporary: the action voices come with the bodies and sounds.
+}
+
+bool TPartyMember::IsHighAboveGround() { return std::fabs(GetPosition().y - groundHeight_) > 1.4f; }
+
+void TPartyMember::UpdateLockTarget() {
+    if (--lockTimer_ >= 0) return;
+    lockTarget_ = TCountedPtr<TFighter>();
+    lockTimer_ = -1;
+}
+
+void TPartyMember::SetLockTarget(const TCountedPtr<TFighter>& enemy) {
+    lockTimer_ = kLockTicks;
+    lockTarget_ = enemy;
+}
+
+void TPartyMember::ProcessButtons() {
+    // Temporary: the attack and skill buttons become commands with the command processing.
+}
+
+bool TPartyMember::BeginTalk(int objectId) {
+    if (talking_) {
+        talkTarget_ = objectId;
+        return false;
+    }
+    PlaySe(kTalkSe);
+    talking_ = true;
+    talkTarget_ = objectId;
+    return true;
+}
+
+void TPartyMember::EndTalk() {
+    talking_ = false;
+    talkTarget_ = -1;
+}
+
+bool TPartyMember::IsFree() const {
+    if (reactionLevel_ != 1 || hp_ < 0) return false;
+    switch (controlMode_) {
+        case kModeJump: case kModeFall: case kModeLand: case kModeDown: case kModeUseItem: case kModeAction:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool TPartyMember::IsConfirmTriggered() {
+    if (levelUpPending_ || !IsFree()) return false;
+    return (Buttons(0) & kConfirm) && !(Buttons(1) & kConfirm);
+}
+
+bool TPartyMember::IsMenuTriggered() {
+    if (levelUpPending_ || reactionLevel_ != 1 || controlMode_ >= kModeDown || hp_ < 0) return false;
+    if (standin::PartyServices().IsTimeStopped()) return false;
+    return (Buttons(0) & kMenuButton) && !(Buttons(1) & kMenuButton);
+}
+
+bool TPartyMember::IsButton80Down() {
+    if (reactionLevel_ != 1 || controlMode_ >= kModeDown || hp_ < 0) return false;
+    return (Buttons(0) & kRingButton) != 0;
+}
+
+void TPartyMember::MoveByInput(bool turn) {
+    if (!(Buttons(0) & kDirections)) return;
+    if (turn) frame_->Rotate(D3DXVECTOR3(0, 1, 0), TurnTowardInput(), true);
+    frame_->Translate(0, 0, kMoveSteps[moveState_ & 3], true);
+}
+
+float TPartyMember::TurnTowardInput() {
+    // Temporary: the confusion status comes with the status conditions.
+    const bool confused = false;
+    const std::uint32_t n = Buttons(0) & kDirections;
+    if (!cameraFrame_) return 0;
+    D3DXVECTOR3 v;
+    if (!cameraFrame_->GetPositionIn(frame_.Get(), &v)) return 0;
+    D3DXVec3Normalize(&v, &v);
+    float r = NibbleTurn(confused ? Confuse(n) : n, v);
+    r = std::fmax(-3.0f, std::fmin(3.0f, r));
+    float angle = r * kDegree * 10.0f;
+    if (std::fabs(angle) >= 0.1f) return angle;
+    // Facing nearly along or against the wanted direction: when it lies behind, swing a
+    // sixth of a turn at once.
+    D3DXVECTOR3 h;
+    cameraFrame_->GetLocalAxis(&h, 1);
+    D3DXVec3Normalize(&h, &h);
+    D3DXVECTOR3 level(h.z, 0, -h.x);
+    D3DXVec3Normalize(&level, &level);
+    D3DXMATRIX turn;
+    D3DXMatrixRotationY(&turn, NibbleAngle(n, confused));
+    D3DXVECTOR3 wanted, local;
+    D3DXVec3TransformNormal(&wanted, &level, &turn);
+    if (!frame_->WorldToLocal(&local, wanted, false)) return angle;
+    const float degrees = std::atan2(local.x, local.z) / kDegree;
+    if (degrees > -60.0f && degrees < 60.0f) return angle < 0 ? -kPi / 3 : kPi / 3;
+    return angle;
+}
+
+bool TPartyMember::OnLanded() {
+    if (!groundContact_) return false;
+    TPatternRecord dust;
+    dust.actionCode = kLandingDust;
+    DispatchActionEvent(dust);
+    SetControlMode((Buttons(0) & kDirections) ? moveState_ : kModeLand);
+    PlaySe(kFootstepSe);
+    return true;
+}
+
+void TPartyMember::UseRingItem(int itemId) {
+    if (!IsFree()) return;
+    if (itemGaugeCapacity_ - itemGaugeUsed_ < GetItemMean(itemId).cost) {
+        PlaySe(kRefusalSe);
+        return;
+    }
+    itemToUse_ = itemId;
+    SetControlMode(kModeUseItem);
+}
+
+void TPartyMember::SavePose(D3DXMATRIX* matrix, float* motionTime, int* controlMode, float* currentGravity,
+                            D3DXVECTOR3* velocity, float* groundHeight, D3DXVECTOR3* groundNormal) const {
+    *matrix = frame_->GetMatrix();
+    *motionTime = model_->GetAnimationTime();
+    *controlMode = controlMode_;
+    *currentGravity = currentGravity_;
+    *velocity = velocity_;
+    *groundHeight = groundHeight_;
+    *groundNormal = groundNormal_;
+}
+
+void TPartyMember::RestorePose(const D3DXMATRIX& matrix, float motionTime, int controlMode, float currentGravity,
+                               const D3DXVECTOR3& velocity, float groundHeight, const D3DXVECTOR3& groundNormal) {
+    frame_->SetMatrix(matrix);
+    SetControlMode(controlMode);
+    model_->SetAnimationTime(motionTime);
+    currentGravity_ = currentGravity;
+    velocity_ = velocity;
+    groundHeight_ = groundHeight;
+    groundNormal_ = groundNormal;
+    UpdateShadow();
+    UpdateWeaponFrames();
+}
+
+void TPartyMember::ShowComboCounter(TFighter* enemy) {
+    standin::PartyServices().HitCounterShow(this, enemy->GetComboHits(), enemy->GetComboDamage());
+}
+
+void TPartyMember::MergeBattleRecords(TFighter* enemy) {
+    const int counters[4] = {enemy->GetComboDamage(), enemy->GetComboHits(), enemy->GetAirHits(),
+                             enemy->GetGroundHits()};
+    for (int i = 0; i < 4; ++i) battleRecords_[i] = std::max(battleRecords_[i], counters[i]);
+}
+
+void TPartyMember::ClearPendingCommand() {
+    pendingCommand_ = 0;
+    pendingArgument_ = 0;
+}
+
+void TPartyMember::ResetCommands() {
+    // Temporary: the rest of the command state (holds, double taps) comes with the command
+    // processing; the buffer empties here.
+    std::fill(commands_.begin(), commands_.end(), 0);
+    commandTop_ = 0;
+}
+
+void TPartyMember::ApplyControlMode(int mode, const ControlHandler (&table)[kControlModes]) {
+    if (mode >= 0 && mode <= 3) moveState_ = mode;
+    TCharacter::SetControlMode(mode);
+    // A mode outside the table keeps the member still rather than calling through nothing.
+    controlHandler_ = mode >= 0 && mode < kControlModes ? table[mode] : &TPartyMember::ControlStandIn;
+    model_->SetAnimation(mode);
+}
+
+void TPartyMember::ControlAction() {
+    if (actionHandler_) (this->*actionHandler_)();
+}
+
+TPartyCharacterValues TPartyMember::GetRecordValues() const {
+    TPartyCharacterValues v;
+    v.partySlot = memberIndex_;
+    v.level = static_cast<std::uint32_t>(level_);
+    v.experience = static_cast<std::uint32_t>(exp_);
+    v.maxHp = maxHp_;
+    v.maxMp = maxMp_;
+    v.useGaugeMax = itemGaugeCapacity_;
+    v.hp = hp_;
+    v.mp = mp_;
+    v.useGauge = itemGaugeUsed_;
+    v.stats = {str_, vit_, int_, men_};
+    for (int i = 0; i < 6; ++i) v.rates[i] = rates_[i];
+    // Temporary: the saved status timers come with the status conditions.
+    return v;
+}
+
+std::int32_t TPartyMember::GetWeaponId() const {
+    if (rightWeapon_) return rightWeapon_->id;
+    return leftWeapon_ ? leftWeapon_->id : 0;
+}
+
+std::int32_t TPartyMember::GetAccessoryId(char slot) const { return accessoryIds_[slot == 'B' ? 1 : 0]; }

@@ -1,0 +1,225 @@
+// The fighter the player controls: the abstract base of the twelve weapon-kind classes. On
+// top of the fighter it carries the player's side of the game: input and the host's battle
+// display, level and experience, the weapons in use with their trails, the command buffer,
+// the sound sets, the lock-on target, and the per-tick steps for battle and town maps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainCode/Character/TAfterImage.h"
+#include "MainCode/Character/TFighter.h"
+#include "MainCode/Data/TPartyCharacter.h"
+#include "MainCode/Data/TPartyRecord.h"
+#include "MainCode/Data/TWeponTable.h"
+#include "pro_common/code/dx/dx8/sound/TSoundSet.h"
+
+class TFieldLoop;
+class TInput;
+
+class TPartyMember : public TFighter, public TPartyCharacter {
+public:
+    using ControlHandler = void (TPartyMember::*)();
+    static constexpr int kControlModes = 20;
+    // Control modes the queries name.
+    static constexpr int kModeJump = 4;
+    static constexpr int kModeFall = 5;
+    static constexpr int kModeLand = 6;
+    static constexpr int kModeLaunched = 13;
+    static constexpr int kModeHold = 16;
+    static constexpr int kModeDown = 17;
+    static constexpr int kModeUseItem = 18;
+    static constexpr int kModeAction = 19;
+    static constexpr int kLockTicks = 200;
+    // Buttons of the word the member reads.
+    static constexpr std::uint32_t kDirections = 0x0F;
+    static constexpr std::uint32_t kConfirm = 0x10;
+    static constexpr std::uint32_t kRingButton = 0x80;
+    static constexpr std::uint32_t kMenuButton = 0x100;
+
+    // The played member of that party record, of the class of its equipped weapon's kind;
+    // the member played so far is stored into its record first. Empty for a member index
+    // other than 0 or 1 and for a kind the member cannot use: the caller checks.
+    static TCountedPtr<TPartyMember> Create(TFieldLoop* host, int memberIndex);
+
+    // Built only by the weapon-kind classes.
+    TPartyMember(const TPartyRecord& record, const std::string& modelName, TFieldLoop* host, int commandCapacity);
+    ~TPartyMember() override = 0;
+
+    // The per-tick step on battle maps.
+    void Update() override { UpdateInBattle(); }
+    bool IsAirborne() override { return controlMode_ == kModeJump || controlMode_ == kModeLaunched; }
+    void Attach(TFieldScene* scene) override;
+    void Detach() override;
+    void PlaySe(int soundId) override;
+    void PlayVoice(int voiceId) override;
+    void PostUpdate() override { UpdateHud(); }
+    void OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) override;
+    // False in the common action states 5-24, else whether an action runs.
+    bool IsAttacking() override;
+    bool IgnoresShots() override { return controlMode_ == kModeHold; }
+    void GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* position, float* radius, int* power,
+                         int* element, int* weaponKind) override;
+    void SetActionState(int state) override { StartAction(state); }
+    void UpdatePatternEvents() override;
+    bool CanControl() override { return reactionLevel_ == 1 && controlMode_ != kModeDown && controlMode_ != kModeUseItem; }
+    void ResetBattleState() override;
+
+    // The operations the party member adds.
+    virtual bool UpdateInBattle();
+    virtual void UpdateInTown();
+    virtual void UseTownBody();
+    virtual void UseBattleBody();
+    virtual void PlayDeathVoice();
+    virtual void SpawnAttackHitEffects(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+    virtual void DrawHud();
+    virtual void GainFromEnemy(TFighter* enemy);
+    virtual void SetLeftWeapon(const TCountedPtr<TWeponInstance>& weapon);
+    virtual void SetRightWeapon(const TCountedPtr<TWeponInstance>& weapon);
+    virtual void PlayActionVoice(int actionCode);
+    virtual bool IsHighAboveGround();
+    virtual bool IsAirAction(int) { return false; }
+    virtual int GetDefaultAction() = 0;
+    virtual int GetSkillAction(int skillId, bool held) = 0;
+    virtual void UpdateLockTarget();
+    virtual void ProcessButtons();
+    virtual void OnAttackPressed() {}
+    virtual void OnSkillPressed() {}
+    virtual void OnAttackHeld() {}
+    virtual void OnSkillHeld() {}
+    virtual void OnAttackReleased() = 0;
+    virtual void OnSkillReleased() = 0;
+    virtual void OnBothReleased() {}
+    // The kind's own start of an action state (control mode 19 with the state's motion and
+    // handler) and switch of control mode.
+    virtual void StartAction(int state) = 0;
+    void SetControlMode(int mode) override = 0;
+
+    // TPartyCharacter: what the game data stores back into the party record.
+    TPartyCharacterValues GetRecordValues() const override;
+    std::int32_t GetWeaponId() const override;
+    std::int32_t GetAccessoryId(char slot) const override;
+
+    // Placement and scene.
+    void PlaceAt(const D3DXVECTOR3& position, const D3DXVECTOR3& direction);
+    // When the collision found no ground under the body, the body follows its shadow.
+    void SnapToGround();
+    TFrame8* GetEnemyTarget0Frame() const { return enemyTarget0_.Get(); }
+    TFrame8* GetEnemyTarget1Frame() const { return enemyTarget1_.Get(); }
+
+    void UpdateHud();
+    void SetLockTarget(const TCountedPtr<TFighter>& enemy);
+    const TCountedPtr<TFighter>& GetLockTarget() const { return lockTarget_; }
+    int GetLockTimer() const { return lockTimer_; }
+
+    bool BeginTalk(int objectId);
+    void EndTalk();
+    bool IsTalking() const { return talking_; }
+    int GetTalkTarget() const { return talkTarget_; }
+
+    bool IsConfirmTriggered();
+    bool IsMenuTriggered();
+    bool IsButton80Down();
+    bool IsDeathFinished() const { return hp_ < -25 && voiceCoolDown_ <= 0; }
+
+    // Moves along the input: turned toward it when turn is set, then forward by the move
+    // state's speed.
+    void MoveByInput(bool turn);
+    // The angle to turn toward the direction pressed, seen from the camera.
+    float TurnTowardInput();
+    // The landing: dust, the move or landing mode and the footstep; false when not landed.
+    bool OnLanded();
+    void UseRingItem(int itemId);
+    int GetUseItem() const { return itemToUse_; }
+    void SetUseItem(int id) { itemToUse_ = id; }
+
+    void SavePose(D3DXMATRIX* matrix, float* motionTime, int* controlMode, float* currentGravity,
+                  D3DXVECTOR3* velocity, float* groundHeight, D3DXVECTOR3* groundNormal) const;
+    void RestorePose(const D3DXMATRIX& matrix, float motionTime, int controlMode, float currentGravity,
+                     const D3DXVECTOR3& velocity, float groundHeight, const D3DXVECTOR3& groundNormal);
+    void ShowComboCounter(TFighter* enemy);
+    void MergeBattleRecords(TFighter* enemy);
+
+    void ClearPendingCommand();
+    void ResetCommands();
+    // table folder + "char/" + the hero definition's sound-set name + suffix + ".tbl".
+    static std::string MakeCharTablePath(int memberIndex, const std::string& suffix);
+
+    int GetMemberIndex() const { return memberIndex_; }
+    bool IsBattleBodyOn() const { return battleBodyOn_; }
+    int GetMoveState() const { return moveState_; }
+    int GetLevel() const { return level_; }
+    int GetItemGaugeCapacity() const { return itemGaugeCapacity_; }
+    int GetItemGaugeUsed() const { return itemGaugeUsed_; }
+    int GetCommandCapacity() const { return static_cast<int>(commands_.size()); }
+    const std::array<int, 4>& GetBattleRecords() const { return battleRecords_; }
+    TAfterImage* GetLeftAfterImage() const { return leftAfterImage_.get(); }
+    TAfterImage* GetRightAfterImage() const { return rightAfterImage_.get(); }
+    const TCountedPtr<TWeponInstance>& GetLeftWeapon() const { return leftWeapon_; }
+    const TCountedPtr<TWeponInstance>& GetRightWeapon() const { return rightWeapon_; }
+    TFieldLoop* GetHost() const { return host_; }
+    TInput* GetInput() const { return input_; }
+    TFrame8* GetCameraFrame() const { return cameraFrame_; }
+    const TSoundSet& GetSeSet() const { return seSet_; }
+    const TSoundSet& GetVoiceSet() const { return voiceSet_; }
+    const std::vector<std::uint32_t>& GetExpTable() const { return expTable_; }
+    const std::vector<std::uint32_t>& GetAbpTable() const { return abpTable_; }
+
+protected:
+    // The shared body of every kind's control-mode switch: modes 0-3 are also the move
+    // state; the handler comes from the kind's table; the motion of a control mode is the
+    // mode's number.
+    void ApplyControlMode(int mode, const ControlHandler (&table)[kControlModes]);
+    // Control mode 19: the current action state's handler.
+    void ControlAction();
+    // Temporary: the control modes' bodies are not built yet; until then every mode but 19
+    // holds the member still.
+    void ControlStandIn() {}
+    friend class TPartyControlTable;
+
+    // Standing, walking or reacting to nothing, alive, and in no jump, fall, landing, down,
+    // item use or action: what confirming and using a ring item need.
+    bool IsFree() const;
+    std::uint32_t Buttons(int age = 0) const;
+    void SetButtons(int age, std::uint32_t word);
+
+    int memberIndex_;
+    bool battleBodyOn_ = true;
+    bool talking_ = false;
+    int talkTarget_ = -1;
+    TCountedPtr<TFighter> lockTarget_;
+    int lockTimer_ = -1;
+    TCountedPtr<TFrame8> enemyTarget0_;
+    TCountedPtr<TFrame8> enemyTarget1_;
+    int itemGaugeCapacity_;
+    int itemGaugeUsed_;
+    int itemToUse_ = 0;
+    std::vector<int> commands_;
+    int commandTop_ = 0;
+    int pendingCommand_ = 0;
+    int pendingArgument_ = 0;
+    int moveState_ = 0;
+    bool levelUpPending_ = false;
+    int levelUpSerial_ = -1;
+    int level_;
+    int exp_;
+    std::array<int, 4> battleRecords_{};
+    int popupTimer_ = 0;
+    std::vector<std::uint32_t> expTable_;
+    std::vector<std::uint32_t> abpTable_;
+    std::unique_ptr<TAfterImage> leftAfterImage_;
+    std::unique_ptr<TAfterImage> rightAfterImage_;
+    std::array<std::int32_t, 2> accessoryIds_{};
+    TCountedPtr<TWeponInstance> leftWeapon_;
+    TCountedPtr<TWeponInstance> rightWeapon_;
+    TSoundSet seSet_;
+    TSoundSet voiceSet_;
+    TFieldLoop* host_;
+    TInput* input_;
+    TFrame8* cameraFrame_ = nullptr;
+    ControlHandler controlHandler_ = &TPartyMember::ControlStandIn;
+    ControlHandler actionHandler_ = nullptr;
+};

@@ -1,0 +1,71 @@
+// The twelve weapon-kind classes of the party member, TPartyMemberKind0 to
+// TPartyMemberKind11: built the same way, told apart by their tables (action states, the two
+// skill maps), their model, the hands that hold the weapon and a few operations. One class
+// template carries the shared frame; each kind is an instance of it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "MainCode/Character/TPartyMember.h"
+
+// The fixed facts of a weapon kind.
+struct TPartyKindInfo {
+    int defaultAction;   // the ground charge attack, TPartyMember::GetDefaultAction
+    int commandCapacity; // 10, or 3 for kind 11
+    bool leftHand;       // which hands hold a weapon record
+    bool rightHand;
+    const char* models[2];  // by member index 0 (hero) and 1 (heroine); null: not this member's kind
+};
+const TPartyKindInfo& GetPartyKindInfo(int kind);
+
+template <int Kind>
+class TPartyMemberKind : public TPartyMember {
+public:
+    // One entry of the action-state table: the motion and the handler of the state.
+    struct ActionEntry {
+        int motion;
+        ControlHandler handler;
+    };
+
+    TPartyMemberKind(TFieldLoop* host, const TPartyRecord& record, const std::string& modelName);
+    ~TPartyMemberKind() override;
+
+    void SetControlMode(int mode) override;
+    void StartAction(int state) override;
+    int GetDefaultAction() override { return GetPartyKindInfo(Kind).defaultAction; }
+    // Skill 0 is state 0; a common skill starts state 1 (3 when held); a basic skill or one of
+    // this kind's the state of the short- or long-press map (0 for a skill the map lacks);
+    // any other skill -1.
+    int GetSkillAction(int skillId, bool held) override;
+    void OnAttackReleased() override;
+    void OnSkillReleased() override;
+
+    // The hands' weapon records for the weapon id's kind.
+    void SetWeaponModels(int weaponId);
+
+    static constexpr int GetKind() { return Kind; }
+    const std::map<std::int32_t, std::int32_t>& GetShortPressMap() const { return shortPress_; }
+    const std::map<std::int32_t, std::int32_t>& GetLongPressMap() const { return longPress_; }
+
+private:
+    void InitCommandMaps();
+
+    std::map<std::int32_t, std::int32_t> shortPress_;
+    std::map<std::int32_t, std::int32_t> longPress_;
+    bool chain_ = false;
+};
+
+using TPartyMemberKind0 = TPartyMemberKind<0>;
+using TPartyMemberKind1 = TPartyMemberKind<1>;
+using TPartyMemberKind2 = TPartyMemberKind<2>;
+using TPartyMemberKind3 = TPartyMemberKind<3>;
+using TPartyMemberKind4 = TPartyMemberKind<4>;
+using TPartyMemberKind5 = TPartyMemberKind<5>;
+using TPartyMemberKind6 = TPartyMemberKind<6>;
+using TPartyMemberKind7 = TPartyMemberKind<7>;
+using TPartyMemberKind8 = TPartyMemberKind<8>;
+using TPartyMemberKind9 = TPartyMemberKind<9>;
+using TPartyMemberKind10 = TPartyMemberKind<10>;
+using TPartyMemberKind11 = TPartyMemberKind<11>;

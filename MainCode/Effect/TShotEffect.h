@@ -1,0 +1,85 @@
+// The visible body of a projectile: a chain of bullets whose head a mover supplied by the
+// caster moves, while every other bullet takes the place of the one ahead of it, drawing a
+// fading trail. After its lifetime (or forever) the head hides and the trail runs into it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "MainCode/Character/TFrameMover.h"
+#include "MainCode/Effect/TShotBullet.h"
+
+class TShotEffect : public TEffect {
+public:
+    ~TShotEffect() override;
+    bool Update() override;
+    void Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction, TFrame8* parent,
+               TFieldScene* scene, const float colour[4]) override;
+    // Takes ownership; a null mover is refused (the one held stays).
+    virtual void SetMover(TFrameMover* mover);
+
+    virtual std::size_t GetBulletCount() const = 0;
+    virtual TShotBullet* GetBullet(std::size_t i) = 0;
+    int GetLifetime() const { return lifetime_; }
+    void SetLifetime(int lifetime) { lifetime_ = lifetime; }
+    bool IsFinishing() const { return finishing_; }
+    TFrameMover* GetMover() const { return mover_.get(); }
+
+protected:
+    TShotEffect(int lifetime, unsigned bulletCount, bool hideAtStart);
+    TShotEffect(const TShotEffect& prototype);
+
+    // Whether the flight goes on this tick (the hitting shots watch their attack).
+    virtual bool KeepsFlying() { return true; }
+    // When the flight ends, before the head hides.
+    virtual void OnFinish() {}
+    // On the last tick of the drain.
+    virtual void OnDrained() {}
+
+    TFrame8* sceneFrame_ = nullptr;
+    TFrame8* cameraFrame_ = nullptr;
+
+private:
+    void MoveHead();
+
+    std::unique_ptr<TFrameMover> mover_;
+    int lifetime_;
+    int drain_;
+    bool finishing_ = false;
+    bool hideAtStart_;
+};
+
+// A shot of one bullet kind.
+template <class Bullet>
+class TBulletShot : public TShotEffect {
+public:
+    // textureOrMesh: "pack.ptx/entry" for the textured kinds, a mesh file for the mesh kinds.
+    TBulletShot(const std::string& textureOrMesh, int lifetime, unsigned bulletCount, bool hideAtStart,
+                const D3DXVECTOR3* scale)
+        : TShotEffect(lifetime, bulletCount, hideAtStart) {
+        bullets_.reserve(bulletCount);
+        for (unsigned i = 0; i < bulletCount; ++i) bullets_.emplace_back(textureOrMesh, scale);
+    }
+    TBulletShot(const TBulletShot& prototype) : TShotEffect(prototype), bullets_(prototype.bullets_) {}
+
+    std::size_t GetBulletCount() const override { return bullets_.size(); }
+    TShotBullet* GetBullet(std::size_t i) override { return &bullets_[i]; }
+
+private:
+    std::vector<Bullet> bullets_;
+};
+
+#define KV_SHOT_CLASS(Name, Bullet)                                   \
+    class Name : public TBulletShot<Bullet> {                         \
+    public:                                                           \
+        using TBulletShot<Bullet>::TBulletShot;                       \
+        Name(const Name& prototype) = default;                        \
+        TEffect* Clone() const override { return new Name(*this); } \
+    }
+
+KV_SHOT_CLASS(TAddShot, TAddBullet);
+KV_SHOT_CLASS(TAlphaShot, TAlphaBullet);
+KV_SHOT_CLASS(TAddAnimShot, TAddAnimBullet);
+KV_SHOT_CLASS(TAlphaAnimShot, TAlphaAnimBullet);
+KV_SHOT_CLASS(TMeshShot, TMeshBullet);
+KV_SHOT_CLASS(TDropShot, TDropBullet);

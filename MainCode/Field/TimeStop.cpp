@@ -1,0 +1,3 @@
+#include "MainCode/Field/TimeStop.h"
+
+bool IsTimeStopped() { return false; }

@@ -1,0 +1,124 @@
+// The sample game's maps as the map load uses them: every save point's map reads, and its
+// collision and area meshes hold a ground to stand on; the battle ground has its walls, ramp,
+// roof and pit where a body meets them.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "MainCode/Field/CreateFrame.h"
+#include "MainCode/Field/TCollisionWorld.h"
+#include "MainCode/Field/TFollowCamera.h"
+#include "MainCode/Field/TMapData.h"
+#include "MainCode/Field/TMeshAreaManager.h"
+#include "MainCode/Field/TMinimap.h"
+#include "MainCode/Field/TSkyDome.h"
+#include "pro_common/code/dx/dx8/3d/EngineFixture.h"
+#include "pro_common/code/dx/dx8/3d/TCamera8.h"
+
+namespace {
+
+struct Body {
+    D3DXVECTOR3 feet;
+    float height = 0;
+    bool found = false, wall = false, ground = false, ceiling = false;
+    D3DXVECTOR3 normal;
+    int surface = 0;
+};
+
+class SampleMapsTest : public kvtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const std::string game = kvtest::SampleGameFolder();
+        oldMaps_ = TMapData::GetFolder();
+        TMapData::SetFolder(game + "/data/scr06/");
+        TMesh8::SetMeshPath(game + "/data/msh06/");
+        TTexture8::SetFolder(game + "/data/ptx06/");
+    }
+    void TearDown() override {
+        TMapData::SetFolder(oldMaps_);
+        EngineTest::TearDown();
+    }
+    // The collision world as the map load builds it.
+    void Load(const std::string& path) {
+        map = std::make_unique<TMapData>(path, nullptr, nullptr, nullptr);
+        world.Build(TMeshAreaManager::GetFolder() + "_" + map->areaName, map->collisionCellWidth,
+                    map->collisionCellDepth);
+        map->LoadCollisionPieces(&world);
+    }
+    // A body of radius 0.5 dropped at (x, y, z), settled by 120 ticks of gravity and
+    // collision; walking moves it by (dx, dz) each tick.
+    Body Drop(float x, float y, float z, float dx = 0, float dz = 0, float rise = 0) {
+        Body b;
+        b.feet = {x, y, z};
+        float vy = rise;
+        for (int i = 0; i < 120; ++i) {
+            vy = std::max(vy - 0.05f, -0.25f);
+            b.feet += D3DXVECTOR3(dx, vy, dz);
+            bool wall, ground, ceiling;
+            world.GetMesh().Query(&b.feet, 0.5f, &b.height, &b.found, &wall, &ground, &ceiling, &b.normal, &b.surface);
+            b.wall = b.wall || wall;
+            b.ceiling = b.ceiling || ceiling;
+            if (ground || (ceiling && vy > 0)) vy = 0;
+        }
+        return b;
+    }
+
+    std::unique_ptr<TMapData> map;
+    TCollisionWorld world;
+
+private:
+    std::string oldMaps_;
+};
+
+TEST_F(SampleMapsTest, EverySavePointMapLoadsWithGroundAtItsStart) {
+    for (const char* path : {"06.qkms/map01", "06.qkms/map02"}) {
+        Load(path);
+        ASSERT_TRUE(map->startPresent) << path;
+        const D3DXVECTOR3 start = map->startPosition;
+        const Body b = Drop(start.x, start.y + 2, start.z);
+        EXPECT_TRUE(b.found) << path;
+        EXPECT_NEAR(b.feet.y, start.y, 1e-3f) << path;
+
+        TMeshAreaManager area;
+        TCountedPtr<TFrame8> root = CreateFrame("Scene");
+        area.Init(TMeshAreaManager::GetFolder() + map->areaName, map->areaCellWidth, map->areaCellDepth, root.Get(),
+                  "TMeshAreaManager");
+        map->LoadMeshPieces(&area);
+        const D3DXVECTOR3 eye = map->startCamera;
+        area.Update(&eye, &start);
+        EXPECT_GT(area.GetRoot()->GetMeshes().size(), 0u) << path;
+
+        TCamera8 engine;
+        engine.SetProjection(map->nearClip, map->farClip, map->fieldOfView, 640, 480);
+        TCountedPtr<TFrame8> target = CreateFrame("CameraTarget");
+        TCountedPtr<TCamera> camera = map->MakeCamera(root.Get(), target.Get(), &engine);
+        ASSERT_TRUE(camera) << path;
+        ASSERT_TRUE(map->skyOn);
+        camera->CreateSky(30, 0, 30, 0, map->fogColour, map->SkyTextureScale(), map->SkyTextureScale(),
+                          map->SkyScrollU(), map->SkyScrollV(), "");
+        camera->Place(map->startCamera, start, 100);
+        EXPECT_NE(camera->GetSkyFrame(), nullptr);
+
+        TMinimap minimap;
+        minimap.Load(map->mapName);
+        EXPECT_GT(minimap.GetPicture().GetWidth(), 0u) << path;
+    }
+}
+
+TEST_F(SampleMapsTest, TheBattleGroundHasWallsARampARoofAndAPit) {
+    Load("06.qkms/map02");
+    EXPECT_EQ(map->GetMapKind(), TMapData::kBattleMap);
+    const Body wall = Drop(-25, 0, 0, -0.2f, 0);  // walks west into the edge wall at x -30
+    EXPECT_TRUE(wall.wall);
+    EXPECT_NEAR(wall.feet.x, -29.5f, 1e-2f);
+    const Body ramp = Drop(-12, 0, -20, 0, 0.1f);  // walks north up the ramp onto the platform
+    EXPECT_NEAR(ramp.feet.y, 3, 1e-2f);
+    const Body roof = Drop(15, 0, -15, 0, 0, 0.25f);  // jumps under the roof
+    EXPECT_TRUE(roof.ceiling);
+    EXPECT_NEAR(roof.feet.y, 0, 1e-2f);
+    const Body pit = Drop(6, 0, 2);  // falls into the pit
+    EXPECT_NEAR(pit.feet.y, -3, 1e-2f);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "MainCode/Field/TMapData.h"
+
+#include <gtest/gtest.h>
+
+#include "pro_common/code/TCommon/my_error.h"
+#include "support/TestSupport.h"
+#include "tools/MapDump.h"
+#include "tools/MapPackWriter.h"
+#include "tools/PackWriter.h"
+
+namespace {
+
+using kvtools::MapWriter;
+
+// The chunks every usable map needs: header, projection and a follow camera.
+MapWriter Minimal(std::uint32_t kind = 1) {
+    MapWriter w;
+    w.Header(kind, "d08", "森", "bgm08", 20, 20, 30, 30).Projection(1, 1000, 45).FollowCamera(6, 3);
+    return w;
+}
+
+class MapDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldFolder_ = TMapData::GetFolder();
+        TMapData::SetFolder(dir.Path() + "/");
+    }
+    void TearDown() override {
+        TMapData::SetFolder(oldFolder_);
+        SetViewFactor(1.0f);
+    }
+    void WritePack(const std::string& name, const std::vector<kvtools::PackItem>& items) {
+        kvtest::WriteBytes(dir / name, kvtools::BuildPack(items));
+    }
+    void WriteMap(const std::vector<std::uint8_t>& bytes) { WritePack("06.qkms", {{"m", bytes}}); }
+    std::string ErrorOf(const std::string& path) {
+        try {
+            TMapData map(path, nullptr, nullptr, nullptr);
+        } catch (const my_error& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    kvtest::TempDir dir;
+
+private:
+    std::string oldFolder_;
+};
+
+TEST_F(MapDataTest, EveryChunkKindRoundTrips) {
+    const float unused[4] = {1, 2, 3, 4};
+    kvtools::MapPiece piece;
+    piece.position = {10, 0, 5};
+    piece.forward = {2, 0, 0};
+    piece.up = {0, 3, 0};
+    piece.scale = {1, 2, 3};
+    piece.mirror = 1;
+    piece.preset = 11;
+    piece.drawer = 2;
+    piece.mesh = "house.msh";
+    piece.collision = "_house.msh";
+    kvtools::MapPiece plain = piece;
+    plain.collision = "non";
+    kvtools::MapExit exit{{1, 2, 3}, {0, 0, 1}, {4, 5, 6}, 2, "06.qkms/t01"};
+    MapWriter w;
+    w.Header(0, "t01", "村", "bgm01", 10, 12, 14, 16, 77)
+        .Projection(0.5f, 900, 50)
+        .Fog(10, 20, 0xFF112233)
+        .Sky("sky", 0.01f, 0.02f, 0.5f, unused)
+        .Start({1, 0, 2}, {0, 0, -1}, {1, 5, 9})
+        .Camera1({1, 1, 1})
+        .Camera2(5, {1, 2, 3}, {4, 5, 6})
+        .Camera4(6, {7, 8, 9}, "c4")
+        .Camera8(8, {3, 2, 1})
+        .FollowCamera(7, 4, 9, "follow")
+        .PathCamera(3)
+        .OffsetCameraPoint({0, 0, 0}, 3, 4, 10, 2, 1.5f)
+        .FixedCameraPoint({5, 0, 5}, {5, 10, 0}, 2.5f)
+        .MeshPiece(piece)
+        .MeshPiece(plain)
+        .EnemyLimits(6, 40)
+        .FixedEnemy(3, {1, 0, 1}, {0, 0, 1})
+        .SpawnPoint(4, {2, 0, 2}, {1, 0, 0}, 600, 12)
+        .Item(-1, 7, 500, {3, 0, 3})
+        .SavePoint(2, {4, 0, 4})
+        .FacingEventArea({0, 0, 0}, {1, 1, 1}, {0, 0, 1}, "ev_face")
+        .EventSpot({2, 0, 2}, 1.5f, "ev_spot")
+        .DefeatCountEvent(10, "ev_count")
+        .EnemyDefeatedEvent(4, "ev_boss")
+        .ExitArea({0, 0, 0}, {2, 2, 2}, {1, 0, 0}, exit)
+        .ExitDoor({9, 0, 9}, 1, exit)
+        .Villager("vil_a")
+        .Villager("vil_b")
+        .MapName("map_t01")
+        .DownEvent("ev_down")
+        .SpareName("spare")
+        .EventArea({1, 1, 1}, {3, 3, 3}, "ev_area");
+    WriteMap(w.Build());
+
+    TMapData m("06.qkms/m", nullptr, nullptr, nullptr);
+    EXPECT_EQ(m.GetMapKind(), 0u);
+    EXPECT_EQ(m.headerIgnored, 77u);
+    EXPECT_EQ(m.areaName, "t01");
+    EXPECT_EQ(m.displayName, "村");
+    EXPECT_EQ(m.musicName, "bgm01");
+    EXPECT_EQ(m.collisionCellWidth, 10);
+    EXPECT_EQ(m.areaCellDepth, 16);
+    EXPECT_EQ(m.farClip, 900);
+    EXPECT_TRUE(m.fogOn);
+    EXPECT_EQ(m.fogColour, 0xFF112233u);
+    EXPECT_TRUE(m.skyOn);
+    EXPECT_FLOAT_EQ(m.SkyScrollV(), 0.02f);
+    EXPECT_EQ(m.skyValues[5], 4);
+    EXPECT_FLOAT_EQ(m.SkyTextureScale(), 0.5f);
+    EXPECT_TRUE(m.startPresent);
+    EXPECT_EQ(m.startCamera, D3DXVECTOR3(1, 5, 9));
+    EXPECT_FALSE(m.IsStartGiven());
+    EXPECT_EQ(m.cameraKind, 32u);  // the last camera chunk wins
+    EXPECT_EQ(m.followDistance, 7);
+    EXPECT_EQ(m.followName, "follow");
+    EXPECT_EQ(m.camera4Name, "c4");
+    ASSERT_EQ(m.cameraPoints.size(), 2u);
+    EXPECT_EQ(m.cameraPoints[0].GetKind(), TCameraPoint::kOffset);
+    EXPECT_FLOAT_EQ(m.cameraPoints[0].GetDirection().x, 0.6f);
+    EXPECT_FLOAT_EQ(m.cameraPoints[0].GetEye({0, 0, 0}).z, 8);
+    EXPECT_FLOAT_EQ(m.cameraPoints[0].GetEye({0, 0, 0}).y, 2);
+    EXPECT_EQ(m.cameraPoints[1].GetEye({100, 0, 0}), D3DXVECTOR3(5, 10, 0));
+    ASSERT_EQ(m.meshPieces.size(), 2u);
+    ASSERT_EQ(m.collisionPieces.size(), 1u);
+    EXPECT_EQ(m.collisionPieces[0].name, "_house.msh");
+    EXPECT_EQ(m.meshPieces[1].name, "house.msh");
+    EXPECT_EQ(m.meshPieces[0].presetIndex, 11u);
+    EXPECT_EQ(m.meshPieces[0].drawerKind, 2u);
+    // Forward x, up y: right = up x forward = -z; scaled by (1, 2, 3) along the world axes.
+    const D3DXMATRIX expected(0, 0, -3, 0, 0, 2, 0, 0, 1, 0, 0, 0, 10, 0, 5, 1);
+    EXPECT_EQ(m.meshPieces[0].placement, expected);
+    EXPECT_EQ(m.maxEnemies, 6u);
+    EXPECT_EQ(m.spawnPoints.at(0).respawnDelay, 600u);
+    EXPECT_EQ(m.items.at(0).itemId, -1);
+    EXPECT_EQ(m.items.at(0).amount, 500);
+    EXPECT_EQ(m.items.at(0).position, D3DXVECTOR3(3, 0, 3));
+    EXPECT_EQ(m.savePoints.at(0).id, 2u);
+    EXPECT_EQ(m.facingEventAreas.at(0).script, "ev_face");
+    EXPECT_EQ(m.eventSpots.at(0).radius, 1.5f);
+    EXPECT_EQ(m.defeatCountEvents.at(0).count, 10u);
+    EXPECT_EQ(m.enemyDefeatedEvents.at(0).script, "ev_boss");
+    EXPECT_EQ(m.exitAreas.at(0).destination, "06.qkms/t01");
+    EXPECT_EQ(m.exitDoors.at(0).destCamera, D3DXVECTOR3(4, 5, 6));
+    EXPECT_EQ(m.exitDoors.at(0).fadeKind, 2u);
+    EXPECT_EQ(m.villagers, (std::vector<std::string>{"vil_a", "vil_b"}));
+    EXPECT_EQ(m.GetMapName(), "map_t01");
+    EXPECT_EQ(m.downEvent, "ev_down");
+    EXPECT_EQ(m.spareName, "spare");
+    EXPECT_EQ(m.eventAreas.at(0).boxMax, D3DXVECTOR3(3, 3, 3));
+
+    // The dump prints what the reader stored.
+    kvtools::Json out;
+    std::string error;
+    ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "", out, error)) << error;
+    const std::string t = kvtools::JsonLine(out);
+    EXPECT_NE(t.find("\"path\":\"06.qkms/m\",\"mapKind\":0"), std::string::npos) << t;
+    EXPECT_NE(t.find("\"villagers\":[\"vil_a\",\"vil_b\"]"), std::string::npos) << t;
+    EXPECT_NE(t.find("\"placement\":[[0,0,-3,0],[0,2,0,0],[1,0,0,0],[10,0,5,1]]"), std::string::npos) << t;
+    EXPECT_FALSE(kvtools::DumpMapPack(dir / "06.qkms", "none", out, error));
+    EXPECT_NE(error.find("06.qkms/none"), std::string::npos) << error;
+}
+
+TEST_F(MapDataTest, TagsViewScaleAndAGivenStart) {
+    SetViewFactor(0.6f);
+    MapWriter w = Minimal();
+    w.Tag(30).Fog(100, 200, 1).Fog(10, 20, 2).Tag(0x0005FFFF).Fog(1, 2, 3);
+    WriteMap(w.Build());
+    const D3DXVECTOR3 p(1, 2, 3), d(0, 0, 1), c(4, 5, 6);
+    TMapData m("06.qkms/m", &p, &d, &c);
+    EXPECT_FLOAT_EQ(m.farClip, 800);  // k = 0.8
+    EXPECT_FLOAT_EQ(m.areaCellWidth, 24);
+    EXPECT_EQ(m.collisionCellWidth, 20);
+    EXPECT_FLOAT_EQ(m.fogStart, 8);  // the second fog wins; the stream ended before the third
+    EXPECT_EQ(m.fogColour, 2u);
+    EXPECT_TRUE(m.IsStartGiven());
+    EXPECT_EQ(m.GetStartCamera(), c);
+    EXPECT_FALSE(m.startPresent);
+    TMapData noStart("06.qkms/m", &p, nullptr, &c);
+    EXPECT_FALSE(noStart.IsStartGiven());
+}
+
+TEST_F(MapDataTest, PathNamesSplitAtTheFirstSlash) {
+    std::string s;
+    EXPECT_TRUE(TMapData::GetPackName("06.qkms/a/b", &s));
+    EXPECT_EQ(s, "06.qkms");
+    EXPECT_TRUE(TMapData::GetEntryName("06.qkms/a/b", &s));
+    EXPECT_EQ(s, "a/b");
+    EXPECT_FALSE(TMapData::GetPackName("/a", &s));
+    EXPECT_EQ(s, "");
+    EXPECT_FALSE(TMapData::GetEntryName("06.qkms/", &s));
+    EXPECT_FALSE(TMapData::GetEntryName("06.qkms", &s));
+}
+
+// Every failure names the map: nothing half read is ever handed to the map load.
+TEST_F(MapDataTest, DamagedOrUnusableMapsAreReportedWithTheirName) {
+    kvtools::MapPiece badPreset, badMirror;
+    badPreset.preset = 12;
+    badMirror.mirror = 4;
+    std::vector<std::uint8_t> cut = Minimal().Written();
+    cut.resize(cut.size() - 3);
+    MapWriter path = Minimal();
+    path.PathCamera().OffsetCameraPoint({}, 1, 0, 5, 2);
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases = {
+        {"kind2", Minimal(2).Build()},
+        {"preset", Minimal().MeshPiece(badPreset).Build()},
+        {"mirror", Minimal().MeshPiece(badMirror).Build()},
+        {"noend", Minimal().Written()},
+        {"cut", cut},
+        {"noheader", MapWriter().Projection(1, 2, 3).FollowCamera(1, 1).Build()},
+        {"noprojection", MapWriter().Header(0, "a", "", "", 1, 1, 1, 1).FollowCamera(1, 1).Build()},
+        {"nocamera", MapWriter().Header(0, "a", "", "", 1, 1, 1, 1).Projection(1, 2, 3).Build()},
+        {"onepoint", path.Build()},
+    };
+    std::vector<kvtools::PackItem> items;
+    for (const auto& [name, bytes] : cases) items.push_back({name, bytes});
+    items.push_back({"good", Minimal().Build()});
+    WritePack("06.qkms", items);
+    for (const auto& [name, bytes] : cases) {
+        const std::string error = ErrorOf("06.qkms/" + name);
+        EXPECT_NE(error.find("06.qkms/" + name), std::string::npos) << name << ": " << error;
+    }
+    EXPECT_EQ(ErrorOf("06.qkms/good"), "");
+    EXPECT_NE(ErrorOf("06.qkms/Good").find("06.qkms/Good"), std::string::npos);  // case matters
+    EXPECT_NE(ErrorOf("07.qkms/good").find("07.qkms/good"), std::string::npos);
+    EXPECT_NE(ErrorOf("nopath").find("nopath"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The end-to-end replays: each folder of tests/e2e/replays/ plays its input.txt through
+// kvreplay in the prepared sample game, twice, and checks that both runs wrote the same bytes
+// and what checks.txt asks for:
+//     ticks N / seed N     kvreplay's options
+//     state TICK           state-TICK.json holds (at least) the keys of the stored one
+//     shot TICK            shot-TICK.png has the pixels of the stored one
+// With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/screenshot.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReplays = fs::path(KV_SOURCE_DIR) / "tests" / "e2e" / "replays";
+
+struct Replay {
+    std::string name;
+    std::vector<std::string> options;
+    std::vector<unsigned> states;
+    std::vector<unsigned> shots;
+};
+
+std::vector<std::string> ReplayNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kReplays, ec))
+        if (entry.is_directory() && fs::exists(entry.path() / "checks.txt")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Replay ReadReplay(const std::string& name) {
+    Replay r{name, {}, {}, {}};
+    std::istringstream lines(kvtest::ReadText((kReplays / name / "checks.txt").string()));
+    for (std::string line; std::getline(lines, line);) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::string what;
+        unsigned value = 0;
+        if (!(fields >> what)) continue;
+        if (!(fields >> value)) ADD_FAILURE() << name << ": checks.txt: \"" << line << "\" needs a number";
+        if (what == "ticks" || what == "seed") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
+        else if (what == "state") r.states.push_back(value);
+        else if (what == "shot") r.shots.push_back(value);
+        else ADD_FAILURE() << name << ": checks.txt: unknown check \"" << what << "\"";
+    }
+    return r;
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string StateFile(unsigned tick) { return "state-" + std::to_string(tick) + ".json"; }
+std::string ShotFile(unsigned tick) { return "shot-" + std::to_string(tick) + ".png"; }
+
+// Runs kvreplay with the arguments; returns its exit code.
+int Kvreplay(const std::string& arguments, bool quiet = false) {
+    const std::string command = Quote(KV_REPLAY_PROGRAM) + " " + arguments + (quiet ? " 2>/dev/null" : "");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the replay, writing every checked file into out; returns kvreplay's exit code.
+int Play(const Replay& r, const fs::path& out) {
+    std::string command = Quote(KV_E2E_GAME);
+    const fs::path input = kReplays / r.name / "input.txt";
+    if (fs::exists(input)) command += " --input " + Quote(input.string());
+    for (const auto& o : r.options) command += " " + Quote(o);
+    for (unsigned t : r.states) command += " --state " + Quote(std::to_string(t) + ":" + (out / StateFile(t)).string());
+    for (unsigned t : r.shots) command += " --shot " + Quote(std::to_string(t) + ":" + (out / ShotFile(t)).string());
+    return Kvreplay(command);
+}
+
+// Every key of the stored document is in the run's with the same value; keys the stored one
+// lacks (fields added since) are not checked.
+void ExpectContains(const nlohmann::json& actual, const nlohmann::json& expected, const std::string& path) {
+    if (expected.is_object() && actual.is_object()) {
+        for (const auto& [key, value] : expected.items()) {
+            if (!actual.contains(key)) ADD_FAILURE() << path << key << " is missing";
+            else ExpectContains(actual[key], value, path + key + ".");
+        }
+        return;
+    }
+    EXPECT_EQ(actual, expected) << "at " << path;
+}
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
+    const Replay r = ReadReplay(GetParam());
+    kvtest::TempDir first;
+    kvtest::TempDir second;
+    ASSERT_EQ(Play(r, first.Path()), 0) << "kvreplay failed: see its messages above";
+    ASSERT_EQ(Play(r, second.Path()), 0);
+
+    std::vector<std::string> files;
+    for (unsigned t : r.states) files.push_back(StateFile(t));
+    for (unsigned t : r.shots) files.push_back(ShotFile(t));
+    for (const auto& f : files)
+        EXPECT_EQ(kvtest::ReadBytes(first / f), kvtest::ReadBytes(second / f)) << f << " differs between two runs";
+
+    const fs::path stored = kReplays / r.name;
+    if (const char* update = std::getenv("KV_UPDATE_GOLDENS"); update && *update && std::string(update) != "0") {
+        for (const auto& f : files) fs::copy_file(first / f, stored / f, fs::copy_options::overwrite_existing);
+        return;
+    }
+    for (unsigned t : r.states) {
+        const fs::path want = stored / StateFile(t);
+        ASSERT_TRUE(fs::exists(want)) << want << " is missing: KV_UPDATE_GOLDENS=1 writes it";
+        ExpectContains(nlohmann::json::parse(kvtest::ReadText(first / StateFile(t))),
+                       nlohmann::json::parse(kvtest::ReadText(want.string())), StateFile(t) + ": ");
+    }
+    for (unsigned t : r.shots) {
+        const fs::path want = stored / ShotFile(t);
+        platform::Image got, golden;
+        ASSERT_TRUE(platform::LoadPng(want.string(), golden)) << want << " is missing: KV_UPDATE_GOLDENS=1 writes it";
+        ASSERT_TRUE(platform::LoadPng(first / ShotFile(t), got));
+        ASSERT_EQ(got.width, golden.width);
+        ASSERT_EQ(got.height, golden.height);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < got.pixels.size(); ++i) differ += got.pixels[i] != golden.pixels[i];
+        EXPECT_EQ(differ, 0u) << ShotFile(t) << ": pixels differ from the stored picture";
+    }
+}
+
+TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
+    kvtest::TempDir dir;
+    kvtest::WriteText(dir / "bad.txt", "1 key Nothing\n");
+    kvtest::WriteText(dir / "quit.txt", "2 key Escape\n8 0010\n");
+    const std::string game = Quote(KV_E2E_GAME);
+    // The replay cannot be done: 2.
+    EXPECT_EQ(Kvreplay("", true), 2);
+    EXPECT_EQ(Kvreplay(game + " --ticks ten", true), 2);
+    EXPECT_EQ(Kvreplay(game + " --shot 5", true), 2);
+    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "bad.txt"), true), 2);
+    EXPECT_EQ(Kvreplay(Quote(dir / "nowhere"), true), 2);
+    // No picture is left of the pass the game ended in, nor after it.
+    for (const char* tick : {"8", "20"})
+        EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),
+                  2) << tick;
+    // The game itself fails: without its settings it refuses to start.
+    EXPECT_EQ(Kvreplay(Quote(dir.Path()) + " --ticks 5", true), 1);
+    // A game that ends by itself before its ticks is a good run.
+    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --state 20:" + Quote(dir / "end.json"), true), 0);
+    EXPECT_EQ(nlohmann::json::parse(kvtest::ReadText(dir / "end.json"))["tick"], 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, EndToEnd, ::testing::ValuesIn(ReplayNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string n = info.param;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "tools/MapDump.h"
+
+#include <exception>
+#include <filesystem>
+#include <vector>
+
+#include "MainCode/Field/TMapData.h"
+#include "pro_common/code/TCommon/TFile.h"
+#include "tools/PackWriter.h"
+
+namespace kvtools {
+
+namespace {
+
+Json Vec3(const D3DXVECTOR3& v) { return Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
+
+Json Matrix(const D3DXMATRIX& m) {
+    Json rows = Json::array();
+    for (int r = 0; r < 4; ++r) {
+        Json row = Json::array();
+        for (int c = 0; c < 4; ++c) row.push_back(Number(m(r, c)));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Json Pieces(const std::vector<TMeshPieceRecord>& pieces) {
+    Json out = Json::array();
+    for (const auto& p : pieces)
+        out.push_back({{"name", SjisText(p.name)},
+                       {"placement", Matrix(p.placement)},
+                       {"mirror", p.mirrorAxis},
+                       {"preset", p.presetIndex},
+                       {"drawer", p.drawerKind}});
+    return out;
+}
+
+void PutExit(Json& out, const D3DXVECTOR3& pos, const D3DXVECTOR3& dir, const D3DXVECTOR3& cam, std::uint32_t fade,
+             const std::string& dest) {
+    out["destPosition"] = Vec3(pos);
+    out["destDirection"] = Vec3(dir);
+    out["destCamera"] = Vec3(cam);
+    out["fadeKind"] = fade;
+    out["destination"] = SjisText(dest);
+}
+
+// Runs a map read with the pack folder set to the pack's own folder.
+class FolderScope {
+public:
+    explicit FolderScope(const std::string& folder) : old_(TMapData::GetFolder()) { TMapData::SetFolder(folder); }
+    ~FolderScope() { TMapData::SetFolder(old_); }
+    FolderScope(const FolderScope&) = delete;
+    FolderScope& operator=(const FolderScope&) = delete;
+
+private:
+    std::string old_;
+};
+
+}  // namespace
+
+Json MapDataJson(const TMapData& m) {
+    Json out;
+    out["path"] = SjisText(m.path);
+    out["mapKind"] = m.mapKind;
+    out["headerIgnored"] = m.headerIgnored;
+    out["area"] = SjisText(m.areaName);
+    out["display"] = SjisText(m.displayName);
+    out["music"] = SjisText(m.musicName);
+    out["collisionCell"] = {Number(m.collisionCellWidth), Number(m.collisionCellDepth)};
+    out["areaCell"] = {Number(m.areaCellWidth), Number(m.areaCellDepth)};
+    out["projection"] = {Number(m.nearClip), Number(m.farClip), Number(m.fieldOfView)};
+    out["fog"] = {{"on", m.fogOn}, {"start", Number(m.fogStart)}, {"end", Number(m.fogEnd)}, {"colour", m.fogColour}};
+    Json sky = Json::array();
+    for (float v : m.skyValues) sky.push_back(Number(v));
+    out["sky"] = {{"on", m.skyOn}, {"name", SjisText(m.skyName)}, {"values", sky}};
+    out["start"] = {{"present", m.startPresent},
+                    {"position", Vec3(m.startPosition)},
+                    {"direction", Vec3(m.startDirection)},
+                    {"camera", Vec3(m.startCamera)}};
+    out["mapName"] = SjisText(m.mapName);
+    out["spareName"] = SjisText(m.spareName);
+    out["downEvent"] = SjisText(m.downEvent);
+
+    Json points = Json::array();
+    for (const auto& p : m.cameraPoints) {
+        Json point = {{"kind", p.GetKind()}, {"position", Vec3(p.GetPosition())}, {"radius", Number(p.GetRadius())}};
+        if (p.GetKind() == TCameraPoint::kOffset) {
+            point["direction"] = Vec3(p.GetDirection());
+            point["distance"] = Number(p.GetDistance());
+            point["height"] = Number(p.GetHeight());
+        } else {
+            point["eye"] = Vec3(p.GetEye({}));
+        }
+        points.push_back(point);
+    }
+    out["camera"] = {{"kind", m.cameraKind},
+                     {"camera1", Vec3(m.camera1Value)},
+                     {"camera2", m.camera2Value},
+                     {"camera2a", Vec3(m.camera2Vectors[0])},
+                     {"camera2b", Vec3(m.camera2Vectors[1])},
+                     {"camera4", m.camera4Value},
+                     {"camera4v", Vec3(m.camera4Vector)},
+                     {"camera4name", SjisText(m.camera4Name)},
+                     {"camera8", m.camera8Value},
+                     {"camera8v", Vec3(m.camera8Vector)},
+                     {"followDistance", Number(m.followDistance)},
+                     {"followHeight", Number(m.followHeight)},
+                     {"followIgnored", Number(m.followIgnored)},
+                     {"followName", SjisText(m.followName)},
+                     {"path", m.pathValue},
+                     {"points", points}};
+
+    out["meshPieces"] = Pieces(m.meshPieces);
+    out["collisionPieces"] = Pieces(m.collisionPieces);
+    out["maxEnemies"] = m.maxEnemies;
+    out["maxSpawnDistance"] = Number(m.maxSpawnDistance);
+    Json& fixed = out["fixedEnemies"] = Json::array();
+    for (const auto& e : m.fixedEnemies)
+        fixed.push_back({{"type", e.typeId}, {"position", Vec3(e.position)}, {"direction", Vec3(e.direction)}});
+    Json& spawns = out["spawnPoints"] = Json::array();
+    for (const auto& e : m.spawnPoints)
+        spawns.push_back({{"type", e.typeId},
+                          {"position", Vec3(e.position)},
+                          {"direction", Vec3(e.direction)},
+                          {"respawnDelay", e.respawnDelay},
+                          {"territory", Number(e.territoryRadius)}});
+    Json& items = out["items"] = Json::array();
+    for (const auto& i : m.items)
+        items.push_back(
+            {{"item", i.itemId}, {"flag", i.flagIndex}, {"amount", i.amount}, {"position", Vec3(i.position)}});
+    Json& saves = out["savePoints"] = Json::array();
+    for (const auto& s : m.savePoints) saves.push_back({{"id", s.id}, {"position", Vec3(s.position)}});
+    Json& facing = out["facingEventAreas"] = Json::array();
+    for (const auto& a : m.facingEventAreas)
+        facing.push_back({{"min", Vec3(a.boxMin)},
+                          {"max", Vec3(a.boxMax)},
+                          {"facing", Vec3(a.facing)},
+                          {"script", SjisText(a.script)}});
+    Json& spots = out["eventSpots"] = Json::array();
+    for (const auto& s : m.eventSpots)
+        spots.push_back({{"point", Vec3(s.point)}, {"radius", Number(s.radius)}, {"script", SjisText(s.script)}});
+    Json& areas = out["eventAreas"] = Json::array();
+    for (const auto& a : m.eventAreas)
+        areas.push_back({{"min", Vec3(a.boxMin)}, {"max", Vec3(a.boxMax)}, {"script", SjisText(a.script)}});
+    Json& counts = out["defeatCountEvents"] = Json::array();
+    for (const auto& e : m.defeatCountEvents) counts.push_back({{"count", e.count}, {"script", SjisText(e.script)}});
+    Json& defeated = out["enemyDefeatedEvents"] = Json::array();
+    for (const auto& e : m.enemyDefeatedEvents)
+        defeated.push_back({{"type", e.typeId}, {"script", SjisText(e.script)}});
+    Json& exitAreas = out["exitAreas"] = Json::array();
+    for (const auto& e : m.exitAreas) {
+        Json x = {{"min", Vec3(e.boxMin)}, {"max", Vec3(e.boxMax)}, {"facing", Vec3(e.facing)}};
+        PutExit(x, e.destPosition, e.destDirection, e.destCamera, e.fadeKind, e.destination);
+        exitAreas.push_back(x);
+    }
+    Json& doors = out["exitDoors"] = Json::array();
+    for (const auto& e : m.exitDoors) {
+        Json x = {{"point", Vec3(e.point)}, {"radius", Number(e.radius)}};
+        PutExit(x, e.destPosition, e.destDirection, e.destCamera, e.fadeKind, e.destination);
+        doors.push_back(x);
+    }
+    Json& villagers = out["villagers"] = Json::array();
+    for (const auto& v : m.villagers) villagers.push_back(SjisText(v));
+    return out;
+}
+
+bool DumpMapPack(const std::string& path, const std::string& entry, Json& out, std::string& error) {
+    TFile file;
+    std::vector<TPackEntry> entries;
+    if (!OpenPackIndex(path, file, entries, error)) return false;
+    const std::filesystem::path p(path);
+    std::string folder = p.parent_path().string();
+    if (!folder.empty()) folder += "/";
+    const std::string pack = p.filename().string();
+    FolderScope scope(folder);
+    try {
+        if (!entry.empty()) {
+            const TMapData map(pack + "/" + entry, nullptr, nullptr, nullptr);
+            out = MapDataJson(map);
+            return true;
+        }
+        out = {{"file", path}, {"entries", Json::array()}};
+        for (const auto& e : entries) {
+            const TMapData map(pack + "/" + e.name, nullptr, nullptr, nullptr);
+            out["entries"].push_back(MapDataJson(map));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+}  // namespace kvtools

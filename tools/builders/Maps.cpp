@@ -1,0 +1,134 @@
+// content/maps/: one source per map pack, a map per value, to "data/scr06/<pack>.qkms". A map
+// names its entry, its kind and area, the file name of its map mesh "map06/<area>" (its
+// collision mesh is "map06/_<area>"; both are models), and the chunks it carries:
+//   {"name": "d01", "kind": "battle", "area": "d01.msh", "display": "森", "music": "field",
+//    "collisionCell": [8, 8], "areaCell": [16, 16], "projection": [0.5, 400, 45],
+//    "fog": {"start": 60, "end": 220, "colour": "FF9FB8D0"},
+//    "sky": {"scroll": [0.0005, 0.0002], "scale": 0.01},
+//    "start": {"position": [0, 0, 10], "direction": [0, 0, -1], "camera": [0, 3, 16]},
+//    "camera": {"follow": [6, 3]}   or   {"path": [{"at": [0, 0, 0], "direction": [0, 1],
+//               "distance": 8, "height": 4}, {"at": [20, 0, 0], "eye": [20, 10, 10]}]},
+//    "pieces": [{"mesh": "tree.msh", "collision": "_tree.msh", "at": [4, 0, 4],
+//                "forward": [0, 0, 1], "up": [0, 1, 0], "scale": [1, 1, 1], "preset": 0, "drawer": 0}],
+//    "enemies": {"limit": 4, "distance": 40}, "mapName": "d01", "downEvent": "non"}
+#include <array>
+
+#include "tools/GameBuild.h"
+#include "tools/MapPackWriter.h"
+#include "tools/PackWriter.h"
+
+namespace {
+
+using namespace kvtools;
+
+D3DXVECTOR3 Vec3(const SourceValue& v) {
+    if (!v.IsArray() || v.Size() != 3) v.Fail("expected [x, y, z]");
+    return {v.At(0).Float(), v.At(1).Float(), v.At(2).Float()};
+}
+
+std::array<float, 2> Pair(const SourceValue& v, const char* what) {
+    if (!v.IsArray() || v.Size() != 2) v.Fail(std::string("expected ") + what);
+    return {v.At(0).Float(), v.At(1).Float()};
+}
+
+std::uint32_t Colour(const SourceValue& v) {
+    const std::string text = v.Text();
+    if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        v.Fail("expected a colour \"AARRGGBB\"");
+    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+}
+
+void Camera(MapWriter& w, const SourceValue& camera) {
+    camera.AllowOnly({"follow", "path"});
+    if (camera.Has("follow") == camera.Has("path")) camera.Fail("expected either \"follow\" or \"path\"");
+    if (camera.Has("follow")) {
+        const auto f = Pair(camera["follow"], "[distance, height]");
+        w.FollowCamera(f[0], f[1]);
+        return;
+    }
+    const SourceValue points = camera["path"];
+    if (!points.IsArray() || points.Size() < 2) points.Fail("a path camera needs two points or more");
+    w.PathCamera();
+    for (std::size_t i = 0; i < points.Size(); ++i) {
+        const SourceValue p = points.At(i);
+        p.AllowOnly({"at", "direction", "distance", "height", "eye"});
+        if (p.Has("eye")) {
+            w.FixedCameraPoint(Vec3(p["at"]), Vec3(p["eye"]));
+        } else {
+            const auto d = Pair(p["direction"], "[x, z]");
+            w.OffsetCameraPoint(Vec3(p["at"]), d[0], d[1], p["distance"].Float(), p["height"].Float());
+        }
+    }
+}
+
+void Piece(MapWriter& w, const SourceValue& p) {
+    p.AllowOnly({"mesh", "collision", "at", "forward", "up", "scale", "mirror", "preset", "drawer"});
+    MapPiece piece;
+    piece.mesh = p["mesh"].Sjis();
+    if (p.Has("collision")) piece.collision = p["collision"].Sjis();
+    piece.position = Vec3(p["at"]);
+    if (p.Has("forward")) piece.forward = Vec3(p["forward"]);
+    if (p.Has("up")) piece.up = Vec3(p["up"]);
+    if (p.Has("scale")) piece.scale = Vec3(p["scale"]);
+    if (p.Has("mirror")) piece.mirror = static_cast<std::uint32_t>(p["mirror"].Int(0, 3));
+    if (p.Has("preset")) piece.preset = static_cast<std::uint32_t>(p["preset"].Int(0, 11));
+    if (p.Has("drawer")) piece.drawer = static_cast<std::uint32_t>(p["drawer"].Int(0, 6));
+    w.MeshPiece(piece);
+}
+
+std::vector<std::uint8_t> Map(const SourceValue& m) {
+    m.AllowOnly({"name", "kind", "area", "display", "music", "collisionCell", "areaCell", "projection", "fog", "sky",
+                 "start", "camera", "pieces", "enemies", "mapName", "downEvent"});
+    MapWriter w;
+    const std::string kind = m["kind"].Text();
+    if (kind != "town" && kind != "battle") m["kind"].Fail("expected town or battle");
+    const auto collision = Pair(m["collisionCell"], "[width, depth]");
+    const auto area = Pair(m["areaCell"], "[width, depth]");
+    w.Header(kind == "town" ? 0 : 1, m["area"].Sjis(), m.Has("display") ? m["display"].Sjis() : std::string(),
+             m.Has("music") ? m["music"].Sjis() : std::string(), collision[0], collision[1], area[0], area[1]);
+    const SourceValue projection = m["projection"];
+    if (!projection.IsArray() || projection.Size() != 3) projection.Fail("expected [near, far, field of view]");
+    w.Projection(projection.At(0).Float(), projection.At(1).Float(), projection.At(2).Float());
+    if (m.Has("fog")) {
+        const SourceValue fog = m["fog"];
+        fog.AllowOnly({"start", "end", "colour"});
+        w.Fog(fog["start"].Float(), fog["end"].Float(), Colour(fog["colour"]));
+    }
+    if (m.Has("sky")) {
+        const SourceValue sky = m["sky"];
+        sky.AllowOnly({"scroll", "scale"});
+        const auto scroll = Pair(sky["scroll"], "[u, v]");
+        w.Sky("", scroll[0], scroll[1], sky["scale"].Float());
+    }
+    if (m.Has("start")) {
+        const SourceValue start = m["start"];
+        start.AllowOnly({"position", "direction", "camera"});
+        w.Start(Vec3(start["position"]), Vec3(start["direction"]), Vec3(start["camera"]));
+    }
+    Camera(w, m["camera"]);
+    if (m.Has("pieces")) {
+        const SourceValue pieces = m["pieces"];
+        for (std::size_t i = 0; i < pieces.Size(); ++i) Piece(w, pieces.At(i));
+    }
+    if (m.Has("enemies")) {
+        const SourceValue e = m["enemies"];
+        e.AllowOnly({"limit", "distance"});
+        w.EnemyLimits(static_cast<std::uint32_t>(e["limit"].Int(0, 1000)), e["distance"].Float());
+    }
+    if (m.Has("mapName")) w.MapName(m["mapName"].Sjis());
+    if (m.Has("downEvent")) w.DownEvent(m["downEvent"].Sjis());
+    return w.Build();
+}
+
+void BuildMapPack(StepContext& step, const std::string& source, const std::string& name) {
+    const SourceFile file = step.ReadStructured(source);
+    std::vector<PackItem> items;
+    for (const SourceValue& m : file.Values()) items.push_back({m["name"].Sjis(), Map(m)});
+    step.Write("data/scr06/" + name + ".qkms", BuildPack(items));
+}
+
+std::vector<BuildStep> Plan(const ContentFolder& folder) { return OneStepPerFile(folder, ".jsonl", BuildMapPack); }
+
+const BuilderRegistration reg({"maps", "map packs from map descriptions (data/scr06/)", Plan});
+
+}  // namespace

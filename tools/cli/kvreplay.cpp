@@ -1,0 +1,275 @@
+// kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--shot TICK:FILE.png]...
+//          [--state TICK:FILE.json]... [--record FILE]
+// Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
+// clock, with recorded input; writes pictures and state documents after the ticks asked for.
+// Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
+// 2 when the replay itself could not be done.
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MainCode/WinMain.h"
+#include "platform/screenshot.h"
+#include "platform/text.h"
+#include "platform/win32_mutex.h"
+#include "pro_common/code/dx/dx8/3d/TD3D8.h"
+#include "tools/replay/ReplayDriver.h"
+#include "tools/replay/ReplayInput.h"
+#include "tools/replay/StateDocument.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--shot TICK:FILE.png]...\n"
+    "                [--state TICK:FILE.json]... [--record FILE]\n";
+
+struct Options {
+    std::string game;
+    unsigned ticks = 600;
+    bool ticksGiven = false;
+    std::string input;
+    std::uint32_t seed = 1;
+    std::multimap<unsigned, std::string> shots;
+    std::multimap<unsigned, std::string> states;
+    std::string record;
+};
+
+bool ParseNumber(const std::string& text, unsigned long long limit, unsigned long long& out) {
+    if (text.empty() || text.size() > 10) return false;
+    unsigned long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > limit) return false;
+    out = v;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--ticks" || a == "--seed") {
+            unsigned long long n = 0;
+            if (!value(v) || !ParseNumber(v, 0xFFFFFFFFull, n)) {
+                if (error.empty()) error = a + " takes a decimal number, not \"" + v + "\"";
+                return false;
+            }
+            if (a == "--ticks") {
+                o.ticks = static_cast<unsigned>(n);
+                o.ticksGiven = true;
+            } else {
+                o.seed = static_cast<std::uint32_t>(n);
+            }
+        } else if (a == "--input" || a == "--record") {
+            if (!value(v)) return false;
+            (a == "--input" ? o.input : o.record) = v;
+        } else if (a == "--shot" || a == "--state") {
+            unsigned tick = 0;
+            std::string file;
+            if (!value(v) || !kvreplay::ParseTickArgument(v, tick, file)) {
+                if (error.empty()) error = a + " takes TICK:FILE, not \"" + v + "\"";
+                return false;
+            }
+            (a == "--shot" ? o.shots : o.states).emplace(tick, fs::absolute(file).string());
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else if (o.game.empty()) {
+            o.game = a;
+        } else {
+            error = "one game folder only";
+            return false;
+        }
+    }
+    if (o.game.empty()) {
+        error = "no game folder";
+        return false;
+    }
+    if (!o.record.empty() && !o.input.empty()) {
+        error = "--record plays from the keyboard: it takes no --input";
+        return false;
+    }
+    return true;
+}
+
+// What this run appended to the error log, as UTF-8 lines.
+std::vector<std::string> ErrorLines(const std::string& path, std::uintmax_t from) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    // A log that was cut back to its size limit is new from its start.
+    text = from <= text.size() ? text.substr(from) : text;
+    std::vector<std::string> lines;
+    std::istringstream rows(text);
+    for (std::string line; std::getline(rows, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(platform::SjisToUtf8(line));
+    }
+    return lines;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+// Removes a scratch folder when the run ends.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (argc < 2 || std::string(argv[1]) == "--help") {
+        std::fprintf(stderr, "%s", kUsage);
+        return argc < 2 ? 2 : 0;
+    }
+    if (!ParseOptions(argc, argv, o, error)) {
+        std::fprintf(stderr, "kvreplay: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    const bool recording = !o.record.empty();
+    if (recording && !o.ticksGiven) o.ticks = 0xFFFFFFFFu;  // until the player closes the window
+    kvreplay::ReplayInput input;
+    if (!o.input.empty() && !input.Load(o.input, error)) {
+        std::fprintf(stderr, "kvreplay: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string record = recording ? fs::absolute(o.record).string() : "";
+    std::error_code ec;
+    const fs::path game = fs::canonical(o.game, ec);
+    if (ec || !fs::is_directory(game)) {
+        std::fprintf(stderr, "kvreplay: %s is not a folder\n", o.game.c_str());
+        return 2;
+    }
+
+    if (!recording) {
+        // Headless and silent, whatever the caller's environment says.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    // Keep Mesa's driver loaded to the end: unloaded (the start-up probe makes and drops a
+    // context before the device makes its own), its blocks look leaked to the leak checker.
+    for (const char* lib : {"libEGL.so.1", "libGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+
+    if (chdir(game.c_str()) != 0) {
+        std::fprintf(stderr, "kvreplay: cannot enter %s\n", game.c_str());
+        return 2;
+    }
+    // The game writes its error log beside itself: here, beside the game's data.
+    platform::SetModuleFileName((game / "kestrovan").string());
+    // The single-copy lock of a replay is its own: it neither blocks nor is blocked by a game
+    // being played.
+    ScratchFolder locks;
+    char lockTemplate[] = "/tmp/kvreplay-XXXXXX";
+    if (!mkdtemp(lockTemplate)) {
+        std::fprintf(stderr, "kvreplay: cannot make a scratch folder\n");
+        return 2;
+    }
+    locks.path = lockTemplate;
+    platform::SetMutexFolder(locks.path);
+
+    const std::string errorLog = (game / "ErrorLog.txt").string();
+    const std::uintmax_t logStart = fs::exists(errorLog) ? fs::file_size(errorLog, ec) : 0;
+
+    std::vector<std::string> failures;
+    // Documents of ticks after the end of the game carry the tick it ended after.
+    const auto writeState = [&](const std::string& file, TGameWnd* window, unsigned last) {
+        const kvreplay::StateContext context{window, last, ErrorLines(errorLog, logStart)};
+        if (!WriteFile(file, kvreplay::BuildStateDocument(context).dump(2) + "\n"))
+            failures.push_back("cannot write " + file);
+    };
+
+    platform::FakeClock clock;
+    // The calendar starts at 2001-01-01 00:00 UTC and runs with the virtual clock: error
+    // records and the scripts' time are the same in every run.
+    platform::SetCalendarSource([&clock] { return std::int64_t{978307200} * 1000 + clock.Now(); });
+    struct CalendarGuard {
+        ~CalendarGuard() { platform::SetCalendarSource({}); }
+    } calendarGuard;
+    // Silent, also while recording: the sound moves with the virtual clock, as in the replay.
+    platform::SoundByHand sound;
+    std::unique_ptr<platform::FakeInput> keys;
+    if (!recording) keys = std::make_unique<platform::FakeInput>();
+    kvreplay::ReplayRecorder recorder("# kvreplay --record, --seed " + std::to_string(o.seed) + "\n");
+    kvreplay::ReplayDriver::Settings settings;
+    settings.ticks = o.ticks;
+    settings.seed = o.seed;
+    settings.input = o.input.empty() ? nullptr : &input;
+    settings.recorder = recording ? &recorder : nullptr;
+    settings.sound = &sound;
+    long long handed = -1;  // the last tick handed on while the game ran
+    settings.afterTick = [&](unsigned tick, TGameWnd* window) {
+        handed = tick;
+        const auto shots = o.shots.equal_range(tick);
+        for (auto it = shots.first; it != shots.second; ++it)
+            if (!platform::SaveScreenshot(TD3D8::GetDevice(), it->second))
+                failures.push_back("no picture for " + it->second + " after tick " + std::to_string(tick));
+        const auto states = o.states.equal_range(tick);
+        for (auto it = states.first; it != states.second; ++it) writeState(it->second, window, tick);
+    };
+
+    int code = 0;
+    unsigned ran = 0;
+    {
+        kvreplay::ReplayDriver driver(settings, clock, keys.get());
+        code = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, 1);
+        ran = driver.TicksRun();
+    }
+    // Documents asked for after the game ended (or in the pass it ended in) show what it
+    // left; no picture is left to take then.
+    for (const auto& [tick, file] : o.states)
+        if (static_cast<long long>(tick) > handed) writeState(file, nullptr, ran);
+    for (const auto& [tick, file] : o.shots)
+        if (static_cast<long long>(tick) > handed)
+            failures.push_back("no picture for " + file + ": the game ended after tick " + std::to_string(ran));
+    if (recording && !WriteFile(record, recorder.Text())) failures.push_back("cannot write " + record);
+
+    const std::vector<std::string> records = ErrorLines(errorLog, logStart);
+    for (const std::string& f : failures) std::fprintf(stderr, "kvreplay: %s\n", f.c_str());
+    if (!records.empty()) {
+        std::fprintf(stderr, "kvreplay: the game wrote an error record:\n");
+        for (const std::string& line : records) std::fprintf(stderr, "%s\n", line.c_str());
+        return 1;
+    }
+    if (code != 0) {
+        std::fprintf(stderr, "kvreplay: the game ended with code %d\n", code);
+        return 1;
+    }
+    return failures.empty() ? 0 : 2;
+}
