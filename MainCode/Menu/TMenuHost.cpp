@@ -56,3 +56,17 @@ namespace menuhost {
 // blank until then.
 TSprite8* GetGlyph(TFieldLoop*, char) { return nullptr; }
 }  // namespace menuhost
+
+#include "MainCode/TGameWnd.h"
+#include "MainCode/TStandInLoop.h"
+
+namespace menuhost {
+void LeaveToLoad(TGameWnd* window, int slot, std::int32_t) {
+    // Temporary: until the scene change and the field host join, the save goes straight into
+    // the game data and the first state takes over from the menu and the field.
+    if (TGameData* data = GetGameData()) data->Load(slot, -1);
+    if (!window) return;
+    window->TrimLoops(1);
+    window->QueueLoop(new TStandInLoop(window));
+}
+}  // namespace menuhost

@@ -44,3 +44,9 @@ namespace menuhost {
 // has none.
 TSprite8* GetGlyph(TFieldLoop* host, char c);
 }  // namespace menuhost
+
+namespace menuhost {
+// Ends the menu and the field and loads the slot behind a scene change that fades the music
+// (taken once more in the music cache when it is not -1). The caller returns 1 next.
+void LeaveToLoad(TGameWnd* window, int slot, std::int32_t music);
+}  // namespace menuhost

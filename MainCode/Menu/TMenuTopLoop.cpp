@@ -3,6 +3,7 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TCharChangeLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
+#include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MainCode/TGameWnd.h"
@@ -178,9 +179,10 @@ TLoop* TMenuTopLoop::CreatePage(int entry) {
         case 0: return new TItemLoop(window_, this);
         case 4: return new TCharChangeLoop(window_, this);
         case 5: return new TOptionLoop(window_, this);
+        case 6: return new TMenuSaveLoop(window_, this);
         default:
-            // Temporary: the equipment, skill, status, save and end pages join with the
-            // HUD, the field's characters and the save screen; until then the entry reopens
+            // Temporary: the equipment, skill and status pages join with the HUD and
+            // the field's characters, the end page with the quit prompt; until then the entry reopens
             // the column.
             return nullptr;
     }

@@ -2,6 +2,8 @@
 
 #include "MainCode/Menu/TCharChangeLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
+#include "MainCode/Menu/TMenuSaveLoop.h"
+#include "MainCode/TStandInLoop.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MenuScreensFixture.h"
@@ -174,6 +176,61 @@ TEST_F(MenuPagesTest, ItemPageFillsAndEmptiesRingPlaces) {
     Press(kB);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(top->GetCursor(), 0);
+}
+
+TEST_F(MenuPagesTest, AwayFromASavePointTheSavePageOnlyLoads) {
+    // A save in slot 7 at the sample's save point with 1234 gold; the game then goes on with
+    // other gold.
+    Data().SetSavePoint(31);
+    Data().SetGold(1234);
+    ASSERT_EQ(Data().Save(7), 0);
+    Data().SetGold(5);
+
+    ASSERT_TRUE(Selecting());
+    MoveTo(6);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuSaveLoop>() && Top<TMenuSaveLoop>()->IsChoosing(); }));
+    auto* page = Top<TMenuSaveLoop>();
+    EXPECT_EQ(page->GetChoiceCount(), 2);
+    EXPECT_EQ(page->GetChoiceCursor(), 1);  // on close
+
+    // B in the column closes the page.
+    Press(kB);
+    ASSERT_TRUE(Selecting());
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuSaveLoop>() && Top<TMenuSaveLoop>()->IsChoosing(); }));
+    page = Top<TMenuSaveLoop>();
+    Press(VK_UP);  // load
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }));
+    EXPECT_EQ(page->GetRowStatus(0), 1);  // no file
+
+    // The pages wrap both ways.
+    Press(VK_LEFT);
+    ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }));
+    EXPECT_EQ(page->GetPage(), 19);
+    Press(VK_RIGHT);
+    ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }));
+    EXPECT_EQ(page->GetPage(), 0);
+
+    // An empty slot is refused; B goes back to the column with its cursor kept.
+    Press(kA);
+    EXPECT_TRUE(page->IsSelecting());
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return page->IsChoosing(); }));
+    EXPECT_EQ(page->GetChoiceCursor(), 0);
+
+    // Slot 7: page 2, row 3.
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }));
+    Press(VK_RIGHT);
+    ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }));
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    EXPECT_EQ(page->GetRowStatus(2), 0);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TStandInLoop>() != nullptr; }));
+    EXPECT_EQ(Data().GetGold(), 1234u);
 }
 
 }  // namespace

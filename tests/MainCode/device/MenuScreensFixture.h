@@ -45,6 +45,8 @@ protected:
         ASSERT_TRUE(wnd->IsStarted());
         SendMessageA(wnd->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
         if (!GetGameData()) LoadGame();
+        // Each test writes its saves apart from the shared sample game.
+        SetSaveFolder(saves.Path() + "/");
         for (int i = 0; i < 6; ++i) Tick();  // past the input's warm-up
     }
     void TearDown() override {
@@ -68,7 +70,6 @@ protected:
         TDSound8* sound = TDSound8::GetInstance();
         sound->SetPseFolder("data/se06/");
         sound->SetOggFolder("data/bgm06/");
-        SetSaveFolder("save/");
         SetTableFolder("data/tbl06/");
         LoadWeponTable("data/tbl06/wepon.tbl");
         LoadGameTables();
@@ -112,6 +113,7 @@ protected:
 
     bool loadedHere_ = false;
     TempDir locks;
+    TempDir saves;
     std::unique_ptr<WorkingFolder> folder;
     platform::FakeClock clock{100000};
     platform::FakeInput keys;
