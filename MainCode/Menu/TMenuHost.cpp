@@ -1,19 +1,37 @@
 #include "MainCode/Menu/TMenuHost.h"
 
+#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TPartyRecord.h"
+#include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Script/TScriptStandIn.h"
+#include "MainCode/TGameWnd.h"
+#include "MainCode/TStandInLoop.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 
 namespace menuhost {
 
-std::int32_t GetMusic(TFieldLoop* host) {
+namespace {
+TFieldScene* Scene(TFieldLoop* host) {
     // Temporary: the field host's scene is reached through the script hooks until the host
     // state joins.
     const standin::TScriptHooks& hooks = standin::ScriptHooks();
-    if (!host || !hooks.getFieldScene || !hooks.getSceneMusic) return -1;
-    TFieldScene* scene = hooks.getFieldScene(host);
-    return scene ? hooks.getSceneMusic(scene) : -1;
+    return host && hooks.getFieldScene ? hooks.getFieldScene(host) : nullptr;
+}
+TPartyMember* Player(TFieldLoop* host) {
+    TFieldScene* scene = Scene(host);
+    return scene ? scene->GetPlayer() : nullptr;
+}
+TPartyRecord* PlayedRecord() {
+    TGameData* data = GetGameData();
+    return data ? data->GetMember(data->GetMemberIndex()) : nullptr;
+}
+}  // namespace
+
+std::int32_t GetMusic(TFieldLoop* host) {
+    TFieldScene* scene = Scene(host);
+    return scene ? scene->GetMusicId() : -1;
 }
 
 // Temporary: the HUD joins the host with the battle display; nothing to refresh until then.
@@ -25,42 +43,79 @@ void ChangePlayer(TFieldLoop*, std::int32_t member) {
     if (TGameData* data = GetGameData()) data->SetMemberIndex(member);
 }
 
-// Temporary: no controlled character stands at a save point until the field's characters join.
-bool IsPlayerTalking(TFieldLoop*) { return false; }
-std::int32_t GetTalkTarget(TFieldLoop*) { return -1; }
-// Temporary: the party record already holds everything while there is no live character.
-void StorePlayer(TFieldLoop*) {}
+bool IsPlayerTalking(TFieldLoop* host) {
+    const TPartyMember* player = Player(host);
+    return player && player->IsTalking();
+}
 
-std::int32_t GetPlayerWeapon(TFieldLoop*) {
-    // Temporary: the equipped weapon of the played record stands for the live character's.
+std::int32_t GetTalkTarget(TFieldLoop* host) {
+    const TPartyMember* player = Player(host);
+    return player ? player->GetTalkTarget() : -1;
+}
+
+void StorePlayer(TFieldLoop* host) {
+    const TPartyMember* player = Player(host);
     TGameData* data = GetGameData();
-    if (!data) return 0;
-    const TPartyRecord* record = data->GetMember(data->GetMemberIndex());
+    if (player && data) data->StoreMember(*player);
+}
+
+std::int32_t GetPlayerWeapon(TFieldLoop* host) {
+    if (const TPartyMember* player = Player(host)) return player->GetWeaponId();
+    const TPartyRecord* record = PlayedRecord();
     return record ? record->weapon : 0;
+}
+
+menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
+    menu::TStatusValues v;
+    TGameData* data = GetGameData();
+    v.gold = data ? data->GetGold() : 0;
+    if (TPartyMember* player = Player(host)) {
+        const TPartyCharacterValues r = player->GetRecordValues();
+        v.level = r.level;
+        v.experience = r.experience;
+        v.hp = r.hp;
+        v.maxHp = r.maxHp;
+        v.mp = r.mp;
+        v.maxMp = r.maxMp;
+        v.stats = r.stats;
+        v.attack = player->GetStr() + FindWepon(player->GetWeaponId()).attack;
+        v.defence = player->GetVit();
+        v.rates = {player->GetFireRate(), player->GetWaterRate(), player->GetWindRate(),
+                   player->GetSoilRate(),  player->GetLightRate(), player->GetDarkRate()};
+        // Temporary: the skill bonuses of the four stats show once the member gives them.
+        return v;
+    }
+    if (const TPartyRecord* r = PlayedRecord()) {
+        v.level = r->level;
+        v.experience = r->experience;
+        v.hp = r->hp;
+        v.maxHp = r->maxHp;
+        v.mp = r->mp;
+        v.maxMp = r->maxMp;
+        v.stats = r->stats;
+        v.attack = r->stats[0] + FindWepon(r->weapon).attack;
+        v.defence = r->stats[1];
+        v.rates = r->rates;
+    }
+    return v;
+}
+
+void RestorePlayer(TFieldLoop* host) {
+    TPartyMember* player = Player(host);
+    if (!player) return;
+    player->AddHp(player->GetMaxHp());
+    player->AddMp(player->GetMaxMp());
+    // Temporary: the item-use gauge is emptied once the member lets the inn set it.
 }
 
 // Temporary: the window's capture joins with the screens' base; the background stays black.
 void Capture(TGameWnd*, TSprite8&, const std::string&, TLoop*) {}
 void CaptureHost(TGameWnd*, TSprite8&, const std::string&, TFieldLoop*) {}
 
-}  // namespace menuhost
-
-namespace menuhost {
-// Temporary: no live character until the field's characters join; the party records, which
-// the inn restores as well, are all there is.
-void RestorePlayer(TFieldLoop*) {}
-}  // namespace menuhost
-
-namespace menuhost {
 // Temporary: the glyph atlas joins the host with the battle display; the ring's counts stay
 // blank until then.
 TSprite8* GetGlyph(TFieldLoop*, char) { return nullptr; }
-}  // namespace menuhost
 
-#include "MainCode/TGameWnd.h"
-#include "MainCode/TStandInLoop.h"
-
-namespace menuhost {
 void LeaveToLoad(TGameWnd* window, int slot, std::int32_t) {
     // Temporary: until the scene change and the field host join, the save goes straight into
     // the game data and the first state takes over from the menu and the field.
@@ -69,4 +124,5 @@ void LeaveToLoad(TGameWnd* window, int slot, std::int32_t) {
     window->TrimLoops(1);
     window->QueueLoop(new TStandInLoop(window));
 }
+
 }  // namespace menuhost

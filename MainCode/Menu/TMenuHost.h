@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "MainCode/Menu/TMenuRules.h"
+
 class TFieldLoop;
 class TGameWnd;
 class TLoop;
@@ -27,25 +29,19 @@ std::int32_t GetTalkTarget(TFieldLoop* host);
 void StorePlayer(TFieldLoop* host);
 // The controlled character's weapon id (the temporary one when set).
 std::int32_t GetPlayerWeapon(TFieldLoop* host);
+// What the status page shows of the controlled character (its played record when there is no
+// live character).
+menu::TStatusValues GetPlayerStatus(TFieldLoop* host);
 // Renders the state (null: the one on top) into the capture texture and makes out show it.
 void Capture(TGameWnd* window, TSprite8& out, const std::string& key, TLoop* state);
 // The same with the host state rendered (the field under the menu).
 void CaptureHost(TGameWnd* window, TSprite8& out, const std::string& key, TFieldLoop* host);
 
-}  // namespace menuhost
-
-namespace menuhost {
 // The controlled character gets its HP and MP back and its item-use gauge emptied.
 void RestorePlayer(TFieldLoop* host);
-}  // namespace menuhost
-
-namespace menuhost {
 // The glyph of the battle display's bitmap font for c ('#' the blank cell), null when the host
 // has none.
 TSprite8* GetGlyph(TFieldLoop* host, char c);
-}  // namespace menuhost
-
-namespace menuhost {
 // Ends the menu and the field and loads the slot behind a scene change that fades the music
 // (taken once more in the music cache when it is not -1). The caller returns 1 next.
 void LeaveToLoad(TGameWnd* window, int slot, std::int32_t music);

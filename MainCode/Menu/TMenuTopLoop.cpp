@@ -6,6 +6,7 @@
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TOptionLoop.h"
+#include "MainCode/Menu/TStatusLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -177,11 +178,12 @@ void TMenuTopLoop::StepHighlight(bool instant) {
 TLoop* TMenuTopLoop::CreatePage(int entry) {
     switch (entry) {
         case 0: return new TItemLoop(window_, this);
+        case 3: return new TStatusLoop(window_, this);
         case 4: return new TCharChangeLoop(window_, this);
         case 5: return new TOptionLoop(window_, this);
         case 6: return new TMenuSaveLoop(window_, this);
         default:
-            // Temporary: the equipment, skill and status pages join with the HUD and
+            // Temporary: the equipment and skill pages join with the HUD and
             // the field's characters, the end page with the quit prompt; until then the entry reopens
             // the column.
             return nullptr;

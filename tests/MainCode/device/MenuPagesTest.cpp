@@ -6,6 +6,7 @@
 #include "MainCode/TStandInLoop.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TOptionLoop.h"
+#include "MainCode/Menu/TStatusLoop.h"
 #include "MenuScreensFixture.h"
 
 namespace {
@@ -176,6 +177,27 @@ TEST_F(MenuPagesTest, ItemPageFillsAndEmptiesRingPlaces) {
     Press(kB);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(top->GetCursor(), 0);
+}
+
+TEST_F(MenuPagesTest, StatusShowsThePlayedMemberAndClosesOnEitherButton) {
+    TPartyRecord& hero = *Data().GetMember(0);
+    hero.level = 2;
+    hero.experience = 2345;
+    hero.hp = 50;
+    hero.maxHp = 120;
+    Data().SetGold(777);
+    ASSERT_TRUE(Selecting());
+    MoveTo(3);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TStatusLoop>() && Top<TStatusLoop>()->IsViewing(); }));
+    auto* page = Top<TStatusLoop>();
+    EXPECT_EQ(page->GetWindowY(), 80);
+    EXPECT_EQ(page->GetLine(0), " 3");
+    EXPECT_EQ(page->GetLine(1), " 345/1000");
+    EXPECT_EQ(page->GetLine(3), "  50/ 120");
+    Press(kA);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(top->GetCursor(), 3);
 }
 
 TEST_F(MenuPagesTest, AwayFromASavePointTheSavePageOnlyLoads) {
