@@ -65,6 +65,26 @@ std::int32_t GetPlayerWeapon(TFieldLoop* host) {
     return record ? record->weapon : 0;
 }
 
+std::int32_t GetPlayerAccessory(TFieldLoop* host, char slot) {
+    if (const TPartyMember* player = Player(host)) return player->GetAccessoryId(slot);
+    const TPartyRecord* record = PlayedRecord();
+    return record ? record->accessories[slot == 'B' ? 1 : 0] : 0;
+}
+
+// Temporary: the live member takes its new weapon's record and meshes once it can be given
+// one; until then the played record holds the change, as a stored member would.
+void EquipWeapon(TFieldLoop*, std::int32_t weaponId) {
+    if (TPartyRecord* record = PlayedRecord()) record->weapon = weaponId;
+}
+
+// Temporary: as for the weapon, the played record wears the accessory.
+void EquipAccessory(TFieldLoop*, std::int32_t accessoryId, char slot) {
+    if (TPartyRecord* record = PlayedRecord()) record->accessories[slot == 'B' ? 1 : 0] = accessoryId;
+}
+
+// Temporary: the status gauge joins the host with the battle display.
+void DrawStatusGauge(TFieldLoop*, float, float) {}
+
 menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
     menu::TStatusValues v;
     TGameData* data = GetGameData();

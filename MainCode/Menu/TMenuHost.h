@@ -29,6 +29,13 @@ std::int32_t GetTalkTarget(TFieldLoop* host);
 void StorePlayer(TFieldLoop* host);
 // The controlled character's weapon id (the temporary one when set).
 std::int32_t GetPlayerWeapon(TFieldLoop* host);
+// The accessory worn in slot 'A' or 'B'.
+std::int32_t GetPlayerAccessory(TFieldLoop* host, char slot);
+// The controlled character takes the weapon (its record and meshes) or wears the accessory.
+void EquipWeapon(TFieldLoop* host, std::int32_t weaponId);
+void EquipAccessory(TFieldLoop* host, std::int32_t accessoryId, char slot);
+// The status gauge of the HUD drawn at (x, y) of the screen.
+void DrawStatusGauge(TFieldLoop* host, float x, float y);
 // What the status page shows of the controlled character (its played record when there is no
 // live character).
 menu::TStatusValues GetPlayerStatus(TFieldLoop* host);

@@ -2,6 +2,7 @@
 
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TCharChangeLoop.h"
+#include "MainCode/Menu/TEquipLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TMenuHost.h"
@@ -178,12 +179,13 @@ void TMenuTopLoop::StepHighlight(bool instant) {
 TLoop* TMenuTopLoop::CreatePage(int entry) {
     switch (entry) {
         case 0: return new TItemLoop(window_, this);
+        case 1: return new TEquipLoop(window_, this);
         case 3: return new TStatusLoop(window_, this);
         case 4: return new TCharChangeLoop(window_, this);
         case 5: return new TOptionLoop(window_, this);
         case 6: return new TMenuSaveLoop(window_, this);
         default:
-            // Temporary: the equipment and skill pages join with the HUD and
+            // Temporary: the skill page joins with the HUD and
             // the field's characters, the end page with the quit prompt; until then the entry reopens
             // the column.
             return nullptr;

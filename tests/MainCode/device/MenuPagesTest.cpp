@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MainCode/Menu/TCharChangeLoop.h"
+#include "MainCode/Menu/TEquipLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/TStandInLoop.h"
@@ -177,6 +178,57 @@ TEST_F(MenuPagesTest, ItemPageFillsAndEmptiesRingPlaces) {
     Press(kB);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(top->GetCursor(), 0);
+}
+
+TEST_F(MenuPagesTest, EquipmentSwapsWithTheWornPiece) {
+    TPartyRecord& hero = *Data().GetMember(0);
+    hero.weapon = 1000;  // bare hands
+    *hero.WeponPoints(1000) = 1000;
+    Data().AddItem(1001, 1);  // kind 5, the hero's
+    Data().AddItem(1003, 1);  // kind 3, the heroine's
+    Data().AddItem(2001, 2);
+    ASSERT_TRUE(Selecting());
+    MoveTo(1);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEquipLoop>() && Top<TEquipLoop>()->IsInSlots(); }));
+    auto* page = Top<TEquipLoop>();
+    EXPECT_EQ(page->GetWeaponKind(), 0);
+    EXPECT_EQ(page->GetAbpText(0), "Master!");
+    // UP on the weapon slot goes to accessory B, DOWN back.
+    Press(VK_UP);
+    EXPECT_EQ(page->GetSlot(), 2);
+    Press(VK_DOWN);
+    EXPECT_EQ(page->GetSlot(), 0);
+
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(page->GetListIds(), (std::deque<std::int32_t>{1001, 1003}));
+    EXPECT_FLOAT_EQ(page->GetAbpTint(1), 0.4f);  // the other slots dim while the list is open
+    Press(VK_DOWN);
+    Press(kA);  // the rod: refused, the list stays
+    Tick();
+    EXPECT_TRUE(page->IsInList());
+    Press(VK_UP);
+    Press(kA);  // the sword
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    EXPECT_EQ(hero.weapon, 1001);
+    EXPECT_EQ(page->GetWeaponKind(), 5);
+    EXPECT_EQ(Data().FindItemStack(1001), nullptr);
+    ASSERT_NE(Data().FindItemStack(1000), nullptr);  // the worn one is back in the list
+    EXPECT_EQ(page->GetAbpText(0), "   0pts");
+    EXPECT_FLOAT_EQ(page->GetAbpTint(1), 1.0f);
+
+    // Accessory A: one of the two rings.
+    Press(VK_DOWN);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(page->GetListIds(), (std::deque<std::int32_t>{2001}));
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    EXPECT_EQ(hero.accessories[0], 2001);
+    EXPECT_EQ(Data().FindItemStack(2001)->count, 1);
+    Press(kB);
+    ASSERT_TRUE(Selecting());
 }
 
 TEST_F(MenuPagesTest, StatusShowsThePlayedMemberAndClosesOnEitherButton) {
