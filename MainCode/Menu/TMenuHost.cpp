@@ -85,6 +85,17 @@ void EquipAccessory(TFieldLoop*, std::int32_t accessoryId, char slot) {
 // Temporary: the status gauge joins the host with the battle display.
 void DrawStatusGauge(TFieldLoop*, float, float) {}
 
+// Temporary: the skill gauge joins the host with the battle display; the game data's selected
+// slot stands for its selection until then.
+int GetSkillGaugeSlot(TFieldLoop*) {
+    const TGameData* data = GetGameData();
+    return data ? data->GetSelectedSkillSlot() : 0;
+}
+void SetSkillGaugeSlot(TFieldLoop*, int slot) {
+    if (TGameData* data = GetGameData()) data->SetSelectedSkillSlot(slot);
+}
+void DrawSkillGauge(TFieldLoop*, float, float) {}
+
 menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
     menu::TStatusValues v;
     TGameData* data = GetGameData();

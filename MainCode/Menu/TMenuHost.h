@@ -36,6 +36,10 @@ void EquipWeapon(TFieldLoop* host, std::int32_t weaponId);
 void EquipAccessory(TFieldLoop* host, std::int32_t accessoryId, char slot);
 // The status gauge of the HUD drawn at (x, y) of the screen.
 void DrawStatusGauge(TFieldLoop* host, float x, float y);
+// The skill gauge of the HUD: its selected slot (0-4), and drawn at (x, y).
+int GetSkillGaugeSlot(TFieldLoop* host);
+void SetSkillGaugeSlot(TFieldLoop* host, int slot);
+void DrawSkillGauge(TFieldLoop* host, float x, float y);
 // What the status page shows of the controlled character (its played record when there is no
 // live character).
 menu::TStatusValues GetPlayerStatus(TFieldLoop* host);

@@ -7,6 +7,7 @@
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TOptionLoop.h"
+#include "MainCode/Menu/TSkillLoop.h"
 #include "MainCode/Menu/TStatusLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
@@ -180,14 +181,14 @@ TLoop* TMenuTopLoop::CreatePage(int entry) {
     switch (entry) {
         case 0: return new TItemLoop(window_, this);
         case 1: return new TEquipLoop(window_, this);
+        case 2: return new TSkillLoop(window_, this);
         case 3: return new TStatusLoop(window_, this);
         case 4: return new TCharChangeLoop(window_, this);
         case 5: return new TOptionLoop(window_, this);
         case 6: return new TMenuSaveLoop(window_, this);
         default:
-            // Temporary: the skill page joins with the HUD and
-            // the field's characters, the end page with the quit prompt; until then the entry reopens
-            // the column.
+            // Temporary: the end page joins with the quit prompt; until then the entry
+            // reopens the column.
             return nullptr;
     }
 }

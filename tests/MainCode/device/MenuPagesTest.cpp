@@ -7,6 +7,7 @@
 #include "MainCode/TStandInLoop.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TOptionLoop.h"
+#include "MainCode/Menu/TSkillLoop.h"
 #include "MainCode/Menu/TStatusLoop.h"
 #include "MenuScreensFixture.h"
 
@@ -229,6 +230,49 @@ TEST_F(MenuPagesTest, EquipmentSwapsWithTheWornPiece) {
     EXPECT_EQ(Data().FindItemStack(2001)->count, 1);
     Press(kB);
     ASSERT_TRUE(Selecting());
+}
+
+TEST_F(MenuPagesTest, SkillsGoIntoASlotAndComeOutWithTakeOut) {
+    TPartyRecord& hero = *Data().GetMember(0);
+    hero.weapon = 1001;  // kind 5: kind-9 skills only of the weapon skills
+    for (int s : {0, 1, 2, 3, 4}) Data().ClearSkillSlot(0, s);
+    for (int id : {100, 2300, 2500}) Data().LearnSkill(0, id);
+    Data().SetSelectedSkillSlot(2);
+    ASSERT_TRUE(Selecting());
+    MoveTo(2);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TSkillLoop>() && Top<TSkillLoop>()->IsInSlots(); }));
+    auto* page = Top<TSkillLoop>();
+    EXPECT_EQ(page->GetSlot(), 0);
+    EXPECT_EQ(page->GetList(), (std::deque<std::int32_t>{100, 2500}));
+    Press(VK_LEFT);  // wraps to the last slot
+    EXPECT_EQ(page->GetSlot(), 4);
+    Press(VK_RIGHT);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    Press(VK_DOWN);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    EXPECT_EQ(Data().GetSkillSlot(0, 0), 2500);
+    EXPECT_EQ(page->GetList(), (std::deque<std::int32_t>{100}));
+
+    // A filled slot offers "はずす" first; B takes it away again.
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(page->GetList(), (std::deque<std::int32_t>{0, 100}));
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    EXPECT_EQ(page->GetList(), (std::deque<std::int32_t>{100}));
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    Press(kA);  // "はずす"
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    EXPECT_EQ(Data().GetSkillSlot(0, 0), 0);
+    EXPECT_EQ(page->GetList(), (std::deque<std::int32_t>{100, 2500}));
+
+    Press(kB);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(Data().GetSelectedSkillSlot(), 2);  // the selection at open comes back
 }
 
 TEST_F(MenuPagesTest, StatusShowsThePlayedMemberAndClosesOnEitherButton) {
