@@ -147,6 +147,9 @@ void CaptureHost(TGameWnd*, TSprite8&, const std::string&, TFieldLoop*) {}
 // blank until then.
 TSprite8* GetGlyph(TFieldLoop*, char) { return nullptr; }
 
+// Temporary: the first state stands for the title screen until it joins.
+TLoop* CreateTitle(TGameWnd* window) { return new TStandInLoop(window); }
+
 void LeaveToLoad(TGameWnd* window, int slot, std::int32_t) {
     // Temporary: until the scene change and the field host join, the save goes straight into
     // the game data and the first state takes over from the menu and the field.

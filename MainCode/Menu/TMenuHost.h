@@ -53,6 +53,8 @@ void RestorePlayer(TFieldLoop* host);
 // The glyph of the battle display's bitmap font for c ('#' the blank cell), null when the host
 // has none.
 TSprite8* GetGlyph(TFieldLoop* host, char c);
+// The title screen, to follow a state that replaces itself (game over).
+TLoop* CreateTitle(TGameWnd* window);
 // Ends the menu and the field and loads the slot behind a scene change that fades the music
 // (taken once more in the music cache when it is not -1). The caller returns 1 next.
 void LeaveToLoad(TGameWnd* window, int slot, std::int32_t music);

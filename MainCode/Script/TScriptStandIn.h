@@ -1,5 +1,5 @@
 // Where the map-event object hands on what a script asks for: the
-// game-over and scene-change states, map changes, the field scene and its music, and the
+// scene-change state, map changes, the field scene and its music, and the
 // played character's costume.
 #pragma once
 
@@ -29,8 +29,6 @@ struct TMapChange {
 // unset hook does nothing, and a field scene without a music hook has no music).
 namespace standin {
 struct TScriptHooks {
-    // window->QueueLoop(new TDieLoop(window, music))
-    std::function<void(TGameWnd*, std::int32_t music)> queueDie;
     // window->QueueLoop(TChangeLoop::CreateEvent(window, colour, mode, event, music))
     std::function<void(TGameWnd*, std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music)>
         queueEvent;

@@ -143,6 +143,7 @@ TEST(SampleGame, ScreensHaveTheirPicturesAndSounds) {
           "sprite.ptx/cursor03", "sprite.ptx/cursor04", "sprite.ptx/ring01_c", "sprite.ptx/ring_cursor00",
           "sprite.ptx/ring_cursor01"})
         EXPECT_TRUE(sprites.count(name)) << name;
+    EXPECT_TRUE(PackEntries("title.ptx").count("title.ptx/gameover"));
     std::set<std::uint32_t> effects;
     for (const auto& r : Records<TSoundListRecord>("se.tbl")) effects.insert(r.id);
     std::set<std::uint32_t> music;

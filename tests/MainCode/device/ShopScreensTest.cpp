@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "MainCode/Menu/TDieLoop.h"
 #include "MainCode/Menu/TInnLoop.h"
+#include "MainCode/TStandInLoop.h"
 #include "MainCode/Menu/TShopLoop.h"
 #include "MenuScreensFixture.h"
 
@@ -136,6 +138,22 @@ TEST_F(ShopScreensTest, TheInnHealsAtOnceAndEndsAfterTheJingle) {
     ASSERT_TRUE(RunUntil([&] { return Top<TInnLoop>() == inn && inn->IsPlayingJingle(); }, 100));
     EXPECT_GT(inn->GetJingleTicks(), 0);
     ASSERT_TRUE(RunUntil([&] { return Top<TInnLoop>() == nullptr; }, 2000));
+}
+
+TEST_F(ShopScreensTest, GameOverWaitsForAPressThenLeavesForTheTitle) {
+    // The down button held as the member falls does not skip the wait.
+    Tick({kA});
+    auto* die = new TDieLoop(wnd, -1);
+    wnd->ClearLoops();  // the field would have gone
+    wnd->QueueLoop(die);
+    ASSERT_TRUE(Tick({kA}));
+    ASSERT_TRUE(RunUntil([&] { return Top<TDieLoop>() == die && die->IsWaiting(); }, 400));
+    EXPECT_FLOAT_EQ(die->GetCover(), 0.5f);
+    EXPECT_FLOAT_EQ(die->GetPicture(), 1.0f);
+    for (int i = 0; i < 20; ++i) Tick();
+    EXPECT_TRUE(die->IsWaiting());
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return Top<TStandInLoop>() != nullptr; }, 400));
 }
 
 }  // namespace
