@@ -113,7 +113,7 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
     for (unsigned t : r.states) files.push_back(StateFile(t));
     for (unsigned t : r.shots) files.push_back(ShotFile(t));
     for (const auto& f : files)
-        EXPECT_EQ(kvtest::ReadBytes(first / f), kvtest::ReadBytes(second / f)) << f << " differs between two runs";
+        EXPECT_TRUE(kvtest::ReadBytes(first / f) == kvtest::ReadBytes(second / f)) << f << " differs between two runs";
 
     const fs::path stored = kReplays / r.name;
     if (const char* update = std::getenv("KV_UPDATE_GOLDENS"); update && *update && std::string(update) != "0") {
@@ -137,12 +137,20 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
         for (std::size_t i = 0; i < got.pixels.size(); ++i) differ += got.pixels[i] != golden.pixels[i];
         EXPECT_EQ(differ, 0u) << ShotFile(t) << ": pixels differ from the stored picture";
     }
+    // What the run wrote stays for a look when it does not match.
+    if (HasFailure()) {
+        const fs::path keep = fs::path(KV_E2E_GAME).parent_path() / "e2e-actual" / r.name;
+        fs::create_directories(keep);
+        for (const auto& f : files) fs::copy_file(first / f, keep / f, fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << "this run's files are in " << keep;
+    }
 }
 
 TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     kvtest::TempDir dir;
     kvtest::WriteText(dir / "bad.txt", "1 key Nothing\n");
-    kvtest::WriteText(dir / "quit.txt", "2 key Escape\n8 0010\n");
+    // Escape opens the quit prompt; up to yes, A: the game ends after its fade, on tick 86.
+    kvtest::WriteText(dir / "quit.txt", "2 key Escape\n30 0001\n31 0000\n35 0010\n");
     const std::string game = Quote(KV_E2E_GAME);
     // The replay cannot be done: 2.
     EXPECT_EQ(Kvreplay("", true), 2);
@@ -151,14 +159,14 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "bad.txt"), true), 2);
     EXPECT_EQ(Kvreplay(Quote(dir / "nowhere"), true), 2);
     // No picture is left of the pass the game ended in, nor after it.
-    for (const char* tick : {"8", "20"})
+    for (const char* tick : {"86", "100"})
         EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),
                   2) << tick;
     // The game itself fails: without its settings it refuses to start.
     EXPECT_EQ(Kvreplay(Quote(dir.Path()) + " --ticks 5", true), 1);
     // A game that ends by itself before its ticks is a good run.
-    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --state 20:" + Quote(dir / "end.json"), true), 0);
-    EXPECT_EQ(nlohmann::json::parse(kvtest::ReadText(dir / "end.json"))["tick"], 8);
+    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --state 100:" + Quote(dir / "end.json"), true), 0);
+    EXPECT_EQ(nlohmann::json::parse(kvtest::ReadText(dir / "end.json"))["tick"], 86);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, EndToEnd, ::testing::ValuesIn(ReplayNames()),
