@@ -5,20 +5,18 @@
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Field/TFieldScene.h"
-#include "MainCode/Script/TScriptStandIn.h"
+#include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/Menu/TTitleLoop.h"
+#include "MainCode/TFieldLoop.h"
 #include "MainCode/TGameWnd.h"
-#include "MainCode/TStandInLoop.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
 namespace menuhost {
 
 namespace {
-TFieldScene* Scene(TFieldLoop* host) {
-    // Temporary: the field host's scene is reached through the script hooks until the host
-    // state joins.
-    const standin::TScriptHooks& hooks = standin::ScriptHooks();
-    return host && hooks.getFieldScene ? hooks.getFieldScene(host) : nullptr;
-}
+TFieldScene* Scene(TFieldLoop* host) { return host ? host->GetFieldScene() : nullptr; }
 TPartyMember* Player(TFieldLoop* host) {
     TFieldScene* scene = Scene(host);
     return scene ? scene->GetPlayer() : nullptr;
@@ -139,24 +137,27 @@ void RestorePlayer(TFieldLoop* host) {
     // Temporary: the item-use gauge is emptied once the member lets the inn set it.
 }
 
-// Temporary: the window's capture joins with the screens' base; the background stays black.
-void Capture(TGameWnd*, TSprite8&, const std::string&, TLoop*) {}
-void CaptureHost(TGameWnd*, TSprite8&, const std::string&, TFieldLoop*) {}
+void Capture(TGameWnd* window, TSprite8& out, const std::string& key, TLoop* state) {
+    if (window) window->MakeCaptureSprite(out, key, state);
+}
+
+void CaptureHost(TGameWnd* window, TSprite8& out, const std::string& key, TFieldLoop* host) {
+    if (window) window->MakeCaptureSprite(out, key, host);
+}
 
 // Temporary: the glyph atlas joins the host with the battle display; the ring's counts stay
 // blank until then.
 TSprite8* GetGlyph(TFieldLoop*, char) { return nullptr; }
 
-// Temporary: the first state stands for the title screen until it joins.
-TLoop* CreateTitle(TGameWnd* window) { return new TStandInLoop(window); }
+TLoop* CreateTitle(TGameWnd* window) { return new TTitleLoop(window); }
 
-void LeaveToLoad(TGameWnd* window, int slot, std::int32_t) {
-    // Temporary: until the scene change and the field host join, the save goes straight into
-    // the game data and the first state takes over from the menu and the field.
-    if (TGameData* data = GetGameData()) data->Load(slot, -1);
+void LeaveToLoad(TGameWnd* window, int slot, std::int32_t music) {
     if (!window) return;
+    if (music != -1)
+        if (TSoundCache* cache = TDSound8::GetInstance()->GetCache(2)) cache->Load(static_cast<unsigned>(music));
+    TLoop* change = TChangeLoop::CreateLoad(window, slot, music);
     window->TrimLoops(1);
-    window->QueueLoop(new TStandInLoop(window));
+    window->QueueLoop(change);
 }
 
 }  // namespace menuhost

@@ -5,7 +5,6 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
-#include "MainCode/Data/TTextCanvas.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"
@@ -23,19 +22,6 @@ void LoadPicture(TSprite8& out, const char* name) {
     TSprite8 picture(name, D3DPOOL_MANAGED, 0);
     out.Assign(picture);
 }
-
-// The slot line draws into a text texture through this.
-class TextCanvas : public TTextCanvas {
-public:
-    explicit TextCanvas(TText8& text) : text_(text) {}
-    void Clear(bool upload) override { text_.Clear(upload); }
-    int DrawText(int x, int y, const std::string& s, const TFont8& font, bool upload) override {
-        return text_.DrawText(x, y, s, font, upload);
-    }
-
-private:
-    TText8& text_;
-};
 
 float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
 
@@ -169,8 +155,7 @@ void TMenuSaveLoop::RefreshPage() {
     pageText_.Clear(false);
     pageText_.DrawText(0, 0, line, Font(), true);
     for (int k = 0; k < kRows; ++k) {
-        TextCanvas canvas(*rowTexts_[k]);
-        status_[k] = BuildSaveSlotText(page_ * kRows + k, canvas, Saving(), -1);
+        status_[k] = BuildSaveSlotText(page_ * kRows + k, *rowTexts_[k], Saving(), -1);
     }
 }
 

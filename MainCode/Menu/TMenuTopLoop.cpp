@@ -9,6 +9,7 @@
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MainCode/Menu/TSkillLoop.h"
 #include "MainCode/Menu/TStatusLoop.h"
+#include "MainCode/TFieldLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -54,6 +55,13 @@ TMenuTopLoop::TMenuTopLoop(TGameWnd* window, TFieldLoop* host)
 }
 
 TMenuTopLoop::~TMenuTopLoop() = default;
+
+void TMenuTopLoop::Open(TFieldLoop* host) {
+    TGameWnd* window = host ? host->GetWindow() : nullptr;
+    if (!window) return;
+    window->PushLoop(new TMenuTopLoop(window, host));
+    host->SkipNextDraw();
+}
 
 HRESULT TMenuTopLoop::PlaySe(unsigned id) {
     TSoundCache* cache = sounds_.GetCache();

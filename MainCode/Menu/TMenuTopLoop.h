@@ -24,6 +24,10 @@ public:
     TMenuTopLoop(TGameWnd* window, TFieldLoop* host);
     ~TMenuTopLoop() override;
 
+    // The field's menu trigger: the menu is built over the host, pushed, and the host skips
+    // its next draw.
+    static void Open(TFieldLoop* host);
+
     // Blend mode 0, the field picture; blend mode 1, the dim. Pages call it first.
     void DrawBackground();
     // Renders the field again into the background (after the member changed its look).

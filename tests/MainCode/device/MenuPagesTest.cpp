@@ -4,7 +4,8 @@
 #include "MainCode/Menu/TEquipLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
 #include "MainCode/Menu/TMenuSaveLoop.h"
-#include "MainCode/TStandInLoop.h"
+#include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/TFieldLoop.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MainCode/Menu/TSkillLoop.h"
@@ -54,6 +55,23 @@ TEST_F(MenuPagesTest, TheColumnWrapsAndTheMenuCloses) {
 
     Press(kMenu);
     ASSERT_TRUE(RunUntil([&] { return wnd->GetTop() == below; }));
+}
+
+using FieldMenuTest = kvtest::MenuScreensTest;
+
+TEST_F(FieldMenuTest, TheMenuButtonOnTheFieldOpensTheMenuAndClosingGoesBack) {
+    auto* field = TFieldLoop::CreateFromSave(wnd, 31);
+    wnd->ClearLoops();
+    wnd->QueueLoop(field);
+    ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() == field && !field->IsRunningChild(); }));
+    for (int i = 0; i < 6; ++i) Tick();  // the field empties the input history as it starts
+    Tick({kMenu});
+    Tick();
+    ASSERT_NE(Top<TMenuTopLoop>(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>()->IsSelecting(); }));
+    EXPECT_EQ(Top<TMenuTopLoop>()->GetHost(), field);
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() == field; }));
 }
 
 TEST_F(MenuPagesTest, HeldDownRepeatsEveryFifthTick) {
@@ -347,7 +365,10 @@ TEST_F(MenuPagesTest, AwayFromASavePointTheSavePageOnlyLoads) {
     Press(VK_DOWN);
     EXPECT_EQ(page->GetRowStatus(2), 0);
     Press(kA);
-    ASSERT_TRUE(RunUntil([&] { return Top<TStandInLoop>() != nullptr; }));
+    // The menu and what was below it are gone behind the scene change, which loads the save
+    // and hands over to the field.
+    ASSERT_TRUE(RunUntil([&] { return Top<TChangeLoop>() != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() != nullptr; }, 2000));
     EXPECT_EQ(Data().GetGold(), 1234u);
 }
 

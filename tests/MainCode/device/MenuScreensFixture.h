@@ -13,6 +13,7 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
+#include "MainCode/Menu/TTitleLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "platform/input_testing.h"
 #include "platform/keys.h"
@@ -37,6 +38,7 @@ protected:
         std::string error;
         ASSERT_TRUE(kvtools::WriteGameFiles(SampleGameFolder(), error)) << error;
         folder = std::make_unique<WorkingFolder>(SampleGameFolder());
+        TTitleLoop::SetLogosShown(true);  // the first state is the title's menu, without logos
         window = std::make_unique<TGameWnd>(0, "KvMenuClass", "menu", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
                                             nullptr, 0, 0);
         wnd = window.get();
@@ -55,6 +57,7 @@ protected:
             TTexture8::SetFolder("");
         }
         wnd->OnExit();
+        TTitleLoop::SetLogosShown(false);
         window.reset();
         UnregisterClassA("KvMenuClass", nullptr);
         folder.reset();

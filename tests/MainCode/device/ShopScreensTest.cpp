@@ -4,7 +4,7 @@
 
 #include "MainCode/Menu/TDieLoop.h"
 #include "MainCode/Menu/TInnLoop.h"
-#include "MainCode/TStandInLoop.h"
+#include "MainCode/Menu/TTitleLoop.h"
 #include "MainCode/Menu/TShopLoop.h"
 #include "MenuScreensFixture.h"
 
@@ -153,7 +153,7 @@ TEST_F(ShopScreensTest, GameOverWaitsForAPressThenLeavesForTheTitle) {
     for (int i = 0; i < 20; ++i) Tick();
     EXPECT_TRUE(die->IsWaiting());
     Press(kB);
-    ASSERT_TRUE(RunUntil([&] { return Top<TStandInLoop>() != nullptr; }, 400));
+    ASSERT_TRUE(RunUntil([&] { return Top<TTitleLoop>() != nullptr; }, 400));
 }
 
 }  // namespace
