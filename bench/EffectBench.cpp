@@ -17,7 +17,7 @@
 #include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "tools/FixedDeviceBuilder.h"
-#include "tools/SampleEffects.h"
+#include "tools/GameBuild.h"
 
 namespace {
 
@@ -50,12 +50,12 @@ struct World {
             TCountedPtr<TD3DDeviceBuilder>(new kvtools::FixedDeviceBuilder(window, 640, 480)), D3D_SDK_VERSION, "",
             "InitLog.txt");
         if (!ready) return;
-        folder = (std::filesystem::temp_directory_path() / "kv_effect_bench").string() + "/";
-        std::string error;
-        ready = kvtools::WriteEffectFiles(folder, folder, folder, error);
-        TMesh8::SetMeshPath(folder);
-        TFrame8::SetFramePath(folder);
-        TTexture8::SetFolder(folder);
+        // The sample game built from its sources.
+        folder = (std::filesystem::temp_directory_path() / "kv_effect_bench").string();
+        ready = kvtools::BuildGameFolder(std::string(KV_SOURCE_DIR) + "/content", folder, "bench").Ok();
+        TMesh8::SetMeshPath(folder + "/data/msh06/");
+        TFrame8::SetFramePath(folder + "/data/frm06/");
+        TTexture8::SetFolder(folder + "/data/ptx06/");
         TEffect::SetFolder("effect/");
         root = CreateFrame("Scene");
         manager = new TEffectManager;

@@ -1,8 +1,10 @@
 #include "tools/ShapeGenerators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "MainCode/Effect/TThunderEffect.h"
 #include "tools/MeshWriter.h"
 
 namespace kvtools {
@@ -180,6 +182,56 @@ TMeshFileData CombineShapes(const std::string& name, const std::vector<ShapePart
     }
     AddKey(out, vertices);
     return out;
+}
+
+TMeshFileData MakeCone(const std::string& name, float radius, float height, std::uint32_t slices, ShapeColour colour,
+                       const std::string& texture) {
+    Builder b(name, colour, texture);
+    constexpr float kTurn = 6.2831853f;
+    for (std::uint32_t i = 0; i < slices; ++i) {
+        const float a0 = kTurn * static_cast<float>(i) / static_cast<float>(slices);
+        const float a1 = kTurn * static_cast<float>(i + 1) / static_cast<float>(slices);
+        const std::uint16_t tip = b.Vertex(0, height, 0, 0.5f, 0);
+        const std::uint16_t p1 = b.Vertex(radius * std::cos(a1), 0, radius * std::sin(a1), 1, 1);
+        const std::uint16_t p0 = b.Vertex(radius * std::cos(a0), 0, radius * std::sin(a0), 0, 1);
+        const float mid = 0.5f * (a0 + a1);
+        b.Face(tip, p1, p0, std::cos(mid), 0, std::sin(mid));
+    }
+    return b.Finish();
+}
+
+TMeshFileData MakeQuad(const std::string& name, float width, float height, ShapeColour colour,
+                       const std::string& texture) {
+    Builder b(name, colour, texture);
+    const float x = width / 2, y = height / 2;
+    const std::uint16_t v0 = b.Vertex(x, -y, 0, 1, 1), v1 = b.Vertex(x, y, 0, 1, 0);
+    const std::uint16_t v2 = b.Vertex(-x, y, 0, 0, 0), v3 = b.Vertex(-x, -y, 0, 0, 1);
+    b.Face(v0, v1, v2, 0, 0, -1);
+    b.Face(v0, v2, v3, 0, 0, -1);
+    return b.Finish();
+}
+
+TMeshFileData MakeRibbon(const std::string& name, std::uint32_t joints, ShapeColour colour,
+                         const std::string& texture) {
+    Builder b(name, colour, texture);
+    const int n = static_cast<int>(std::max(joints, 2u));
+    const int c = 6 * (n - 1);
+    b.vertices.assign(static_cast<std::size_t>(c), MeshVertex{});
+    const auto map = effect_util::RibbonJoints(n, c);
+    for (int k = 0; k < n; ++k) {
+        for (int side = 0; side < 6; ++side) {
+            MeshVertex& v = b.vertices[map[static_cast<std::size_t>(k)][static_cast<std::size_t>(side)]];
+            const bool left = side < 3;
+            v.x = left ? -0.2f : 0.2f;
+            v.y = static_cast<float>(k) / static_cast<float>(n - 1);
+            v.u = left ? 0.0f : 1.0f;
+            v.v = v.y;
+        }
+    }
+    for (int f = 0; f < 2 * (n - 1); ++f)
+        AddFace(b.mesh, static_cast<std::uint16_t>(3 * f), static_cast<std::uint16_t>(3 * f + 1),
+                static_cast<std::uint16_t>(3 * f + 2), 0);
+    return b.Finish();
 }
 
 }  // namespace kvtools

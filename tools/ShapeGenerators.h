@@ -25,6 +25,19 @@ TMeshFileData MakePlaneGrid(const std::string& name, float width, float depth, s
 // z +depth/2, with its bottom, back and two side faces.
 TMeshFileData MakeRamp(const std::string& name, float width, float height, float depth, ShapeColour colour = {},
                        const std::string& texture = std::string());
+// A cone standing on the origin: a fan of triangles from the tip at height down to a ring of
+// the radius on the ground (three vertices a face).
+TMeshFileData MakeCone(const std::string& name, float radius, float height, std::uint32_t slices,
+                       ShapeColour colour = {}, const std::string& texture = std::string());
+// A quad in the x-y plane centred on the origin, facing minus z: vertices 0 to 3 at uv (1, 1),
+// (1, 0), (0, 0), (0, 1), the corner order camera-facing sprites rewrite their cells in.
+TMeshFileData MakeQuad(const std::string& name, float width, float height, ShapeColour colour = {},
+                       const std::string& texture = std::string());
+// A vertical ribbon of joints - 1 quads from y 0 to 1, two triangles each with vertices of their
+// own, laid out joint by joint as ribbon effects rewrite them (the left and right vertices of
+// a joint at its height).
+TMeshFileData MakeRibbon(const std::string& name, std::uint32_t joints, ShapeColour colour = {},
+                         const std::string& texture = std::string());
 // Centred on the origin; slices around y, stacks from pole to pole.
 TMeshFileData MakeSphere(const std::string& name, float radius, std::uint32_t slices, std::uint32_t stacks,
                          ShapeColour colour = {}, const std::string& texture = std::string());

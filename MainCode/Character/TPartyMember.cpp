@@ -14,6 +14,7 @@
 #include "MainCode/TInput.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/TUtility/TTableFile.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
@@ -288,6 +289,7 @@ void TPartyMember::DrawHud() {
     services.StatusGaugeDraw(host_);
     services.ItemRingDraw(host_);
     services.SkillGaugeDraw(host_);
+    TSprite8::SetBlendMode(1);
     services.HitCounterDraw(this);
     services.NoticeDraw(host_);
 }

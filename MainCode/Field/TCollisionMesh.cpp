@@ -3,12 +3,14 @@
 #include <cfloat>
 #include <cmath>
 
+#include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 
 namespace {
 
 // Cell positions beyond this lie far outside any grid; they are not converted to integers.
 constexpr float kFarOutside = 1.0e7f;
+constexpr double kMaxCells = 1 << 20;
 
 }  // namespace
 
@@ -49,6 +51,10 @@ void TCollisionMesh::Build(const TMesh8& mesh, float cellWidth, float cellDepth)
     rows_ = TMesh8::GetCellCount(zRange, cellDepth_);
     maxX_ = xRange.max;
     maxZ_ = zRange.max;
+    // Only cell sizes far below a map's scale make grids this large: damaged map data.
+    if (static_cast<double>(columns_) * rows_ > kMaxCells)
+        throw my_error("collision grid of " + std::to_string(columns_) + " x " + std::to_string(rows_) + " cells",
+                       "MainCode/Field/TCollisionMesh", __LINE__);
     cellCount_ = columns_ * rows_;
     cells_.resize(cellCount_);
 

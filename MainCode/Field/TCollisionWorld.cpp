@@ -1,6 +1,7 @@
 #include "MainCode/Field/TCollisionWorld.h"
 
 #include "MainCode/Character/TCharacter.h"
+#include "MainCode/Character/TFighter.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 
 namespace {
@@ -25,6 +26,15 @@ void TCollisionWorld::AddMesh(const TMesh8& mesh) {
 }
 
 void TCollisionWorld::AddBody(TCharacter* body) { bodies_[static_cast<std::uint32_t>(body->GetObjectId())] = body; }
+
+void TCollisionWorld::AddFighter(TFighter* fighter) {
+    fighters_[static_cast<std::uint32_t>(fighter->GetObjectId())] = fighter;
+}
+
+void TCollisionWorld::NotifyFighters(TFighter* player) {
+    for (auto& [id, f] : fighters_) player->TestAttacksOn(f);
+    for (auto& [id, f] : fighters_) f->TestAttacksOn(player);
+}
 
 void TCollisionWorld::RemoveBody(int objectId) {
     bodies_.erase(static_cast<std::uint32_t>(objectId));

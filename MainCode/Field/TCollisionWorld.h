@@ -33,22 +33,16 @@ public:
     // An entry with the same id is overwritten.
     void AddBody(TCharacter* body);
     // Called by the fighter's attach after the body's; a fighter is in both registers.
-    template <class Fighter = TFighter>
-    void AddFighter(Fighter* fighter) {
-        fighters_[static_cast<std::uint32_t>(fighter->GetObjectId())] = fighter;
-    }
+    void AddFighter(TFighter* fighter);
     // Leaves both registers; an unknown id is ignored.
     void RemoveBody(int objectId);
     // Empties both registers; the mesh and the pieces stay.
     void Clear();
 
     // The player's live hit volumes test every fighter, then every fighter's test the
-    // player; a fighter skips itself. Enemies never test each other.
-    template <class Player, class Fighter = TFighter>
-    void NotifyFighters(Player* player) {
-        for (auto& [id, f] : fighters_) player->TestAttacksOn(static_cast<Fighter*>(f));
-        for (auto& [id, f] : fighters_) static_cast<Fighter*>(f)->TestAttacksOn(player);
-    }
+    // player (the party member is the player; a fighter skips itself). Enemies never test
+    // each other.
+    void NotifyFighters(TFighter* player);
     // Overlapping bodies are moved apart along the line of their sphere centres, and each
     // body counts the others within 4 units.
     void PushApart();

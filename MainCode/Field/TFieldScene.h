@@ -7,13 +7,22 @@
 #include <cstdint>
 
 #include "MainCode/Field/TCollisionWorld.h"
+#include "MainCode/Field/TMeshAreaManager.h"
 #include "platform/d3d8.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 
 class TCamera;
+class TCamera8;
+class TCharacter;
 class TEffectManager;
+class TMapData;
+class TMinimap;
 class TPartyMember;
+
+// The scene code of a placed object's result: 10001 ends the tick (1); 10002, 10004 and 10005
+// end the field (2); 10003 started a script with the message window (3); anything else 0.
+int EventResultToSceneCode(unsigned result);
 
 class TFieldScene {
 public:
@@ -30,8 +39,16 @@ public:
     virtual TPartyMember* GetPlayer() { return player_; }
     virtual void SetPlayer(TPartyMember* player) { player_ = player; }
 
+    // Where the player stands at a start: two draws of the C runtime's generator, r1 then r2,
+    // shift it by 0.02 + 0.03 x r2 on x and 0.02 + 0.03 x r1 on z, never on y.
+    static D3DXVECTOR3 StartShift(const D3DXVECTOR3& position);
+
+    // The player by its object id (also on a town map), else null.
+    TCharacter* FindCharacter(int objectId) const;
+
     TFrame8* GetSceneFrame() const { return sceneFrame_; }
     TCollisionWorld* GetCollisionWorld() { return &collisionWorld_; }
+    TMeshAreaManager* GetAreaGrid() { return &areaGrid_; }
     TEffectManager* GetEffectManager() const { return effectManager_; }
     TCamera* GetCamera() const { return camera_.Get(); }
     TFrame8* GetCameraTarget() const { return cameraTarget_.Get(); }
@@ -47,11 +64,22 @@ protected:
     // hands the scene itself over.
     TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager);
 
+    // The steps of the map load that build the map's world, in order: the engine camera's
+    // projection, the minimap's picture, the fog, the camera and its sky, the area grid with
+    // its pieces, the collision with its pieces. A map whose camera kind makes no camera is
+    // refused (my_error naming the map) before anything changes.
+    void LoadWorld(const TMapData& map, TCamera8* engineCamera, TMinimap* minimap);
+    // The player at a start, shifted by 0.02 to 0.05 on x and z (StartShift), and the camera
+    // settled on the unshifted point.
+    void PlaceAtStart(TPartyMember* player, const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
+                      const D3DXVECTOR3& eye);
+
     int musicId_ = -1;
     D3DCOLOR fogColor_ = 0xFFFFFFFF;
     D3DCOLOR clearColor_ = 0xFFFFFFFF;
     TCountedPtr<TCamera> camera_;
     TCountedPtr<TFrame8> cameraTarget_;
+    TMeshAreaManager areaGrid_;
     TCollisionWorld collisionWorld_;
     TFrame8* sceneFrame_ = nullptr;
     TEffectManager* effectManager_ = nullptr;

@@ -12,9 +12,10 @@ TTriangleSet::~TTriangleSet() = default;
 void TTriangleSet::Build(const TMesh8& mesh) {
     faceCount_ = mesh.GetFaceCount();
     auto triangles = std::make_shared<std::vector<TCollisionTriangle>>(faceCount_);
-    if (faceCount_ > 0) {
-        const WORD* indices = mesh.LockIndicesReadOnly();
-        const auto* vertices = reinterpret_cast<const float*>(mesh.LockVerticesReadOnly(0));
+    const WORD* indices = faceCount_ > 0 ? mesh.LockIndicesReadOnly() : nullptr;
+    const auto* vertices = faceCount_ > 0 ? reinterpret_cast<const float*>(mesh.LockVerticesReadOnly(0)) : nullptr;
+    // Buffers that cannot be read leave every triangle without area: nothing collides.
+    if (indices && vertices) {
         const UINT stride = D3DXGetFVFVertexSize(mesh.GetFVF()) / 4;
         const std::uint16_t vertexCount = mesh.GetVertexCount();
         for (int i = 0; i < faceCount_; ++i) {
@@ -29,9 +30,9 @@ void TTriangleSet::Build(const TMesh8& mesh) {
             const float red = material ? material->GetMaterial().Diffuse.r : -1.0f;
             (*triangles)[i].Set(p[0], p[1], p[2], red);
         }
-        mesh.GetGeometry()->UnlockIndices();
-        mesh.GetGeometry()->UnlockKey(0, false);
     }
+    if (indices) mesh.GetGeometry()->UnlockIndices();
+    if (vertices) mesh.GetGeometry()->UnlockKey(0, false);
     triangles_ = std::move(triangles);
 }
 

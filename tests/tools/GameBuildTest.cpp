@@ -120,7 +120,11 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
          "textures/u.jsonl:1: field fill: expected a colour \"AARRGGBB\""},
         {"models/m.json", "{\"parts\": [{\"shape\": \"box\", \"size\": [1, 1, 1]}],\n \"animations\": [{\"name\": \"a\",\n  \"keys\": [0, 1], \"step\": 1}]}\n",
          "models/m.json:3: field animations[0].keys[1]: 1 is outside 0 to 0"},
-        {"models/n.json", "{\"parts\": [{\"shape\": \"cone\"}]}\n", "models/n.json:1: field parts[0].shape: expected box, ramp, sphere or grid"},
+        {"models/n.json", "{\"parts\": [{\"shape\": \"torus\"}]}\n", "models/n.json:1: field parts[0].shape: expected box, ramp, sphere, grid, cone, quad, ribbon or trail"},
+        {"frames/f.json", "{\"name\": \"a\", \"children\": [{\"name\": \"b\",\n \"animation\": {\"length\": 0}}]}\n",
+         "frames/f.json:2: field children[0].animation.length: 0 is outside 1 to 1000000"},
+        {"textures/v.jsonl", "{\"name\": \"a\", \"size\": [2, 2], \"spot\": {\"colour\": \"FFFFFFFF\", \"cells\": 0}}\n",
+         "textures/v.jsonl:1: field spot.cells: 0 is outside 1 to 16"},
         {"maps/m.jsonl", "{\"name\": \"a\", \"kind\": \"town\", \"area\": \"a.msh\", \"collisionCell\": [8, 8],\n"
          " \"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"path\": [{\"at\": [0, 0, 0], \"eye\": [1, 1, 1]}]}}\n",
          "maps/m.jsonl:2: field camera.path: a path camera needs two points or more"},
@@ -130,7 +134,7 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
     fs::create_directories(content / "hits");
     const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
     EXPECT_EQ(r.errors.size(), std::size(cases) + 1) << Errors(r);
-    EXPECT_TRUE(HasError(r, content.Path() + "/hits: no builder for this kind of content (known: maps, models, music"));
+    EXPECT_TRUE(HasError(r, content.Path() + "/hits: no builder for this kind of content (known: frames, maps, models, motions, music"));
     for (const auto& c : cases) EXPECT_TRUE(HasError(r, content.Path() + "/" + c.expected)) << c.expected << "\n" << Errors(r);
 }
 

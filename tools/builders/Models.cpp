@@ -1,13 +1,14 @@
 // content/models/: one description per mesh, NAME.json to "data/msh06/NAME.msh" (or the
-// game file named by "file", e.g. "char06/orlo.tob" for a character model). The mesh is made
-// of parts from the shape generators, each with its material; extra keys move and scale the
-// whole mesh, and animations step through the keys:
+// game file named by "file", e.g. "data/msh06/char06/hero01.tob" for a character model). The
+// mesh is made of parts from the shape generators, each with its material; extra keys move
+// and scale the whole mesh, and animations step through the keys:
 //   {"parts": [
 //      {"shape": "sphere", "radius": 0.5, "slices": 12, "stacks": 8, "at": [0, 0.5, 0],
 //       "colour": [0.3, 0.8, 0.3, 1], "texture": "chars.ptx/slime", "material": "body"},
 //      {"shape": "box", "size": [0.2, 0.2, 0.2], "at": [0, 1, 0]},
 //      {"shape": "grid", "size": [4, 4], "cells": [4, 4]},
-//      {"shape": "ramp", "size": [4, 2, 4], "at": [0, 0, 6]}],
+//      {"shape": "ramp", "size": [4, 2, 4], "at": [0, 0, 6]},
+//      {"shape": "trail", "quads": 12}],
 //    "keys": [{"scale": [1.1, 0.9, 1.1]}, {"move": [0, 0.1, 0]}],
 //    "animations": [{"name": "idle", "keys": [0, 1, 0, 2], "steps": [0.1, 0.1, 0.1, 0.1]}]}
 // Key 0 is the mesh as the parts make it; key n of "keys" is number n + 1. A step is how far
@@ -16,6 +17,7 @@
 #include <cstring>
 
 #include "tools/GameBuild.h"
+#include "tools/ModelSource.h"
 #include "tools/MeshWriter.h"
 #include "tools/ShapeGenerators.h"
 
@@ -42,7 +44,8 @@ float Step(const SourceValue& v) {
 }
 
 TMeshFileData Part(const SourceValue& part, const std::string& name) {
-    part.AllowOnly({"shape", "size", "radius", "slices", "stacks", "cells", "at", "colour", "texture", "material"});
+    part.AllowOnly({"shape", "size", "radius", "height", "slices", "stacks", "cells", "joints", "quads", "at", "colour", "texture",
+                    "material"});
     ShapeColour colour;
     if (part.Has("colour")) {
         const SourceValue c = part["colour"];
@@ -68,8 +71,19 @@ TMeshFileData Part(const SourceValue& part, const std::string& name) {
         mesh = MakePlaneGrid(name, Positive(size.At(0)), Positive(size.At(1)),
                              static_cast<std::uint32_t>(cells.At(0).Int(1, 128)),
                              static_cast<std::uint32_t>(cells.At(1).Int(1, 128)), colour, texture);
+    } else if (shape == "cone") {
+        mesh = MakeCone(name, Positive(part["radius"]), Positive(part["height"]),
+                        static_cast<std::uint32_t>(part["slices"].Int(3, 128)), colour, texture);
+    } else if (shape == "quad") {
+        const SourceValue size = part["size"];
+        if (!size.IsArray() || size.Size() != 2) size.Fail("expected [width, height]");
+        mesh = MakeQuad(name, Positive(size.At(0)), Positive(size.At(1)), colour, texture);
+    } else if (shape == "ribbon") {
+        mesh = MakeRibbon(name, static_cast<std::uint32_t>(part["joints"].Int(2, 2048)), colour, texture);
+    } else if (shape == "trail") {
+        mesh = MakeTrailStrip(name, static_cast<std::uint32_t>(part["quads"].Int(1, 10000)), colour, texture);
     } else {
-        part["shape"].Fail("expected box, ramp, sphere or grid");
+        part["shape"].Fail("expected box, ramp, sphere, grid, cone, quad, ribbon or trail");
     }
     if (part.Has("material")) mesh.materials[0].name = part["material"].Sjis();
     if (part.Has("at")) {
@@ -142,6 +156,18 @@ TMeshFileData Model(const SourceValue& model, const std::string& name) {
     }
     return mesh;
 }
+
+}  // namespace
+
+namespace kvtools {
+
+TMeshFileData ModelFromSource(const SourceValue& model, const std::string& name) { return Model(model, name); }
+
+}  // namespace kvtools
+
+namespace {
+
+using namespace kvtools;
 
 void BuildModel(StepContext& step, const std::string& source, const std::string& name) {
     const SourceFile file = step.ReadStructured(source);

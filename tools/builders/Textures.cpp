@@ -7,12 +7,18 @@
 //   {"name": "floor", "size": [64, 64], "checker": {"cell": 8, "colours": ["FF404040", "FFC0C0C0"]}}
 //   {"name": "sky", "size": [4, 64], "gradient": {"top": "FF3060C0", "bottom": "FFC0E0FF"}}
 //   {"name": "window", "kind": 1, "size": [32, 32], "frame": {"border": 2, "edge": "FFFFFFFF", "inside": "C0000040"}}
+//   {"name": "fire", "kind": 1, "size": [32, 32], "spot": {"colour": "FFFF6020", "cells": 2}}
+// A spot is a soft round light per cell of a cells x cells atlas, opaque in the middle and
+// clear at the rim, its colour fading with its alpha (so it looks round added to a picture
+// too); each further cell is a shade darker.
 // Captions go over the pixels in the game's own glyphs, each at [x, y] with a pixel height
 // (16 when left out) and a colour (white when left out):
 //   {"name": "yes", "kind": 1, "size": [64, 32], "fill": "C0000040", "text": [{"at": [8, 8], "text": "はい"}]}
 // More than 256 colours are reduced to the entry's 256-colour palette.
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "tools/GameBuild.h"
@@ -94,7 +100,27 @@ RgbaImage Generate(const SourceValue& entry) {
             return x < border || y < border || x + border >= w || y + border >= h ? edge : inside;
         });
     }
-    entry.Fail("no pixels: give \"png\" or a generator (fill, checker, gradient, frame)");
+    if (entry.Has("spot")) {
+        const SourceValue spot = entry["spot"];
+        spot.AllowOnly({"colour", "cells"});
+        const std::uint32_t c = Colour(spot["colour"]);
+        const auto cells = static_cast<std::uint32_t>(spot.Has("cells") ? spot["cells"].Int(1, 16) : 1);
+        return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) {
+            const double cw = static_cast<double>(w) / cells, ch = static_cast<double>(h) / cells;
+            const std::uint32_t cx = std::min(cells - 1, static_cast<std::uint32_t>(x / cw));
+            const std::uint32_t cy = std::min(cells - 1, static_cast<std::uint32_t>(y / ch));
+            const double dx = (x + 0.5 - (cx + 0.5) * cw) / (cw / 2), dy = (y + 0.5 - (cy + 0.5) * ch) / (ch / 2);
+            const double d = std::sqrt(dx * dx + dy * dy);
+            const double a = d >= 1 ? 0 : 1 - d;
+            const double shade = 1.0 - 0.25 * static_cast<double>(cx * cells + cy) / std::max(1u, cells * cells - 1);
+            auto channel = [&](int shift) {
+                return static_cast<std::uint32_t>(((c >> shift) & 0xFF) * a * shade + 0.5);
+            };
+            return static_cast<std::uint32_t>(((c >> 24) & 0xFF) * a + 0.5) << 24 | channel(16) << 16 | channel(8) << 8 |
+                   channel(0);
+        });
+    }
+    entry.Fail("no pixels: give \"png\" or a generator (fill, checker, gradient, frame, spot)");
 }
 
 void PaintCaptions(RgbaImage& image, const SourceValue& captions) {
@@ -117,7 +143,7 @@ void BuildPack(StepContext& step, const std::string& source, const std::string& 
     const std::string folder = source.substr(0, source.rfind('/') + 1);
     std::vector<PtxItem> items;
     for (const SourceValue& entry : file.Values()) {
-        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "text"});
+        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot", "text"});
         PtxItem item;
         item.name = entry["name"].Sjis();
         for (const auto& other : items)

@@ -35,6 +35,11 @@ struct Services : standin::TPartyServices {
     bool ItemRingUpdate(TFieldLoop*, TPartyMember*) override { return ringOpen; }
     bool IsTimeStopped() override { return timeStopped; }
     void StatusGaugeSetCharacter(TFieldLoop*, TPartyMember* m) override { gaugeMember = m; }
+    void StatusGaugeDraw(TFieldLoop*) override { drawn.push_back("status"); }
+    void ItemRingDraw(TFieldLoop*) override { drawn.push_back("ring"); }
+    void SkillGaugeDraw(TFieldLoop*) override { drawn.push_back("skills"); }
+    void HitCounterDraw(TPartyMember*) override { drawn.push_back("hits"); }
+    void NoticeDraw(TFieldLoop*) override { drawn.push_back("notice"); }
 
     TInput* input = nullptr;
     TPartyMember* player = nullptr;
@@ -42,6 +47,7 @@ struct Services : standin::TPartyServices {
     bool ringOpen = false;
     bool timeStopped = false;
     TPartyMember* gaugeMember = nullptr;
+    std::vector<std::string> drawn;
 };
 
 constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
@@ -423,6 +429,12 @@ TEST_F(PartyTest, OnlyAHandHoldingAWeaponLeavesATrail) {
     m->UpdateHud();
     EXPECT_EQ(m->GetRightAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
     EXPECT_NE(m->GetLeftAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
+}
+
+TEST_F(PartyTest, TheDisplayDrawsGaugesRingSkillsHitsThenNotices) {
+    auto m = Make(0, 0);
+    m->DrawHud();
+    EXPECT_EQ(services.drawn, (std::vector<std::string>{"status", "ring", "skills", "hits", "notice"}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Effects on a recording device: the sample game's effect files written into the engine
+// Effects on a recording device: the sample game's effect files copied into the engine
 // fixture's scratch folder (mesh, frame and texture folder at once), a field scene with a
 // camera, and characters the effects find by object id, which record the sounds they play and
 // the attacks they launch.
@@ -16,7 +16,7 @@
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/THitVolume.h"
 #include "pro_common/code/dx/dx8/3d/EngineFixture.h"
-#include "tools/SampleEffects.h"
+#include "SampleEffectFiles.h"
 
 namespace kvtest {
 
@@ -95,8 +95,7 @@ protected:
         TFrame8::SetFramePath(dir.Path() + "/");
         TEffect::SetFolder("effect/");
         SetEffectCharacterFinder(&FakeCharacter::Find);
-        std::string error;
-        ASSERT_TRUE(kvtools::WriteEffectFiles(dir.Path() + "/", dir.Path() + "/", dir.Path() + "/", error)) << error;
+        CopySampleEffects(dir.Path());
     }
     void TearDown() override {
         scene.reset();

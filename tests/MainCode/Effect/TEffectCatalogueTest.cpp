@@ -11,6 +11,7 @@
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
 
 namespace kvtest {
 namespace {
@@ -121,6 +122,14 @@ TEST_F(EffectCatalogueTest, EveryIdRunsAndEndsWithoutAScene) {
         ASSERT_NE(effect, nullptr) << id;
         if (id == 122) static_cast<TJitterParticleEffect*>(effect)->SetUpdateStep(&TJitterParticleEffect::FadeRgbAndJitter);
         EXPECT_GT(TicksUntilEmpty(3000), 0) << id;
+    }
+}
+
+// A missing entry would load as an empty texture without a word.
+TEST_F(EffectCatalogueTest, TheSampleSpritesHoldEveryEntryTheCatalogueNames) {
+    for (const char* entry : {"fire", "ice", "wind", "soil", "shine", "dark", "smoke", "darksmoke", "smoke2", "star",
+                              "star2", "ain", "impact03", "thunder00"}) {
+        EXPECT_NE(TTexture8::Load(std::string("effect.ptx/") + entry).GetTexture(), nullptr) << entry;
     }
 }
 

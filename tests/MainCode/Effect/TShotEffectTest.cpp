@@ -169,7 +169,7 @@ TEST_F(ShotEffectTest, TheRayRunsItsCurveToTheTargetAndItsTailCatchesUp) {
     manager->Register(10000, new TRayEffect("sword01.msh"));
     auto* ray = static_cast<TRayEffect*>(Spawn(10000));
     const int n = ray->GetPointCount();
-    EXPECT_EQ(n, 16);
+    EXPECT_EQ(n, 13) << "the sample strip: twelve quads, a point per edge";
     EXPECT_EQ(UpdatesUntilEnd(ray), n) << "no steps: arrived at once, then the tail";
 
     auto target = std::make_unique<FakeCharacter>(3);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "MainCode/Field/CollisionGeometry.h"
+#include "pro_common/code/TCommon/my_error.h"
 #include "MainCode/Field/TCollisionPiece.h"
 #include "pro_common/code/dx/dx8/3d/EngineFixture.h"
 #include "support/CollisionFixtures.h"
@@ -96,6 +97,9 @@ TEST_F(CollisionMeshTest, TheGridFilesTrianglesInTheCellsOfTheirCorners) {
     D3DXVECTOR3 far(1e30f, 0, -1e30f);
     m.GetNearCells(&far, cells);
     for (int c : cells) EXPECT_EQ(c, -1);
+
+    // Cells so small against the map that the grid would hold millions: refused as damaged.
+    EXPECT_THROW(Grid(kvtest::Floor(-1000, -1000, 1000, 1000, 0), 1, 1), my_error);
 
     // A triangle none of whose corners lies in the nine cells is not found.
     TCollisionMesh big = Grid({{{0, 0, 0}, {0, 0, 100}, {100, 0, 0}}, {{-5, 5, -5}, {-5, 5, -4}, {-4, 5, -5}}}, 10, 10);

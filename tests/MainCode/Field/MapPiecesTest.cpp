@@ -6,6 +6,10 @@
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TCollisionWorld.h"
+#include "MainCode/Field/TFieldScene.h"
+#include "MainCode/Field/TMinimap.h"
+#include "pro_common/code/TCommon/my_error.h"
+#include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMeshAreaManager.h"
 #include "MainCode/Field/TMorphMaterialColorDrawer8.h"
@@ -41,9 +45,11 @@ protected:
         ASSERT_TRUE(kvtools::WriteFileBytes(dir / name, kvtools::BuildMesh(data)));
     }
     // A map with one piece per (preset index, drawer kind), placed along x.
-    TMapData& Map(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pieces, std::uint32_t cameraKind = 16) {
+    TMapData& Map(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pieces, std::uint32_t cameraKind = 16,
+                  bool fog = false) {
         kvtools::MapWriter w;
-        w.Header(1, "a", "", "", 10, 10, 10, 10).Projection(1, 100, 45);
+        w.Header(1, "a.msh", "", "", 10, 10, 10, 10).Projection(1, 100, 45);
+        if (fog) w.Fog(10, 50, 0xFF336699).Sky("", 0.1f, 0.2f, 0.5f);
         if (cameraKind == 16) w.FollowCamera(6, 3, 0.5f, "f");
         if (cameraKind == 32)
             w.PathCamera().OffsetCameraPoint({0, 0, 0}, 0, 1, 5, 2).FixedCameraPoint({9, 0, 9}, {9, 9, 9});
@@ -104,6 +110,71 @@ TEST_F(MapPiecesTest, PiecesGetTheirPresetAndDrawerAndArePlaced) {
     m.LoadCollisionPieces(&world);
     ASSERT_EQ(world.GetPieces().size(), 1u);
     EXPECT_NEAR(world.GetPieces().front().GetSphere().centre.x, -40, 1e-4f);
+}
+
+// The world steps of the map load, on a scene of the test's own.
+class LoadingScene : public TFieldScene {
+public:
+    explicit LoadingScene(TFrame8* root) : TFieldScene(root, nullptr) {}
+    bool Update() override { return true; }
+    void Draw() override {}
+    using TFieldScene::LoadWorld;
+};
+
+TEST_F(MapPiecesTest, LoadWorldBuildsCameraSkyGridAndCollisionAndSetsTheFog) {
+    std::filesystem::create_directories(dir / "map06");
+    std::filesystem::create_directories(dir / "sky");
+    Write("map06/a.msh", kvtools::MakePlaneGrid("a", 100, 100, 10, 10));
+    Write("map06/_a.msh", kvtools::MakePlaneGrid("_a", 100, 100, 10, 10));
+    Write("sky/sky00.msh", kvtools::MakeSphere("sky", 1, 8, 4));
+    Write("sky/sky00_00.msh", kvtools::MakeSphere("sky", 1, 8, 4));
+    TCountedPtr<TFrame8> root = CreateFrame("Scene");
+    TCamera8 engine;
+    {
+        LoadingScene scene(root.Get());
+        scene.LoadWorld(Map({{0, 0}}, 16, true), &engine, nullptr);
+        EXPECT_EQ(scene.GetClearColor(), 0xFF336699u);
+        EXPECT_EQ(scene.GetFogColor(), 0xFF336699u);
+        bool on;
+        float start, end;
+        D3DCOLOR colour;
+        TD3D8::GetInstance()->GetFog(&on, &start, &end, &colour);
+        EXPECT_TRUE(on);
+        EXPECT_EQ(end, 50);
+        EXPECT_EQ(engine.GetFar(), 100);
+        ASSERT_NE(scene.GetCamera(), nullptr);
+        EXPECT_EQ(scene.GetCamera()->GetKind(), 16);
+        EXPECT_NE(scene.GetCamera()->GetSkyFrame(), nullptr);
+        EXPECT_EQ(scene.GetAreaGrid()->GetCellsX(), 10);
+        EXPECT_EQ(scene.GetCollisionWorld()->GetMesh().GetFaceCount(), 200);
+        EXPECT_EQ(scene.GetCollisionWorld()->GetPieces().size(), 1u);
+        // Under the root: the camera, the sky, and the grid's two frames.
+        EXPECT_EQ(root->GetChildren().size(), 4u);
+    }
+    root->RemoveAllChildren();
+    {
+        LoadingScene scene(root.Get());
+        scene.LoadWorld(Map({}, 16, false), &engine, nullptr);
+        EXPECT_EQ(scene.GetClearColor(), 0xFFFFFFFFu);
+        bool on;
+        float start, end;
+        D3DCOLOR colour;
+        TD3D8::GetInstance()->GetFog(&on, &start, &end, &colour);
+        EXPECT_FALSE(on);
+        EXPECT_EQ(start, 100);
+        EXPECT_EQ(end, 200);
+        EXPECT_EQ(scene.GetCamera()->GetSkyFrame(), nullptr);
+    }
+    {
+        LoadingScene scene(root.Get());
+        try {
+            scene.LoadWorld(Map({}, 8), &engine, nullptr);
+            ADD_FAILURE() << "a map without a camera was loaded";
+        } catch (const my_error& e) {
+            EXPECT_NE(std::string(e.what()).find("t.qkms/m"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(scene.GetCamera(), nullptr);
+    }
 }
 
 TEST_F(MapPiecesTest, TheCameraFollowsTheMapsCameraKind) {

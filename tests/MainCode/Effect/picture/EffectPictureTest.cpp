@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MainCode/Character/TRandom.h"
+#include "MainCode/Effect/SampleEffectFiles.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TJitterParticleEffect.h"
 #include "MainCode/Effect/TThunderEffect.h"
@@ -22,7 +23,6 @@
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "pro_common/code/dx/dx8/3d/picture/PictureDevice.h"
 #include "support/TestSupport.h"
-#include "tools/SampleEffects.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ TEST(EffectPicture, EffectsMidFlightMatchTheGoldenPicture) {
     TFrame8::SetFramePath(dir.Path() + "/");
     TTexture8::SetFolder(dir.Path() + "/");
     TEffect::SetFolder("effect/");
-    std::string error;
-    ASSERT_TRUE(kvtools::WriteEffectFiles(dir.Path() + "/", dir.Path() + "/", dir.Path() + "/", error)) << error;
+    kvtest::CopySampleEffects(dir.Path());
     TRandom::Seed(6);
     {
         TCountedPtr<TFrame8> root = CreateFrame("Scene");
