@@ -1,7 +1,9 @@
 #include "MainCode/Script/TMapEvent.h"
 
 #include "MainCode/Script/TScriptArgs.h"
+#include "MainCode/Menu/TDieLoop.h"
 #include "MainCode/Script/TScriptStandIn.h"
+#include "MainCode/TGameWnd.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
@@ -53,7 +55,7 @@ int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<in
         }
         case 1: {
             const std::int32_t music = HoldSceneMusic();
-            if (hooks.queueDie) hooks.queueDie(window_, music);
+            if (window_) window_->QueueLoop(new TDieLoop(window_, music));
             result_ = kGameOver;
             return kStopAndBlock;
         }

@@ -1,5 +1,5 @@
-// Where the shop and map-event objects hand on what a script asks for: the shop, inn,
-// game-over and scene-change states, map changes, the field scene and its music, and the
+// Where the map-event object hands on what a script asks for: the
+// scene-change state, map changes, the field scene and its music, and the
 // played character's costume.
 #pragma once
 
@@ -29,12 +29,6 @@ struct TMapChange {
 // unset hook does nothing, and a field scene without a music hook has no music).
 namespace standin {
 struct TScriptHooks {
-    // window->PushLoop(new TBuyShopLoop(window, ids)), TSellShopLoop(window), TInnLoop(window, host)
-    std::function<void(TGameWnd*, const std::vector<std::int32_t>& ids)> pushBuyShop;
-    std::function<void(TGameWnd*)> pushSellShop;
-    std::function<void(TGameWnd*, TFieldLoop*)> pushInn;
-    // window->QueueLoop(new TDieLoop(window, music))
-    std::function<void(TGameWnd*, std::int32_t music)> queueDie;
     // window->QueueLoop(TChangeLoop::CreateEvent(window, colour, mode, event, music))
     std::function<void(TGameWnd*, std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music)>
         queueEvent;

@@ -4,27 +4,28 @@
 #include <vector>
 
 #include "MainCode/Script/TScriptArgs.h"
-#include "MainCode/Script/TScriptStandIn.h"
+#include "MainCode/Menu/TInnLoop.h"
+#include "MainCode/Menu/TShopLoop.h"
+#include "MainCode/TGameWnd.h"
 
 TShop::TShop(TGameWnd* window, TFieldLoop* host) : TScriptObject("Shop"), window_(window), host_(host) {}
 TShop::~TShop() = default;
 
 int TShop::Command(int command, std::deque<std::string>& args, std::deque<int>&) {
     pending_ = &TShop::Arm;
-    const standin::TScriptHooks& hooks = standin::ScriptHooks();
     switch (command) {
         case 0: {
             std::vector<std::int32_t> ids;
             ids.reserve(args.size());
             for (std::size_t i = 0; i < args.size(); ++i) ids.push_back(ScriptArgInt(args, i));
-            if (hooks.pushBuyShop) hooks.pushBuyShop(window_, ids);
+            if (window_) window_->PushLoop(new TBuyShopLoop(window_, ids));
             return kStopped;
         }
         case 1:
-            if (hooks.pushSellShop) hooks.pushSellShop(window_);
+            if (window_) window_->PushLoop(new TSellShopLoop(window_));
             return kStopped;
         case 2:
-            if (hooks.pushInn) hooks.pushInn(window_, host_);
+            if (window_) window_->PushLoop(new TInnLoop(window_, host_));
             return kStopped;
         default:
             return kDone;

@@ -132,13 +132,30 @@ TEST(SampleGame, ScreensHaveTheirPicturesAndSounds) {
     for (const char* name : {"sprite.ptx/window06", "sprite.ptx/window16", "sprite.ptx/button00_a",
                              "sprite.ptx/button00_b", "sprite.ptx/cursor02"})
         EXPECT_TRUE(sprites.count(name)) << name;
+    // The in-game menu, its pages and the shops.
+    for (const char* name :
+         {"sprite.ptx/window02_a", "sprite.ptx/window02_b", "sprite.ptx/window02_c", "sprite.ptx/window02_d",
+          "sprite.ptx/window02_e", "sprite.ptx/window02_f", "sprite.ptx/window02_g", "sprite.ptx/window02_h",
+          "sprite.ptx/window02_j", "sprite.ptx/window02_k", "sprite.ptx/window02_l", "sprite.ptx/window02_m",
+          "sprite.ptx/window02_n", "sprite.ptx/window09", "sprite.ptx/window12", "sprite.ptx/window13",
+          "sprite.ptx/window14", "sprite.ptx/window15", "sprite.ptx/window17", "sprite.ptx/window18",
+          "sprite.ptx/window19", "sprite.ptx/window20", "sprite.ptx/window22", "sprite.ptx/cursor00",
+          "sprite.ptx/cursor03", "sprite.ptx/cursor04", "sprite.ptx/ring01_c", "sprite.ptx/ring_cursor00",
+          "sprite.ptx/ring_cursor01"})
+        EXPECT_TRUE(sprites.count(name)) << name;
+    EXPECT_TRUE(PackEntries("title.ptx").count("title.ptx/gameover"));
     std::set<std::uint32_t> effects;
     for (const auto& r : Records<TSoundListRecord>("se.tbl")) effects.insert(r.id);
-    for (const char* set : {"subset/speak_se.tbl"}) {
+    std::set<std::uint32_t> music;
+    for (const auto& r : Records<TSoundListRecord>("bgm.tbl")) music.insert(r.id);
+    const std::pair<const char*, const std::set<std::uint32_t>*> sets[] = {
+        {"subset/speak_se.tbl", &effects}, {"subset/shop_se.tbl", &effects}, {"subset/menu_se.tbl", &effects},
+        {"subset/inn_bgm.tbl", &music},    {"subset/die_bgm.tbl", &music}};
+    for (const auto& [set, known] : sets) {
         TTableFile ids(Game(std::string("data/tbl06/") + set));
         ASSERT_TRUE(ids.Load("")) << set;
         EXPECT_GT(ids.GetRecordCount(), 0u) << set;
-        for (std::uint32_t id : ids.CopyAll()) EXPECT_TRUE(effects.count(id)) << set << ": " << id;
+        for (std::uint32_t id : ids.CopyAll()) EXPECT_TRUE(known->count(id)) << set << ": " << id;
     }
 }
 

@@ -29,22 +29,6 @@ protected:
         GameScriptTest::SetUp();
         TDSound8::GetInstance()->CreateCache("", "", 2, -10000, 0);
         standin::TScriptHooks& h = standin::ScriptHooks();
-        h.pushBuyShop = [this](TGameWnd* w, const std::vector<std::int32_t>& ids) {
-            windows.push_back(w);
-            Log("buy", ids);
-        };
-        h.pushSellShop = [this](TGameWnd* w) {
-            windows.push_back(w);
-            Log("sell", {});
-        };
-        h.pushInn = [this](TGameWnd* w, TFieldLoop* host) {
-            windows.push_back(w);
-            Log("inn", {host == kHost});
-        };
-        h.queueDie = [this](TGameWnd* w, std::int32_t music) {
-            windows.push_back(w);
-            Log("die", {music});
-        };
         h.queueEvent = [this](TGameWnd* w, std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music) {
             windows.push_back(w);
             Log("event", {colour, mode, static_cast<std::int32_t>(event), music});
@@ -64,11 +48,13 @@ protected:
         GameScriptTest::TearDown();
     }
 
-    // The objects a town scene registers when a script starts.
+    // The objects a town scene registers when a script starts. The shop and the map event get
+    // no window: the shops, the inn and game over are tested with the menus; here the script's
+    // pause and the music held for the next state count.
     TMapEvent* RegisterTownObjects() {
-        M().AddObject(new TShop(kWindow, kHost));
+        M().AddObject(new TShop(nullptr, kHost));
         M().AddObject(new TQKFlag(kWindow));
-        auto* event = new TMapEvent(kWindow, kHost);
+        auto* event = new TMapEvent(nullptr, kHost);
         M().AddObject(event);
         return event;
     }
@@ -97,8 +83,6 @@ using Calls = std::vector<std::string>;
 TEST_F(ScriptObjects, BuyShopStopsTheScriptUntilTwoUpdatesAfterTheShopCloses) {
     RegisterTownObjects();
     EXPECT_EQ(Run("$_r = 1\nCALL @@SendMsg \"Shop\" 0 201 202 \"abc\"\n$_r = 2"), TScriptManager::kPaused);
-    EXPECT_EQ(calls, (Calls{"buy 201 202 0"}));
-    EXPECT_EQ(windows, (std::vector<TGameWnd*>{kWindow}));
     EXPECT_EQ(M().Step(), TScriptManager::kPaused);
     M().UpdateObjects();  // the first update after the shop state has gone
     EXPECT_EQ(M().Step(), TScriptManager::kPaused);
@@ -113,11 +97,9 @@ TEST_F(ScriptObjects, BuyShopStopsTheScriptUntilTwoUpdatesAfterTheShopCloses) {
 TEST_F(ScriptObjects, SellShopAndInnArePushedTheSameWay) {
     RegisterTownObjects();
     EXPECT_EQ(Run("CALL @@SendMsg \"Shop\" 1\nCALL @@SendMsg \"Shop\" 2\n$_r = 1"), TScriptManager::kPaused);
-    EXPECT_EQ(calls, (Calls{"sell"}));
     M().UpdateObjects();
     M().UpdateObjects();
     EXPECT_EQ(M().Step(), TScriptManager::kPaused);
-    EXPECT_EQ(calls, (Calls{"sell", "inn 1"}));
     M().UpdateObjects();
     M().UpdateObjects();
     EXPECT_EQ(M().Step(), TScriptManager::kFinished);
@@ -216,21 +198,17 @@ TEST_F(ScriptObjects, AMapChangeWithAnUnknownFadeMakesNoTransition) {
 TEST_F(ScriptObjects, GameOverKeepsTheSceneMusicLoadedForTheNextState) {
     TMapEvent* event = RegisterTownObjects();
     EXPECT_EQ(Run("CALL @@SendMsg \"MapEvent\" 1\n$_r = 1"), TScriptManager::kPaused);
-    EXPECT_EQ(calls, (Calls{"die 42"}));
     EXPECT_EQ(MusicLoads(42), 1);
-    EXPECT_EQ(windows, (std::vector<TGameWnd*>{kWindow}));
     EXPECT_EQ(event->GetResult(), TMapEvent::kGameOver);
     EXPECT_TRUE(M().IsStopped());
     EXPECT_TRUE(M().IsBlocked());
 
-    // A scene without music loads nothing and passes -1 on.
-    calls.clear();
+    // A scene without music loads nothing.
     music = -1;
-    TMapEvent silent(kWindow, kHost);
+    TMapEvent silent(nullptr, kHost);
     std::deque<std::string> args;
     std::deque<int> types;
     EXPECT_EQ(silent.Command(1, args, types), TScriptObject::kStopAndBlock);
-    EXPECT_EQ(calls, (Calls{"die -1"}));
     EXPECT_EQ(MusicLoads(42), 1);
 }
 
@@ -273,7 +251,7 @@ TEST_F(ScriptObjects, RunAgainCostumeAndUnknownCommandsSetTheResultWord) {
 }
 
 TEST_F(ScriptObjects, WithoutAFieldSceneNothingReachesTheField) {
-    TMapEvent event(kWindow, nullptr);  // a runner without a field host
+    TMapEvent event(nullptr, nullptr);  // a runner without a field host or window
     std::deque<std::string> args{"1", "2", "3", "0", "0", "1", "0", "0", "0", "0", "07.qkms/Town02"};
     std::deque<int> types(args.size(), 2);
     EXPECT_EQ(event.Command(0, args, types), TScriptObject::kStopAndBlock);
@@ -281,7 +259,7 @@ TEST_F(ScriptObjects, WithoutAFieldSceneNothingReachesTheField) {
     args = {"1"};
     EXPECT_EQ(event.Command(4, args, types), TScriptObject::kDone);
     EXPECT_EQ(event.Command(1, args, types), TScriptObject::kStopAndBlock);
-    EXPECT_EQ(calls, (Calls{"die -1"}));
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

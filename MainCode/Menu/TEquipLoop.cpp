@@ -1,0 +1,397 @@
+#include "MainCode/Menu/TEquipLoop.h"
+
+#include "MainCode/Data/TItemPresentation.h"
+#include "MainCode/Data/TItemTable.h"
+#include "MainCode/Data/TPartyRecord.h"
+#include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuRules.h"
+#include "MainCode/Menu/TMenuTopLoop.h"
+#include "MainCode/TInput.h"
+#include "pro_common/code/dx/dx8/3d/TD3D8.h"
+#include "pro_common/code/dx/dx8/3d/TFont8.h"
+
+namespace {
+
+// The slot cursor and the ABP texts, relative to the status gauge: where the gauge draws its
+// equipment icons.
+constexpr int kCursorAt[3][2] = {{52, 54}, {36, 83}, {20, 112}};
+constexpr int kAbpAt[3][2] = {{94, 61}, {78, 90}, {62, 119}};
+
+const TFont8& Font() {
+    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
+    return font;
+}
+
+void LoadPicture(TSprite8& out, const std::string& name) {
+    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
+    out.Assign(picture);
+}
+
+void AssignOrEmpty(TSprite8& out, const TCountedPtr<TSprite8>& from) {
+    if (from) {
+        out.Assign(*from);
+    } else {
+        out.Assign(TSprite8());
+    }
+}
+
+TText8* NewText(const std::string& name, UINT width) {
+    return new TText8(name, width, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
+}
+
+float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
+
+std::int32_t PlayedMember() {
+    const TGameData* data = GetGameData();
+    return data ? data->GetMemberIndex() : 0;
+}
+
+}  // namespace
+
+TEquipLoop::TEquipLoop(TGameWnd* window, TMenuTopLoop* top)
+    : TStepLoop(window),
+      top_(top),
+      name_("tName", 256, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
+      title_("WinTips1", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
+      empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
+    weaponKind_ = FindWepon(menuhost::GetPlayerWeapon(top_->GetHost())).kind;
+    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
+    gaugeX_.Set(-256, 64, 10, 0);
+    gaugeY_.Set(48, 48, 10, 0);
+    listX_.Set(342, 342, 10, 0);
+    listY_.Set(-320, 32, 10, 0);
+    titleX_.Set(358, 358, 10, 0);
+    titleY_.Set(-32, 16, 10, 0);
+    infoX_.Set(64, 64, 10, 0);
+    infoY_.Set(500, 344, 10, 0);
+    nameX_.Set(-256, 80, 10, 0);
+    nameY_.Set(326, 326, 10, 0);
+    barsTint_.Set(1.0f, 1.0f, 10, 0);
+    for (int k = 0; k < 3; ++k) {
+        abpTint_[k].Set(1.0f, 1.0f, 10, 0);
+        iconTint_[k].Set(1.0f, 1.0f, 10, 0);
+    }
+    LoadPicture(listWindow_, "sprite.ptx/window20");
+    LoadPicture(titleWindow_, "sprite.ptx/window16");
+    LoadPicture(infoWindow_, "sprite.ptx/window06");
+    LoadPicture(listCursor_, "sprite.ptx/cursor02");
+    LoadPicture(slotCursor_, "sprite.ptx/ring_cursor01");
+    LoadPicture(upArrow_, "sprite.ptx/cursor03");
+    LoadPicture(downArrow_, "sprite.ptx/cursor04");
+    LoadPicture(nameWindow_, "sprite.ptx/window22");
+    empty_.DrawText(0, 0, "ＮＯ ＩＴＥＭ", Font(), true);
+    for (int i = 0; i < TListCursor::kRows; ++i) rows_[i] = NewText("itemInfo" + std::to_string(i), 256);
+    for (int i = 0; i < 3; ++i) {
+        info_[i] = NewText("tTextInfo" + std::to_string(i) + "_", 512);
+        info_[i]->Clear(true);
+        abp_[i] = NewText("tAbp" + std::to_string(i), 128);
+        RefreshAbpText(i);
+    }
+    // Temporary: the gauge's own parts (frame, bars, icons, digits) take the tints once the
+    // host lends its status gauge; the page tints its ABP texts meanwhile.
+    TGameData* data = GetGameData();
+    items_ = data ? data->ListItemsOfKind(1) : std::deque<TItemStack*>();
+    RefreshRows();
+    DescribeBySlot();
+    SetUpdateHandler(&TEquipLoop::UpdateRepeat);
+    SetDrawHandler(&TEquipLoop::DrawPage);
+    SetStep(&TEquipLoop::StepOpen);
+}
+
+TEquipLoop::~TEquipLoop() {
+    for (TText8* t : rows_) delete t;
+    for (TText8* t : info_) delete t;
+    for (TText8* t : abp_) delete t;
+}
+
+std::deque<std::int32_t> TEquipLoop::GetListIds() const {
+    std::deque<std::int32_t> ids;
+    for (const TItemStack* s : items_) ids.push_back(s->id);
+    return ids;
+}
+
+bool TEquipLoop::IsInList() const {
+    return step_ == static_cast<UpdateHandler>(&TEquipLoop::StepWeaponList) ||
+           step_ == static_cast<UpdateHandler>(&TEquipLoop::StepAccessoryList);
+}
+
+bool TEquipLoop::Pressed(std::uint32_t mask) const { return input_ && input_->IsPressed(mask); }
+bool TEquipLoop::Direction(std::uint32_t mask) const { return Pressed(mask) || repeat_.Has(mask); }
+
+int TEquipLoop::UpdateRepeat() {
+    repeat_.Update(input_);
+    return CallStep();
+}
+
+std::int32_t TEquipLoop::WornIn(int slot) const {
+    TFieldLoop* host = top_->GetHost();
+    if (slot == 0) return menuhost::GetPlayerWeapon(host);
+    return menuhost::GetPlayerAccessory(host, slot == 1 ? 'A' : 'B');
+}
+
+std::uint16_t TEquipLoop::PointsOf(std::int32_t id) const {
+    TGameData* data = GetGameData();
+    TPartyRecord* record = data ? data->GetMember(data->GetMemberIndex()) : nullptr;
+    return record ? menu::PointsOf(*record, id) : 0;
+}
+
+void TEquipLoop::RefreshAbpText(int slot) {
+    abpLines_[slot] = menu::AbpSlotText(PointsOf(WornIn(slot)));
+    abp_[slot]->Clear(false);
+    abp_[slot]->DrawText(0, 0, abpLines_[slot], Font(), true);
+}
+
+void TEquipLoop::RefreshRows() {
+    const std::int32_t member = PlayedMember();
+    for (int i = 0; i < TListCursor::kRows; ++i) {
+        TText8& row = *rows_[i];
+        row.Clear(false);
+        const std::size_t e = static_cast<std::size_t>(list_.top + i);
+        row.SetColor(0xFFFFFFFFu, -1);
+        rowIcons_[i].Assign(TSprite8());
+        if (e < items_.size()) {
+            const TItemStack& stack = *items_[e];
+            const TItemRecord& item = FindItem(stack.id);
+            row.DrawText(0, 0, menu::ItemRowText(item.name, stack.count), Font(), false);
+            if (item.kind == 1) {
+                AssignOrEmpty(rowIcons_[i], MakeItemIconName(stack.id));
+                if (!IsWeponUsableBy(member, stack.id)) {
+                    row.SetColor(menu::Grey(0.4f), -1);  // 102
+                    rowIcons_[i].SetColor(menu::Grey(0.7f), -1);
+                }
+            } else {
+                LoadPicture(rowIcons_[i], item.kind == 2 ? "itm_icon.ptx/itm01_icon" : "itm_icon.ptx/itm00_icon");
+            }
+        }
+        row.Upload();
+    }
+}
+
+void TEquipLoop::Describe(std::int32_t id) {
+    BuildItemDescription(id, false, info_);
+    AssignOrEmpty(itemPicture_, LoadItemInfoSprite(id));
+    const std::string& name = FindItem(id).name;
+    if (name.empty()) return;
+    const std::uint16_t points = PointsOf(id);
+    name_.Clear(false);
+    name_.DrawText(menu::CentredNameX(name.size()), 0, name, Font(), false);
+    name_.DrawText(menu::AbpNameX(points), 0, menu::AbpNameText(points), Font(), false);
+    name_.Upload();
+}
+
+void TEquipLoop::DescribeBySlot() { Describe(WornIn(slot_)); }
+
+void TEquipLoop::DescribeByList() {
+    if (items_.empty()) {
+        itemPicture_.Assign(TSprite8());
+        name_.Clear(true);
+        return;
+    }
+    Describe(items_[list_.Index()]->id);
+}
+
+void TEquipLoop::ApplyTints() {
+    for (int k = 0; k < 3; ++k) abp_[k]->SetColor(menu::Grey(k == slot_ ? 1.0f : abpTint_[k].Value()), -1);
+}
+
+void TEquipLoop::StepTints(bool forward) {
+    for (TLerpFloat* t : {&barsTint_, &abpTint_[0], &abpTint_[1], &abpTint_[2], &iconTint_[0], &iconTint_[1],
+                          &iconTint_[2]}) {
+        if (forward) {
+            t->Step();
+        } else {
+            t->StepBack();
+        }
+    }
+    ApplyTints();
+}
+
+int TEquipLoop::StepOpen() {
+    nameX_.Step();
+    infoY_.Step();
+    if (!gaugeX_.Step()) SetStep(&TEquipLoop::StepSlot);
+    return kContinue;
+}
+
+int TEquipLoop::StepSlot() {
+    const int before = slot_;
+    if (Direction(TInput::kUp)) {
+        slot_ = slot_ == 0 ? 2 : slot_ - 1;
+        DescribeBySlot();
+    } else if (Direction(TInput::kDown)) {
+        slot_ = slot_ == 2 ? 0 : slot_ + 1;
+        DescribeBySlot();
+    } else if (Pressed(TInput::kA)) {
+        SetStep(&TEquipLoop::StepListOpen);
+        list_.Reset();
+        const std::string title = slot_ == 0 ? "武器" : "アクセサリ";
+        title_.Clear(false);
+        title_.DrawText(menu::CentredNameX(title.size()), 0, title, Font(), true);
+        TGameData* data = GetGameData();
+        items_ = data ? data->ListItemsOfKind(slot_ == 0 ? 1 : 2) : std::deque<TItemStack*>();
+        DescribeByList();
+        RefreshRows();
+        barsTint_.Set(1.0f, 0.7f, 10, 0);
+        for (int k = 0; k < 3; ++k) {
+            abpTint_[k].Set(1.0f, k == slot_ ? 1.0f : 0.4f, 10, 0);
+            iconTint_[k].Set(1.0f, k == slot_ ? 1.0f : 0.7f, 10, 0);
+        }
+        top_->PlaySe(menu::kSeDecide);
+    } else if (Pressed(TInput::kB)) {
+        SetStep(&TEquipLoop::StepClose);
+        top_->PlaySe(menu::kSeCancel);
+    }
+    if (slot_ != before) top_->PlaySe(menu::kSeListCursor);
+    ApplyTints();
+    return kContinue;
+}
+
+int TEquipLoop::StepListOpen() {
+    StepTints(true);
+    titleY_.Step();
+    if (!listY_.Step()) {
+        if (items_.empty()) {
+            SetStep(&TEquipLoop::StepEmptyList);
+        } else if (slot_ == 0) {
+            SetStep(&TEquipLoop::StepWeaponList);
+        } else {
+            SetStep(&TEquipLoop::StepAccessoryList);
+        }
+    }
+    return kContinue;
+}
+
+int TEquipLoop::StepList(bool weapons) {
+    wobble_.Step();
+    const int n = static_cast<int>(items_.size());
+    const int before = list_.Index();
+    if (Direction(TInput::kUp)) {
+        if (list_.Up(n)) RefreshRows();
+    } else if (Direction(TInput::kDown)) {
+        if (list_.Down(n)) RefreshRows();
+    } else if (Direction(TInput::kLeft)) {
+        list_.PageUp(n);
+        RefreshRows();
+    } else if (Direction(TInput::kRight)) {
+        list_.PageDown(n);
+        RefreshRows();
+    } else if (Pressed(TInput::kA)) {
+        if (weapons) {
+            EquipWeapon();
+        } else {
+            EquipAccessory();
+        }
+        if (!IsInList()) return kContinue;
+    } else if (Pressed(TInput::kB)) {
+        top_->PlaySe(menu::kSeCancel);
+        DescribeBySlot();
+        SetStep(&TEquipLoop::StepListClose);
+        return kContinue;
+    }
+    if (list_.Index() != before) {
+        DescribeByList();
+        top_->PlaySe(menu::kSeListCursor);
+    }
+    return kContinue;
+}
+
+void TEquipLoop::EquipWeapon() {
+    TGameData* data = GetGameData();
+    TFieldLoop* host = top_->GetHost();
+    const std::int32_t id = items_[list_.Index()]->id;
+    const std::int32_t worn = WornIn(0);
+    switch (menu::CheckWeapon(PlayedMember(), worn, id)) {
+        case menu::TEquipResult::Refused: top_->PlaySe(menu::kSeRefused); return;
+        case menu::TEquipResult::Same: return;
+        case menu::TEquipResult::Equipped: break;
+    }
+    if (data) menu::SwapEquipment(*data, worn, id);
+    // The chosen stack may be gone: the list is read again when it next opens.
+    items_.clear();
+    menuhost::EquipWeapon(host, id);
+    RefreshAbpText(0);
+    const int kind = FindWepon(WornIn(0)).kind;
+    if (kind != weaponKind_) {
+        menuhost::ChangePlayer(host, PlayedMember());
+        weaponKind_ = kind;
+    }
+    top_->RecaptureScreen();
+    top_->PlaySe(menu::kSeChange);
+    SetStep(&TEquipLoop::StepListClose);
+}
+
+void TEquipLoop::EquipAccessory() {
+    TGameData* data = GetGameData();
+    TFieldLoop* host = top_->GetHost();
+    const char letter = slot_ == 1 ? 'A' : 'B';
+    const std::int32_t id = items_[list_.Index()]->id;
+    const std::int32_t worn = WornIn(slot_);
+    if (id == worn) {
+        top_->PlaySe(menu::kSeDecide);
+        return;
+    }
+    if (data) menu::SwapEquipment(*data, worn, id);
+    items_.clear();
+    menuhost::EquipAccessory(host, id, letter);
+    RefreshAbpText(slot_);
+    top_->RecaptureScreen();
+    top_->PlaySe(menu::kSeChange);
+    SetStep(&TEquipLoop::StepListClose);
+}
+
+int TEquipLoop::StepEmptyList() {
+    if (Pressed(TInput::kB)) {
+        top_->PlaySe(menu::kSeCancel);
+        DescribeBySlot();
+        SetStep(&TEquipLoop::StepListClose);
+    }
+    return kContinue;
+}
+
+int TEquipLoop::StepListClose() {
+    StepTints(false);
+    titleY_.StepBack();
+    if (!listY_.StepBack()) SetStep(&TEquipLoop::StepSlot);
+    return kContinue;
+}
+
+int TEquipLoop::StepClose() {
+    nameX_.StepBack();
+    infoY_.StepBack();
+    return gaugeX_.StepBack() ? kContinue : kFinished;
+}
+
+void TEquipLoop::DrawPage() {
+    if (!device_ || !device_->CheckLostDevice()) return;
+    if (FAILED(device_->BeginScene())) return;
+    top_->DrawBackground();
+    const float gx = Pos(gaugeX_), gy = Pos(gaugeY_);
+    menuhost::DrawStatusGauge(top_->GetHost(), gx, gy);
+    slotCursor_.DrawAt(gx + kCursorAt[slot_][0], gy + kCursorAt[slot_][1], false);
+    const float lx = Pos(listX_), ly = Pos(listY_);
+    listWindow_.DrawAt(lx, ly, false);
+    titleWindow_.DrawAt(Pos(titleX_), Pos(titleY_), false);
+    infoWindow_.DrawAt(Pos(infoX_), Pos(infoY_), false);
+    nameWindow_.DrawAt(Pos(nameX_), Pos(nameY_), false);
+    itemPicture_.DrawAt(Pos(infoX_) + 38, Pos(infoY_) + 32, false);
+    const bool listShown = step_ == static_cast<UpdateHandler>(&TEquipLoop::StepListOpen) || IsInList() ||
+                           step_ == static_cast<UpdateHandler>(&TEquipLoop::StepListClose);
+    const int n = static_cast<int>(items_.size());
+    if (listShown) {
+        for (int i = 0; i < TListCursor::kRows; ++i) rowIcons_[i].DrawAt(lx + 52, ly + 34 + 36 * i, false);
+        if (list_.ShowsUpArrow(n)) upArrow_.DrawAt(lx + 242, ly + 28 - wobble_.Value(), false);
+        if (list_.ShowsDownArrow(n)) downArrow_.DrawAt(lx + 242, ly + 274 + wobble_.Value(), false);
+        if (n > 0) listCursor_.DrawAt(lx + 32 + wobble_.Value(), ly + 42 + 36 * list_.cursor, false);
+    }
+    TSprite8::SetBlendMode(3);
+    for (int i = 0; i < 3; ++i) info_[i]->DrawAt(Pos(infoX_) + 106, Pos(infoY_) + 36 + 20 * i, false);
+    title_.DrawAt(Pos(titleX_) + 14, Pos(titleY_) + 8, false);
+    name_.DrawAt(Pos(nameX_) + 16, Pos(nameY_) + 8, false);
+    for (int k = 0; k < 3; ++k) abp_[k]->DrawAt(gx + kAbpAt[k][0], gy + kAbpAt[k][1], false);
+    if (listShown)
+        for (int i = 0; i < TListCursor::kRows; ++i) rows_[i]->DrawAt(lx + 82, ly + 42 + 36 * i, false);
+    if (IsInEmpty()) empty_.DrawAt(lx + 104, ly + 136, false);
+    device_->EndScene();
+    device_->Present();
+}

@@ -1,0 +1,84 @@
+// The equipment page of the menu: a cursor on the weapon and the two accessories of the
+// controlled member (the HUD's status gauge slides in to show them), then a list of the
+// weapons or accessories carried. Equipping swaps the chosen piece with the worn one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Field/TLerpFloat.h"
+#include "MainCode/Field/TLerpInt.h"
+#include "MainCode/Menu/TIntCycle.h"
+#include "MainCode/Menu/TListCursor.h"
+#include "MainCode/Menu/TRepeatWord.h"
+#include "MainCode/TStepLoop.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
+#include "pro_common/code/dx/dx8/3d/TText8.h"
+
+class TMenuTopLoop;
+
+class TEquipLoop : public TStepLoop {
+public:
+    TEquipLoop(TGameWnd* window, TMenuTopLoop* top);
+    ~TEquipLoop() override;
+
+    // Inspection.
+    int GetSlot() const { return slot_; }
+    int GetWeaponKind() const { return weaponKind_; }
+    std::deque<std::int32_t> GetListIds() const;
+    bool IsInSlots() const { return step_ == static_cast<UpdateHandler>(&TEquipLoop::StepSlot); }
+    bool IsInList() const;
+    bool IsInEmpty() const { return step_ == static_cast<UpdateHandler>(&TEquipLoop::StepEmptyList); }
+    const std::string& GetAbpText(int slot) const { return abpLines_[slot]; }
+    float GetAbpTint(int slot) const { return abpTint_[slot].Value(); }
+
+private:
+    int UpdateRepeat();
+    int StepOpen();
+    int StepSlot();
+    int StepListOpen();
+    int StepWeaponList() { return StepList(true); }
+    int StepAccessoryList() { return StepList(false); }
+    int StepList(bool weapons);
+    int StepEmptyList();
+    int StepListClose();
+    int StepClose();
+    void EquipWeapon();
+    void EquipAccessory();
+    std::int32_t WornIn(int slot) const;
+    std::uint16_t PointsOf(std::int32_t id) const;
+    void RefreshAbpText(int slot);
+    void RefreshRows();
+    void DescribeBySlot();
+    void DescribeByList();
+    void Describe(std::int32_t id);
+    void ApplyTints();
+    void StepTints(bool forward);
+    bool Pressed(std::uint32_t mask) const;
+    bool Direction(std::uint32_t mask) const;
+    void DrawPage();
+
+    TMenuTopLoop* top_;
+    int weaponKind_ = 0;
+    int slot_ = 0;
+    TListCursor list_;
+    TRepeatWord repeat_;
+    TIntCycle wobble_;
+    TLerpInt gaugeX_, gaugeY_, listX_, listY_, titleX_, titleY_, infoX_, infoY_, nameX_, nameY_;
+    TLerpFloat barsTint_;
+    std::array<TLerpFloat, 3> abpTint_;
+    std::array<TLerpFloat, 3> iconTint_;
+    TSprite8 listWindow_, titleWindow_, infoWindow_, listCursor_, slotCursor_, upArrow_, downArrow_, itemPicture_,
+        nameWindow_;
+    TText8 name_;
+    TText8 title_;
+    TText8 empty_;
+    std::array<TText8*, TListCursor::kRows> rows_{};
+    std::array<TText8*, 3> info_{};
+    std::array<TText8*, 3> abp_{};
+    std::array<std::string, 3> abpLines_;
+    std::array<TSprite8, TListCursor::kRows> rowIcons_;
+    std::deque<TItemStack*> items_;
+};

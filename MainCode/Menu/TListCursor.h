@@ -1,0 +1,34 @@
+// The cursor of a list window of seven rows: the row under the cursor and the entry shown in
+// the first row. The item, equipment and skill pages and both shops move it alike: one row at
+// a time, scrolling at the edges, or a page of seven at a time.
+#pragma once
+
+class TListCursor {
+public:
+    static constexpr int kRows = 7;
+
+    void Reset() {
+        top = 0;
+        cursor = 0;
+    }
+    int Index() const { return top + cursor; }
+
+    // Each returns true when the entries shown changed (the rows must be written again).
+    // An empty list does not move: there is no entry to put the cursor on.
+    bool Up(int count);
+    bool Down(int count);
+    bool PageUp(int count);
+    bool PageDown(int count);
+
+    // After an entry at the cursor was taken out of the list (now count long): the cursor stays
+    // on an existing row, -1 when the list is empty.
+    void AfterRemoval(int count, bool removed);
+
+    // The last row the cursor may stand on.
+    static int LastRow(int count) { return count >= kRows ? kRows - 1 : count - 1; }
+    bool ShowsUpArrow(int count) const { return count >= kRows && top > 0; }
+    bool ShowsDownArrow(int count) const { return count >= kRows && top < count - kRows; }
+
+    int top = 0;
+    int cursor = 0;
+};

@@ -1,0 +1,414 @@
+#include "MainCode/Menu/TMenuSaveLoop.h"
+
+#include <cstdio>
+
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuTopLoop.h"
+#include "MainCode/TInput.h"
+#include "pro_common/code/dx/dx8/3d/TD3D8.h"
+#include "pro_common/code/dx/dx8/3d/TFont8.h"
+
+namespace {
+
+const TFont8& Font() {
+    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
+    return font;
+}
+
+void LoadPicture(TSprite8& out, const char* name) {
+    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
+    out.Assign(picture);
+}
+
+float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
+
+}  // namespace
+
+TMenuSaveLoop::TMenuSaveLoop(TGameWnd* window, TMenuTopLoop* top)
+    : TStepLoop(window),
+      top_(top),
+      titleText_("WinTips0", 64, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
+      pageText_("PageNum", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
+    choiceCount_ = menuhost::IsPlayerTalking(top_ ? top_->GetHost() : nullptr) ? 3 : 2;
+    const char* const atSavePoint[3] = {"sprite.ptx/window02_g", "sprite.ptx/window02_h", "sprite.ptx/window02_k"};
+    const char* const elsewhere[2] = {"sprite.ptx/window02_h", "sprite.ptx/window02_k"};
+    choiceCursor_ = choiceCount_ - 1;
+    for (int i = 0; i < choiceCount_; ++i) {
+        LoadPicture(choiceRows_[i], choiceCount_ == 3 ? atSavePoint[i] : elsewhere[i]);
+        choiceX_[i].Set(-194 + 8 * i, 16 + 8 * i, 10, 0);
+        choiceY_[i].Set(16 + 40 * i, 16 + 40 * i, 10, 0);
+        choiceAlpha_[i].Set(1.0f, 0.5f, 10, i == choiceCursor_ ? 0 : 10);
+        choiceRows_[i].SetColor(menu::WhiteAlpha(choiceAlpha_[i].Value()), -1);
+    }
+    for (int k = 0; k < kRows; ++k) {
+        rowY_[k].Set(-320 + 64 * k, 80 + 64 * k, 10, 0);
+        rowX_[k].Set(64, 64, 10, 0);
+        rowAlpha_[k].Set(1.0f, 0.5f, 10, k == 0 ? 0 : 10);
+        rowBright_[k].Set(1.0f, 0.3f, 10, k == 0 ? 0 : 10);
+        LoadPicture(rowWindows_[k], "sprite.ptx/window11");
+        rowTexts_[k] = std::make_unique<TText8>("SaveNo" + std::to_string(k), 512, 16, 255, 255, 255,
+                                                D3DPOOL_MANAGED, 0);
+        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
+        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
+    }
+    titleX_.Set(-170, 72, 10, 0);
+    pageX_.Set(640, 408, 10, 0);
+    LoadPicture(titleWindow_, "sprite.ptx/window16");
+    LoadPicture(pageWindow_, "sprite.ptx/window16");
+    LoadPicture(questionSame_, "sprite.ptx/window25");
+    LoadPicture(questionOther_, "sprite.ptx/window26");
+    LoadPicture(choicePicture_, "sprite.ptx/window10");
+    LoadPicture(cursorPicture_, "sprite.ptx/cursor02");
+    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
+    for (TLerpInt* v : {&questionX_, &questionY_, &choicePicX_, &choicePicY_}) v->Set(1000, 1000, 10, 0);
+    questionDim_.Set(0.0f, 0.5f, 10, 0);
+    questionCover_.SetColor(0x00FFFFFFu, -1);
+    SetUpdateHandler(&TMenuSaveLoop::UpdateRepeat);
+    SetDrawHandler(&TMenuSaveLoop::DrawPage);
+    SetStep(&TMenuSaveLoop::StepChoiceSlideIn);
+}
+
+TMenuSaveLoop::~TMenuSaveLoop() = default;
+
+bool TMenuSaveLoop::IsSelecting() const {
+    return step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepSaveSelect) ||
+           step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepLoadSelect);
+}
+
+bool TMenuSaveLoop::Pressed(std::uint32_t mask) const { return input_ && input_->IsPressed(mask); }
+bool TMenuSaveLoop::Direction(std::uint32_t mask) const { return Pressed(mask) || repeat_.Has(mask); }
+
+int TMenuSaveLoop::UpdateRepeat() {
+    repeat_.Update(input_);
+    return CallStep();
+}
+
+void TMenuSaveLoop::StepChoiceAlphas(bool instant) {
+    for (int i = 0; i < choiceCount_; ++i) {
+        do {
+            const bool moved = i == choiceCursor_ ? choiceAlpha_[i].StepBack() : choiceAlpha_[i].Step();
+            if (!moved) break;
+        } while (instant);
+        choiceRows_[i].SetColor(menu::WhiteAlpha(choiceAlpha_[i].Value()), -1);
+    }
+}
+
+int TMenuSaveLoop::StepChoiceSlideIn() {
+    for (int i = 0; i < choiceCount_ - 1; ++i) {
+        choiceX_[i].Step();
+        if (choiceX_[i].StepIndex() <= 5) return kContinue;
+    }
+    TLerpInt& last = choiceX_[choiceCount_ - 1];
+    last.Step();
+    if (last.StepIndex() >= last.Steps()) SetStep(&TMenuSaveLoop::StepChoice);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepChoice() {
+    const int before = choiceCursor_;
+    const int last = choiceCount_ - 1;
+    if (Direction(TInput::kUp)) {
+        choiceCursor_ = choiceCursor_ == 0 ? last : choiceCursor_ - 1;
+    } else if (Direction(TInput::kDown)) {
+        choiceCursor_ = choiceCursor_ == last ? 0 : choiceCursor_ + 1;
+    } else if (Pressed(TInput::kB)) {
+        top_->PlaySe(menu::kSeCancel);
+        SetStep(&TMenuSaveLoop::StepChoiceSlideOut);
+    } else if (Pressed(TInput::kA)) {
+        if (choiceCursor_ == last) {
+            top_->PlaySe(menu::kSeCancel);
+        } else {
+            top_->PlaySe(menu::kSeDecide);
+            confirmed_ = true;
+        }
+        SetStep(&TMenuSaveLoop::StepChoiceSlideOut);
+    }
+    if (choiceCursor_ != before) top_->PlaySe(menu::kSeColumnCursor);
+    StepChoiceAlphas(false);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepChoiceSlideOut() {
+    for (int i = 0; i < choiceCount_ - 1; ++i) {
+        choiceX_[i].StepBack();
+        if (choiceX_[i].StepIndex() >= 5) return kContinue;
+    }
+    TLerpInt& last = choiceX_[choiceCount_ - 1];
+    last.StepBack();
+    if (last.StepIndex() != 0) return kContinue;
+    if (!confirmed_) return kFinished;
+    confirmed_ = false;
+    StepChoiceAlphas(true);
+    titleText_.Clear(false);
+    titleText_.DrawText(0, 0, Saving() ? "セーブ" : "ロード", Font(), true);
+    RefreshPage();
+    SetStep(&TMenuSaveLoop::StepListSlideIn);
+    return kContinue;
+}
+
+void TMenuSaveLoop::RefreshPage() {
+    char line[32];
+    std::snprintf(line, sizeof line, "PAGE : %2d / 20", page_ + 1);
+    pageText_.Clear(false);
+    pageText_.DrawText(0, 0, line, Font(), true);
+    for (int k = 0; k < kRows; ++k) {
+        status_[k] = BuildSaveSlotText(page_ * kRows + k, *rowTexts_[k], Saving(), -1);
+    }
+}
+
+void TMenuSaveLoop::UpdateHighlights() {
+    for (int k = 0; k < kRows; ++k) {
+        if (k == row_) {
+            rowAlpha_[k].StepBack();
+            rowBright_[k].StepBack();
+        } else {
+            rowAlpha_[k].Step();
+            rowBright_[k].Step();
+        }
+        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
+        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
+    }
+}
+
+void TMenuSaveLoop::AimRows(int from, int to) {
+    for (TLerpInt& x : rowX_) x.Set(from, to, 10, 0);
+}
+
+bool TMenuSaveLoop::CascadeRowX() {
+    for (int k = 0; k < kRows - 1; ++k) {
+        rowX_[k].Step();
+        if (rowX_[k].StepIndex() <= 5) return false;
+    }
+    rowX_[kRows - 1].Step();
+    return rowX_[kRows - 1].StepIndex() >= rowX_[kRows - 1].Steps();
+}
+
+void TMenuSaveLoop::SetSelectStep() {
+    if (Saving()) {
+        SetStep(&TMenuSaveLoop::StepSaveSelect);
+    } else {
+        SetStep(&TMenuSaveLoop::StepLoadSelect);
+    }
+}
+
+int TMenuSaveLoop::StepListSlideIn() {
+    titleX_.Step();
+    pageX_.Step();
+    for (int k = 0; k < kRows - 1; ++k) {
+        rowY_[k].Step();
+        if (rowY_[k].StepIndex() <= 5) return kContinue;
+    }
+    rowY_[kRows - 1].Step();
+    if (rowY_[kRows - 1].StepIndex() >= rowY_[kRows - 1].Steps()) SetSelectStep();
+    return kContinue;
+}
+
+bool TMenuSaveLoop::Navigate() {
+    if (Direction(TInput::kUp)) {
+        row_ = row_ == 0 ? kRows - 1 : row_ - 1;
+        top_->PlaySe(menu::kSeListCursor);
+    } else if (Direction(TInput::kDown)) {
+        row_ = row_ == kRows - 1 ? 0 : row_ + 1;
+        top_->PlaySe(menu::kSeListCursor);
+    } else if (Direction(TInput::kLeft)) {
+        page_ = page_ == 0 ? kPages - 1 : page_ - 1;
+        top_->PlaySe(menu::kSeListCursor);
+        AimRows(64, 1152);
+        turnedRight_ = false;
+        SetStep(&TMenuSaveLoop::StepPageOut);
+    } else if (Direction(TInput::kRight)) {
+        page_ = page_ == kPages - 1 ? 0 : page_ + 1;
+        top_->PlaySe(menu::kSeListCursor);
+        AimRows(64, -512);
+        turnedRight_ = true;
+        SetStep(&TMenuSaveLoop::StepPageOut);
+    } else if (Pressed(TInput::kB)) {
+        top_->PlaySe(menu::kSeCancel);
+        AimRows(64, 64);
+        SetStep(&TMenuSaveLoop::StepListSlideOut);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int TMenuSaveLoop::StepSaveSelect() {
+    if (!Navigate() && Pressed(TInput::kA)) {
+        top_->PlaySe(menu::kSeDecide);
+        if (status_[row_] == 1) {
+            rowX_[row_].Set(64, 1152, 10, 0);
+            SetStep(&TMenuSaveLoop::StepWriteOut);
+        } else {
+            SetStep(&TMenuSaveLoop::StepQuestionDimIn);
+        }
+    }
+    UpdateHighlights();
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepLoadSelect() {
+    if (!Navigate() && Pressed(TInput::kA)) {
+        if (status_[row_] != 0) {
+            top_->PlaySe(menu::kSeRefused);
+        } else {
+            top_->PlaySe(menu::kSeDecide);
+            menuhost::LeaveToLoad(window_, Slot(), menuhost::GetMusic(top_->GetHost()));
+            return kFinished;
+        }
+    }
+    UpdateHighlights();
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepPageOut() {
+    if (!CascadeRowX()) return kContinue;
+    RefreshPage();
+    AimRows(turnedRight_ ? 1152 : -512, 64);
+    SetStep(&TMenuSaveLoop::StepPageIn);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepPageIn() {
+    if (CascadeRowX()) SetSelectStep();
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepListSlideOut() {
+    titleX_.StepBack();
+    pageX_.StepBack();
+    for (int k = 0; k < kRows - 1; ++k) {
+        rowY_[k].StepBack();
+        if (rowY_[k].StepIndex() >= 5) return kContinue;
+    }
+    rowY_[kRows - 1].StepBack();
+    if (rowY_[kRows - 1].StepIndex() == 0) SetStep(&TMenuSaveLoop::StepChoiceSlideIn);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepQuestionDimIn() {
+    questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
+    if (questionDim_.Step()) return kContinue;
+    choice_ = 0;
+    int chapter = ProbeSaveChapter(Slot());
+    if (chapter == -1) chapter = static_cast<int>(GetChapterNumber());
+    foreign_ = chapter != static_cast<int>(GetChapterNumber());
+    question_.Assign(foreign_ ? questionOther_ : questionSame_);
+    questionX_.Set(64, 64, 10, 0);
+    questionY_.Set(foreign_ ? -192 : -128, foreign_ ? 100 : 164, 10, 0);
+    choicePicX_.Set(283, 283, 10, 0);
+    choicePicY_.Set(480, 294, 10, 0);
+    SetStep(&TMenuSaveLoop::StepQuestionIn);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepQuestionIn() {
+    choicePicY_.Step();
+    questionY_.Step();
+    if (questionY_.StepIndex() >= questionY_.Steps()) SetStep(&TMenuSaveLoop::StepQuestion);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepQuestion() {
+    wobble_.Step();
+    const int before = choice_;
+    if (Pressed(TInput::kUp)) {
+        choice_ = choice_ == 0 ? 1 : 0;
+    } else if (Pressed(TInput::kDown)) {
+        choice_ = choice_ == 1 ? 0 : 1;
+    } else if (Pressed(TInput::kA)) {
+        top_->PlaySe(choice_ == 0 ? menu::kSeDecide : menu::kSeCancel);
+        SetStep(&TMenuSaveLoop::StepQuestionOut);
+    } else if (Pressed(TInput::kB)) {
+        top_->PlaySe(menu::kSeCancel);
+        choice_ = 1;
+        SetStep(&TMenuSaveLoop::StepQuestionOut);
+        return kContinue;
+    }
+    if (choice_ != before) top_->PlaySe(menu::kSeListCursor);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepQuestionOut() {
+    choicePicY_.StepBack();
+    questionY_.StepBack();
+    if (questionY_.StepIndex() == 0) SetStep(&TMenuSaveLoop::StepQuestionDimOut);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepQuestionDimOut() {
+    questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
+    if (questionDim_.StepBack()) return kContinue;
+    if (choice_ != 0) {
+        SetStep(&TMenuSaveLoop::StepSaveSelect);
+    } else {
+        rowX_[row_].Set(64, 1152, 10, 0);
+        SetStep(&TMenuSaveLoop::StepWriteOut);
+    }
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepWriteOut() {
+    TLerpInt& x = rowX_[row_];
+    x.Step();
+    if (x.StepIndex() < x.Steps()) return kContinue;
+    TFieldLoop* host = top_->GetHost();
+    TGameData* data = GetGameData();
+    if (data) data->SetSavePoint(menuhost::GetTalkTarget(host));
+    menuhost::StorePlayer(host);
+    writeResult_ = data ? data->Save(Slot()) : 2;
+    RefreshPage();
+    if (writeResult_ != 0) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%2d：セーブデータの書き込みに失敗しました。", Slot());
+        rowTexts_[row_]->Clear(false);
+        rowTexts_[row_]->DrawText(0, 0, line, Font(), true);
+    }
+    x.Set(-512, 64, 10, 0);
+    SetStep(&TMenuSaveLoop::StepWriteIn);
+    return kContinue;
+}
+
+int TMenuSaveLoop::StepWriteIn() {
+    TLerpInt& x = rowX_[row_];
+    x.Step();
+    if (x.StepIndex() < x.Steps()) return kContinue;
+    x.Set(64, 64, 0, 0);
+    top_->PlaySe(writeResult_ == 0 ? menu::kSeStart : menu::kSeRefused);
+    SetStep(&TMenuSaveLoop::StepSaveSelect);
+    return kContinue;
+}
+
+void TMenuSaveLoop::DrawPage() {
+    if (!device_ || !device_->CheckLostDevice()) return;
+    if (FAILED(device_->BeginScene())) return;
+    top_->DrawBackground();
+    TSprite8::SetBlendMode(1);
+    for (int i = 0; i < choiceCount_; ++i) choiceRows_[i].DrawAt(Pos(choiceX_[i]), Pos(choiceY_[i]), false);
+    const bool choosing = step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepChoiceSlideIn) || IsChoosing() ||
+                          step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepChoiceSlideOut);
+    if (!choosing) {
+        for (int k = 0; k < kRows; ++k) rowWindows_[k].DrawAt(Pos(rowX_[k]), Pos(rowY_[k]), false);
+        titleWindow_.DrawAt(Pos(titleX_), 54, false);
+        pageWindow_.DrawAt(Pos(pageX_), 394, false);
+        TSprite8::SetBlendMode(3);
+        titleText_.DrawAt(Pos(titleX_) + 54, 62, false);
+        pageText_.DrawAt(Pos(pageX_) + 28, 402, false);
+        for (int k = 0; k < kRows; ++k) rowTexts_[k]->DrawAt(Pos(rowX_[k]) + 28, Pos(rowY_[k]) + 22, false);
+    }
+    const bool asking = step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionDimIn) ||
+                        step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionIn) || IsAsking() ||
+                        step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionOut) ||
+                        step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionDimOut);
+    if (asking) {
+        TSprite8::SetBlendMode(1);
+        questionCover_.DrawRect(0, 0, 640, 480, false);
+        question_.DrawAt(Pos(questionX_), Pos(questionY_), false);
+        choicePicture_.DrawAt(Pos(choicePicX_), Pos(choicePicY_), false);
+        cursorPicture_.DrawAt(Pos(choicePicX_) + 12 + wobble_.Value(), Pos(choicePicY_) + 16 + 16 * choice_, false);
+    }
+    device_->EndScene();
+    device_->Present();
+}

@@ -1,0 +1,281 @@
+#include "MainCode/Menu/TSkillLoop.h"
+
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TItemPresentation.h"
+#include "MainCode/Data/TSkillTable.h"
+#include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuRules.h"
+#include "MainCode/Menu/TMenuTopLoop.h"
+#include "MainCode/TInput.h"
+#include "pro_common/code/dx/dx8/3d/TD3D8.h"
+#include "pro_common/code/dx/dx8/3d/TFont8.h"
+
+namespace {
+
+const TFont8& Font() {
+    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
+    return font;
+}
+
+void LoadPicture(TSprite8& out, const std::string& name) {
+    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
+    out.Assign(picture);
+}
+
+void AssignOrEmpty(TSprite8& out, const TCountedPtr<TSprite8>& from) {
+    if (from) {
+        out.Assign(*from);
+    } else {
+        out.Assign(TSprite8());
+    }
+}
+
+TText8* NewText(const std::string& name, UINT width) {
+    return new TText8(name, width, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
+}
+
+float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
+
+}  // namespace
+
+TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
+    : TStepLoop(window),
+      top_(top),
+      title_("WinTips1", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
+      empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
+    TFieldLoop* host = top_->GetHost();
+    selectionAtOpen_ = menuhost::GetSkillGaugeSlot(host);
+    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
+    gaugeX_.Set(-300, 32, 10, 0);
+    gaugeY_.Set(128, 128, 10, 0);
+    listX_.Set(342, 342, 10, 0);
+    listY_.Set(-320, 32, 10, 0);
+    titleX_.Set(358, 358, 10, 0);
+    titleY_.Set(-32, 16, 10, 0);
+    infoX_.Set(64, 64, 10, 0);
+    infoY_.Set(500, 344, 10, 0);
+    gaugeBright_.Set(1.0f, 0.7f, 10, 0);
+    LoadPicture(listWindow_, "sprite.ptx/window20");
+    LoadPicture(titleWindow_, "sprite.ptx/window16");
+    LoadPicture(infoWindow_, "sprite.ptx/window06");
+    LoadPicture(listCursor_, "sprite.ptx/cursor02");
+    LoadPicture(upArrow_, "sprite.ptx/cursor03");
+    LoadPicture(downArrow_, "sprite.ptx/cursor04");
+    title_.DrawText(0, 0, "スキル", Font(), true);
+    empty_.DrawText(0, 0, "ＮＯ ＳＫＩＬＬ", Font(), true);
+    for (int i = 0; i < TListCursor::kRows; ++i) rows_[i] = NewText("skillInfo" + std::to_string(i), 256);
+    for (int i = 0; i < 3; ++i) {
+        info_[i] = NewText("tTextInfo" + std::to_string(i) + "_", 512);
+        info_[i]->Clear(true);
+    }
+    RefreshList();
+    menuhost::SetSkillGaugeSlot(host, 0);
+    // Temporary: the gauge's slot icons and colours are set here once the host lends its skill
+    // gauge.
+    DescribeByGauge();
+    SetUpdateHandler(&TSkillLoop::UpdateRepeat);
+    SetDrawHandler(&TSkillLoop::DrawPage);
+    SetStep(&TSkillLoop::StepSlideIn);
+}
+
+TSkillLoop::~TSkillLoop() {
+    for (TText8* t : rows_) delete t;
+    for (TText8* t : info_) delete t;
+}
+
+int TSkillLoop::GetSlot() const { return menuhost::GetSkillGaugeSlot(top_->GetHost()); }
+
+std::int32_t TSkillLoop::Member() const {
+    const TGameData* data = GetGameData();
+    return data ? data->GetMemberIndex() : 0;
+}
+
+bool TSkillLoop::Pressed(std::uint32_t mask) const { return input_ && input_->IsPressed(mask); }
+bool TSkillLoop::Direction(std::uint32_t mask) const { return Pressed(mask) || repeat_.Has(mask); }
+
+int TSkillLoop::UpdateRepeat() {
+    repeat_.Update(input_);
+    return CallStep();
+}
+
+void TSkillLoop::RefreshList() {
+    TGameData* data = GetGameData();
+    list_ = data ? data->ListSkills(Member(), menuhost::GetPlayerWeapon(top_->GetHost())) : std::deque<std::int32_t>();
+}
+
+void TSkillLoop::RefreshRows() {
+    for (int i = 0; i < TListCursor::kRows; ++i) {
+        TText8& row = *rows_[i];
+        row.Clear(false);
+        const std::size_t e = static_cast<std::size_t>(cursor_.top + i);
+        rowIcons_[i].Assign(TSprite8());
+        if (e < list_.size() && list_[e] != 0) {
+            const TSkillRecord& skill = FindSkill(list_[e]);
+            row.DrawText(0, 0, skill.name, Font(), false);
+            AssignOrEmpty(rowIcons_[i], LoadSkillIconSprite(skill.icon));
+        } else if (e < list_.size()) {
+            row.DrawText(0, 0, "はずす", Font(), false);
+        }
+        row.Upload();
+    }
+}
+
+void TSkillLoop::Describe(std::int32_t id) {
+    if (id != 0) {
+        AssignOrEmpty(infoPicture_, LoadSkillInfoSprite(id));
+    } else {
+        infoPicture_.Assign(TSprite8());
+    }
+    BuildItemDescription(id, true, info_);
+}
+
+void TSkillLoop::DescribeByGauge() {
+    const TGameData* data = GetGameData();
+    Describe(data ? data->GetSkillSlot(Member(), GetSlot()) : 0);
+}
+
+void TSkillLoop::DescribeByRow() {
+    const int e = cursor_.Index();
+    Describe(e >= 0 && e < static_cast<int>(list_.size()) ? list_[e] : 0);
+}
+
+int TSkillLoop::StepSlideIn() {
+    infoY_.Step();
+    gaugeX_.Step();
+    if (gaugeX_.StepIndex() >= gaugeX_.Steps()) SetStep(&TSkillLoop::StepSlotChoice);
+    return kContinue;
+}
+
+int TSkillLoop::StepSlotChoice() {
+    TFieldLoop* host = top_->GetHost();
+    const int slot = GetSlot();
+    if (Direction(TInput::kLeft) || Direction(TInput::kRight)) {
+        const int step = Direction(TInput::kLeft) ? kSlots - 1 : 1;
+        menuhost::SetSkillGaugeSlot(host, (slot + step) % kSlots);
+        DescribeByGauge();
+    } else if (Pressed(TInput::kA)) {
+        cursor_.Reset();
+        TGameData* data = GetGameData();
+        if (data && data->GetSkillSlot(Member(), slot) != 0) list_.push_front(0);
+        RefreshRows();
+        DescribeByRow();
+        SetStep(&TSkillLoop::StepListSlideIn);
+        top_->PlaySe(menu::kSeDecide);
+    } else if (Pressed(TInput::kB)) {
+        SetStep(&TSkillLoop::StepClose);
+        top_->PlaySe(menu::kSeCancel);
+    }
+    return kContinue;
+}
+
+int TSkillLoop::StepListSlideIn() {
+    gaugeBright_.Step();
+    titleY_.Step();
+    listY_.Step();
+    if (listY_.StepIndex() >= listY_.Steps()) {
+        if (list_.empty()) {
+            SetStep(&TSkillLoop::StepEmptyList);
+        } else {
+            SetStep(&TSkillLoop::StepListChoice);
+        }
+    }
+    return kContinue;
+}
+
+int TSkillLoop::StepListChoice() {
+    wobble_.Step();
+    const int n = static_cast<int>(list_.size());
+    const int before = cursor_.Index();
+    if (Direction(TInput::kUp)) {
+        if (cursor_.Up(n)) RefreshRows();
+    } else if (Direction(TInput::kDown)) {
+        if (cursor_.Down(n)) RefreshRows();
+    } else if (Direction(TInput::kLeft)) {
+        cursor_.PageUp(n);
+        RefreshRows();
+    } else if (Direction(TInput::kRight)) {
+        cursor_.PageDown(n);
+        RefreshRows();
+    } else if (Pressed(TInput::kA)) {
+        Commit();
+        return kContinue;
+    } else if (Pressed(TInput::kB)) {
+        if (!list_.empty() && list_.front() == 0) list_.pop_front();
+        SetStep(&TSkillLoop::StepListSlideOut);
+        DescribeByGauge();
+        top_->PlaySe(menu::kSeCancel);
+        return kContinue;
+    }
+    if (cursor_.Index() != before) {
+        DescribeByRow();
+        top_->PlaySe(menu::kSeListCursor);
+    }
+    return kContinue;
+}
+
+void TSkillLoop::Commit() {
+    TGameData* data = GetGameData();
+    const std::int32_t entry = list_[cursor_.Index()];
+    const unsigned sound = data ? menu::CommitSkill(*data, Member(), GetSlot(), entry) : 0;
+    RefreshList();
+    if (sound != 0) top_->PlaySe(sound);
+    SetStep(&TSkillLoop::StepListSlideOut);
+    // The field's HUD under the menu shows the new slot with the gauge's selection at open.
+    const int selected = GetSlot();
+    menuhost::SetSkillGaugeSlot(top_->GetHost(), selectionAtOpen_);
+    top_->RecaptureScreen();
+    menuhost::SetSkillGaugeSlot(top_->GetHost(), selected);
+}
+
+int TSkillLoop::StepEmptyList() {
+    if (Pressed(TInput::kB)) {
+        SetStep(&TSkillLoop::StepListSlideOut);
+        DescribeByGauge();
+    }
+    return kContinue;
+}
+
+int TSkillLoop::StepListSlideOut() {
+    gaugeBright_.StepBack();
+    titleY_.StepBack();
+    listY_.StepBack();
+    if (listY_.StepIndex() == 0) SetStep(&TSkillLoop::StepSlotChoice);
+    return kContinue;
+}
+
+int TSkillLoop::StepClose() {
+    infoY_.StepBack();
+    gaugeX_.StepBack();
+    if (gaugeX_.StepIndex() != 0) return kContinue;
+    menuhost::SetSkillGaugeSlot(top_->GetHost(), selectionAtOpen_);
+    return kFinished;
+}
+
+void TSkillLoop::DrawPage() {
+    if (!device_ || !device_->CheckLostDevice()) return;
+    if (FAILED(device_->BeginScene())) return;
+    top_->DrawBackground();
+    menuhost::DrawSkillGauge(top_->GetHost(), Pos(gaugeX_), Pos(gaugeY_));
+    const float lx = Pos(listX_), ly = Pos(listY_);
+    listWindow_.DrawAt(lx, ly, false);
+    titleWindow_.DrawAt(Pos(titleX_), Pos(titleY_), false);
+    infoWindow_.DrawAt(Pos(infoX_), Pos(infoY_), false);
+    infoPicture_.DrawAt(Pos(infoX_) + 38, Pos(infoY_) + 32, false);
+    const bool listShown = step_ == static_cast<UpdateHandler>(&TSkillLoop::StepListSlideIn) || IsInList() ||
+                           step_ == static_cast<UpdateHandler>(&TSkillLoop::StepListSlideOut);
+    const int n = static_cast<int>(list_.size());
+    if (listShown) {
+        for (int i = 0; i < TListCursor::kRows; ++i) rowIcons_[i].DrawAt(lx + 52, ly + 34 + 36 * i, false);
+        if (cursor_.ShowsUpArrow(n)) upArrow_.DrawAt(lx + 242, ly + 28 - wobble_.Value(), false);
+        if (cursor_.ShowsDownArrow(n)) downArrow_.DrawAt(lx + 242, ly + 274 + wobble_.Value(), false);
+        if (n > 0) listCursor_.DrawAt(lx + 32 + wobble_.Value(), ly + 42 + 36 * cursor_.cursor, false);
+    }
+    TSprite8::SetBlendMode(3);
+    title_.DrawAt(Pos(titleX_) + 58, Pos(titleY_) + 8, false);
+    for (int i = 0; i < 3; ++i) info_[i]->DrawAt(Pos(infoX_) + 106, Pos(infoY_) + 36 + 20 * i, false);
+    if (listShown)
+        for (int i = 0; i < TListCursor::kRows; ++i) rows_[i]->DrawAt(lx + 90, ly + 42 + 36 * i, false);
+    if (IsInEmpty()) empty_.DrawAt(lx + 94, ly + 136, false);
+    device_->EndScene();
+    device_->Present();
+}

@@ -1,0 +1,69 @@
+// The skill page of the menu: the HUD's skill gauge slides in and picks one of the member's
+// five skill slots; a list of the learned skills usable with the weapon then fills it, or
+// "はずす" empties it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+#include "MainCode/Field/TLerpFloat.h"
+#include "MainCode/Field/TLerpInt.h"
+#include "MainCode/Menu/TIntCycle.h"
+#include "MainCode/Menu/TListCursor.h"
+#include "MainCode/Menu/TRepeatWord.h"
+#include "MainCode/TStepLoop.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
+#include "pro_common/code/dx/dx8/3d/TText8.h"
+
+class TMenuTopLoop;
+
+class TSkillLoop : public TStepLoop {
+public:
+    static constexpr int kSlots = 5;
+
+    TSkillLoop(TGameWnd* window, TMenuTopLoop* top);
+    ~TSkillLoop() override;
+
+    // Inspection.
+    int GetSlot() const;
+    const std::deque<std::int32_t>& GetList() const { return list_; }
+    bool IsInSlots() const { return step_ == static_cast<UpdateHandler>(&TSkillLoop::StepSlotChoice); }
+    bool IsInList() const { return step_ == static_cast<UpdateHandler>(&TSkillLoop::StepListChoice); }
+    bool IsInEmpty() const { return step_ == static_cast<UpdateHandler>(&TSkillLoop::StepEmptyList); }
+
+private:
+    int UpdateRepeat();
+    int StepSlideIn();
+    int StepSlotChoice();
+    int StepListSlideIn();
+    int StepListChoice();
+    int StepEmptyList();
+    int StepListSlideOut();
+    int StepClose();
+    void Commit();
+    void RefreshList();
+    void RefreshRows();
+    void Describe(std::int32_t id);
+    void DescribeByGauge();
+    void DescribeByRow();
+    std::int32_t Member() const;
+    bool Pressed(std::uint32_t mask) const;
+    bool Direction(std::uint32_t mask) const;
+    void DrawPage();
+
+    TMenuTopLoop* top_;
+    TListCursor cursor_;
+    int selectionAtOpen_ = 0;
+    TRepeatWord repeat_;
+    TIntCycle wobble_;
+    TLerpInt gaugeX_, gaugeY_, listX_, listY_, titleX_, titleY_, infoX_, infoY_;
+    TLerpFloat gaugeBright_;
+    TSprite8 listWindow_, titleWindow_, infoWindow_, listCursor_, upArrow_, downArrow_, infoPicture_;
+    std::array<TSprite8, TListCursor::kRows> rowIcons_;
+    TText8 title_;
+    TText8 empty_;
+    std::array<TText8*, TListCursor::kRows> rows_{};
+    std::array<TText8*, 3> info_{};
+    std::deque<std::int32_t> list_;
+};
