@@ -40,6 +40,12 @@ TableWriter& TableWriter::Field(const void* data, std::size_t n) {
     return *this;
 }
 
+TableWriter& TableWriter::Raw(const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < n; ++i) records_.U8(p[i]);
+    return *this;
+}
+
 TableWriter& TableWriter::EndRecord() {
     ++rows_;
     return *this;

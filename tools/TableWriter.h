@@ -33,6 +33,8 @@ public:
     TableWriter& F32(float v);
     TableWriter& String(const std::string& text);
     TableWriter& Field(const void* data, std::size_t n);
+    // Bytes stored as they are, for tables whose rows are not scrambled.
+    TableWriter& Raw(const void* data, std::size_t n);
     // Ends the record: the row count is the number of records ended.
     TableWriter& EndRecord();
     // A whole record of one 32-bit value, as the generic table has.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Field/CreateFrame.h"
+#include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TCollisionWorld.h"
 
@@ -23,6 +25,10 @@ constexpr int kShakeAllAxes = 7;
 constexpr int kComboDamageCap = 9999;
 constexpr int kHitCountCap = 99;
 constexpr int kAirborneLevel = 100000;
+
+// The two single elements of each element 7 to 18.
+constexpr int kElementPairs[12][2] = {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 3}, {2, 4},
+                                      {2, 5}, {2, 6}, {3, 5}, {3, 6}, {4, 5}, {4, 6}};
 
 }  // namespace
 
@@ -97,9 +103,149 @@ void TFighter::PostUpdate() {
     voiceCoolDown_ = std::max(voiceCoolDown_ - 1, 0);
 }
 
-void TFighter::ReceiveHit(THitVolume*) {
-    // Temporary: hit resolution (damage, reactions, hit sounds) is not built yet; a hit on a
-    // fighter changes nothing.
+void TFighter::ReceiveHit(THitVolume* volume) {
+    // The owner may be gone: the hit still lands, and nobody is told of it.
+    TFighter* attacker = scene_ ? dynamic_cast<TFighter*>(scene_->FindCharacter(volume->GetOwnerId())) : nullptr;
+    if (attacker && !(volume->GetHitFlags() & kHitTurnToVolume) && attacker->TurnsToVictim())
+        attacker->FaceToward(this, attacker->GetReferenceFrame(), 4);
+    THitResult r;
+    ComputeHitResult(volume, &r);
+    const int strength = GetHitStrength(r.hitType);
+    const bool fromFront = volume->OrientFrame(scene_, frame_.Get(), GetReferenceFrame(), r.turnToVolume);
+    switch (r.hitType) {
+        case 1:
+            React1(r.element, r.weaponKind, r.knockBits, strength, fromFront, r.motionRate, r.knockDivisor, r.damage);
+            break;
+        case 2:
+            React2(r.element, r.weaponKind, r.knockBits, strength, fromFront, r.motionRate, r.knockDivisor, r.damage);
+            break;
+        case 4:
+            React4(r.element, r.weaponKind, r.knockBits, strength, fromFront, r.motionRate, r.knockDivisor,
+                   r.launchSpeed, r.damage);
+            break;
+        case 8:
+            React8(r.element, r.weaponKind, r.knockBits, strength, r.flag0x200, fromFront, r.motionRate,
+                   r.knockDivisor, r.damage);
+            break;
+        case 16:
+            React16(r.element, r.weaponKind, r.knockBits, strength, fromFront, r.motionRate, r.knockDivisor,
+                    r.damage);
+            break;
+        default: break;
+    }
+    if (attacker) {
+        if (reactionLevel_ == kLevelAirborne) FaceToward(attacker, GetReferenceFrame(), 4);
+        attacker->OnHitLanded(this, volume->GetAttackerCode(), r.damage, volume->IsAlreadyHit());
+    }
+    PlayHitSe(r.damage, r.hitType, r.weaponKind, r.magic);
+}
+
+void TFighter::ComputeHitResult(THitVolume* volume, THitResult* r) {
+    int flags = volume->GetHitFlags();
+    r->element = volume->GetElement();
+    r->weaponKind = volume->GetWeaponKind();
+    const int power = volume->GetPower();
+    r->motionRate = volume->GetMotionRate();
+    r->knockDivisor = volume->GetKnockDivisor();
+    r->launchSpeed = volume->GetLaunchSpeed();
+    if (!susceptibleKnockDown_ && (flags & (kHitKnockDown | kHitKnockDown2)) && r->knockDivisor <= 0)
+        r->knockDivisor = 120.0f;
+    if (!susceptibleLaunch_) {
+        if ((flags & kHitLaunch) && r->launchSpeed <= 0) r->launchSpeed = 0.05f;
+        if ((flags & kHitBlowAway) && r->knockDivisor <= 0) r->knockDivisor = 120.0f;
+    }
+    if (!susceptibleKnockDown_) flags &= ~kHitKnockDown;
+    if (!susceptibleLaunch_) flags &= ~(kHitLaunch | kHitBlowAway);
+    if (!susceptibleStagger_) flags &= ~kHitStagger;
+    // A second stagger knocks the victim down.
+    if (stunned_ && (flags & (kHitStagger | kHit0x200))) flags = (flags & ~kHitStagger) | kHitKnockDown2;
+    r->magic = (flags & kHitMagic) != 0;
+    const double defence = r->magic ? GetMen() : GetVit();
+    double damage = static_cast<int>((power - defence) + power * 0.1);
+    damage = static_cast<int>(volume->GetDamageFactor() * damage);
+    r->knockBits = flags & (kHitKnockDown | kHitKnockDown2);
+    r->turnToVolume = (flags & kHitTurnToVolume) != 0;
+    r->flag0x200 = (flags & kHit0x200) != 0;
+    int hitType = flags & ~0x3E0;
+    if (hitType & (kHitLaunch | kHitStagger | kHitBlowAway)) hitType &= kHitLaunch | kHitStagger | kHitBlowAway;
+    r->hitType = hitType;
+    const float rates[7] = {1.0f,          GetFireRate(),  GetWaterRate(), GetWindRate(),
+                            GetSoilRate(), GetLightRate(), GetDarkRate()};
+    const int e = r->element;
+    if (e >= 1 && e <= 6) damage = static_cast<int>(rates[e] * damage);
+    else if (e >= 7 && e <= 18) {
+        const int* pair = kElementPairs[e - 7];
+        damage = static_cast<int>((rates[pair[0]] + rates[pair[1]]) * damage * 0.5);
+    }
+    r->damage = std::max(static_cast<int>(damage), 0);
+}
+
+int TFighter::GetHitStrength(int flags) {
+    if (flags & kHitBlowAway) return kLevelBlownAway;
+    if (flags & kHitLaunch) return kLevelAirborne;
+    if (flags & kHitStagger) return kLevelStaggered;
+    if (flags & (kHitKnockDown | kHitKnockDown2)) return kLevelDown;
+    return kLevelFlinch;
+}
+
+void TFighter::React1(int, int, int, int, bool, float, float, int damage) { TakeDamage(damage); }
+void TFighter::React2(int, int, int, int, bool, float, float, int damage) { TakeDamage(damage); }
+void TFighter::React4(int, int, int, int, bool, float, float, float, int damage) { TakeDamage(damage); }
+void TFighter::React8(int, int, int, int, bool, bool, float, float, int damage) { TakeDamage(damage); }
+void TFighter::React16(int, int, int, int, bool, float, float, int damage) { TakeDamage(damage); }
+
+void TFighter::PlayHitSe(int, int hitType, int weaponKind, bool magic) {
+    const bool heavy = hitType == 4 || hitType == 8 || hitType == 16;
+    const int light[] = {102, 100, 104, 103, 103, 101, 101, 101, 102, 104, 102, 103};
+    if (weaponKind == kNoWeaponKind) {
+        PlaySe(magic ? 112 : 111);
+        return;
+    }
+    if (weaponKind < 0 || weaponKind > 11) return;
+    // Heavy hits sound five ids above the light ones.
+    const int offset = heavy ? 5 : 0;
+    PlaySe(light[weaponKind] + offset);
+    if (weaponKind == 3 || weaponKind == 4) PlaySe(101 + offset);
+}
+
+void TFighter::Juggle() {
+    // Integer steps of three air hits; the first two would give no divisor at all, so they
+    // count as the first step.
+    const int d = std::max((airHits_ + 1) / 3, 1);
+    if (!juggledThisTick_) {
+        juggledThisTick_ = true;
+        motionRate_ = 1.0f;
+        float lift = 0.02f / static_cast<float>(d);
+        if (airHits_ >= 50) lift *= 0.2f;
+        if (lift > velocity_.y) velocity_.y = lift;
+    }
+    model_->RewindAnimation(4.0f / static_cast<float>(d));
+}
+
+void TFighter::Launch(float power) {
+    knockDivisor_ = power * 0.12f;
+    Juggle();
+}
+
+void TFighter::SpawnEffectRaised(int effectId) {
+    if (!effectManager_) return;
+    D3DXVECTOR3 position = GetPosition();
+    position.y += size_ * 1.2f;
+    D3DXVECTOR3 direction;
+    frame_->GetLocalAxis(&direction, 3);
+    static const float kWhite[4] = {1, 1, 1, 1};
+    const D3DXVECTOR3 scale(1, 1, 1);
+    effectManager_->Spawn(effectId, &position, &direction, GetReferenceFrame(), scene_, kWhite, &scale);
+}
+
+void TFighter::SpawnElementHitEffect(int element) { SpawnEffectRaised(element + 20); }
+
+void TFighter::SpawnHitEffects(int element) {
+    if (element >= 0 && element <= 6) SpawnElementHitEffect(element);
+    else if (element >= 7 && element <= 18) {
+        SpawnEffectRaised(kElementPairs[element - 7][0]);
+        SpawnEffectRaised(kElementPairs[element - 7][1]);
+    }
 }
 
 void TFighter::TestAttacksOn(TCharacter* other) {

@@ -14,8 +14,40 @@
 #include "MainCode/Field/THitTable.h"
 #include "MainCode/Field/THitVolume.h"
 
+// What a hit volume does to its victim, before the victim reacts.
+struct THitResult {
+    int hitType = 0;  // 1, 2, 4, 8 or 16 react; any other value does not
+    int element = 0;
+    int weaponKind = -1;
+    int knockBits = 0;  // 0x20, 0x40: knocked down
+    bool magic = false;
+    bool turnToVolume = false;
+    bool flag0x200 = false;
+    int damage = 0;
+    float motionRate = 1.0f;
+    float knockDivisor = 120.0f;
+    float launchSpeed = 0.05f;
+};
+
 class TFighter : public TCharacter {
 public:
+    // Hit flags of a hit definition.
+    static constexpr int kHitLaunch = 0x04;
+    static constexpr int kHitStagger = 0x08;
+    static constexpr int kHitBlowAway = 0x10;
+    static constexpr int kHitKnockDown = 0x20;
+    static constexpr int kHitKnockDown2 = 0x40;
+    static constexpr int kHitTurnToVolume = 0x80;
+    static constexpr int kHitMagic = 0x100;
+    static constexpr int kHit0x200 = 0x200;
+    // Reaction levels, and the hit strengths compared with them.
+    static constexpr int kLevelNormal = 1;
+    static constexpr int kLevelFlinch = 10;
+    static constexpr int kLevelStaggered = 100;
+    static constexpr int kLevelDown = 1000;
+    static constexpr int kLevelAirborne = 100000;
+    static constexpr int kLevelBlownAway = 1000000;
+
     // Blink duration of a blink that lasts until the pattern's blink flag falls.
     static constexpr int kEndlessBlink = 2147483647;
     static constexpr float kBlinkAlphaLow = 0.1f;
@@ -47,7 +79,31 @@ public:
     virtual float GetDarkRate() { return rates_[5]; }
     // Weapon frames, attacks, blink and the voice cool-down, once per tick after the step.
     virtual void PostUpdate();
+    // The victim's side of a hit: the attacker turns to it, the result is computed, the victim
+    // turns to the source, reacts by hit type, the attacker learns of it and the hit sounds.
     virtual void ReceiveHit(THitVolume* volume);
+    virtual void ComputeHitResult(THitVolume* volume, THitResult* result);
+    static int GetHitStrength(int flags);
+    // The reactions by hit type. The base only takes the damage; party members and enemies
+    // replace them with their own (effects, resistance, reaction level, control mode).
+    virtual void React1(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                        float knockDivisor, int damage);
+    virtual void React2(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                        float knockDivisor, int damage);
+    virtual void React4(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                        float knockDivisor, float launchSpeed, int damage);
+    virtual void React8(int element, int weaponKind, int knockBits, int strength, bool flag0x200, bool fromFront,
+                        float motionRate, float knockDivisor, int damage);
+    virtual void React16(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                         float knockDivisor, int damage);
+    virtual void PlayHitSe(int damage, int hitType, int weaponKind, bool magic);
+    // A hit while airborne: lifts once per tick and holds the falling motion back.
+    virtual void Juggle();
+    virtual void Launch(float power);
+    // Hit effects at the head, facing as the fighter does.
+    void SpawnEffectRaised(int effectId);
+    void SpawnElementHitEffect(int element);
+    void SpawnHitEffects(int element);
     // An attacker that lands a hit turns to face its victim.
     virtual bool TurnsToVictim() { return true; }
     // Every attack of this fighter tests the other character (never the fighter itself).
@@ -112,6 +168,9 @@ public:
     int GetReactionLevel() const { return reactionLevel_; }
     void SetReactionLevel(int level) { reactionLevel_ = level; }
     int GetReactionCounter() const { return reactionCounter_; }
+    float GetKnockDivisor() const { return knockDivisor_; }
+    bool IsStunned() const { return stunned_; }
+    void SetStunned(bool stunned) { stunned_ = stunned; }
     int GetBlinkDuration() const { return blinkDuration_; }
     float GetBlinkAlpha() const { return blinkAlpha_; }
     int GetComboDamage() const { return comboDamage_; }

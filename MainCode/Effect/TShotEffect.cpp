@@ -23,6 +23,8 @@ void TShotEffect::SetMover(TFrameMover* mover) {
     if (mover) mover_.reset(mover);
 }
 
+void TShotEffect::SetMover(TFrameMoverHandle& handle) { mover_.reset(handle.Release()); }
+
 void TShotEffect::Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction, TFrame8* parent,
                         TFieldScene* scene, const float colour[4]) {
     TEffect::Start(serial, position, direction, parent, scene, colour);
@@ -46,7 +48,7 @@ void TShotEffect::Start(int serial, const D3DXVECTOR3* position, const D3DXVECTO
 void TShotEffect::MoveHead() {
     if (!mover_ || GetBulletCount() == 0) return;
     mover_->Update(GetBullet(0), sceneFrame_, cameraFrame_);
-    mover_->Attach(GetBullet(0), sceneFrame_, cameraFrame_);
+    mover_->Aim(GetBullet(0), sceneFrame_, cameraFrame_);
 }
 
 bool TShotEffect::Update() {
@@ -55,8 +57,8 @@ bool TShotEffect::Update() {
         TShotBullet* bullet = GetBullet(i);
         bullet->Tick();
         if (mover_) {
-            mover_->ApplyOffset(bullet, GetBullet(i - 1));
-            mover_->Attach(bullet, sceneFrame_, cameraFrame_);
+            mover_->Follow(bullet, GetBullet(i - 1));
+            mover_->Aim(bullet, sceneFrame_, cameraFrame_);
         }
     }
     if (lifetime_ == -1) {

@@ -17,6 +17,9 @@ public:
                TFieldScene* scene, const float colour[4]) override;
     // Takes ownership; a null mover is refused (the one held stays).
     virtual void SetMover(TFrameMover* mover);
+    // Takes the handle's mover (the handle is left empty); an empty handle leaves the shot
+    // without one.
+    void SetMover(TFrameMoverHandle& handle);
 
     virtual std::size_t GetBulletCount() const = 0;
     virtual TShotBullet* GetBullet(std::size_t i) = 0;

@@ -4,6 +4,7 @@
 
 #include "MainCode/Character/TFighter.h"
 #include "MainCode/Field/CreateFrame.h"
+#include "MainCode/Field/TFieldScene.h"
 
 THitVolume::THitVolume(int ownerId, TFrame8* parent, const D3DXVECTOR3* position, int reHitDelay, int hitFlags,
                        int element, int statusBits, int weaponKind, int cancelMask, int power, float damageFactor,
@@ -61,6 +62,20 @@ bool THitVolume::Overlaps(TCharacter* target) const {
     hitFrame_->GetWorldPosition(&hit);
     const D3DXVECTOR3 d = centre - hit;
     return D3DXVec3Length(&d) < target->GetSize() + radius_;
+}
+
+bool THitVolume::OrientFrame(TFieldScene* scene, TFrame8* frame, TFrame8* space, bool useVolumeFrame) const {
+    const TFrame8* source = hitFrame_.Get();
+    if (!useVolumeFrame && scene) {
+        if (TCharacter* owner = scene->FindCharacter(ownerId_)) source = owner->GetFramePtr();
+    }
+    D3DXVECTOR3 where;
+    if (!source->GetPositionIn(frame, &where)) return true;
+    // Models look along minus z: a source at negative z stands in front.
+    const bool inFront = where.z < 0;
+    frame->LookAtFrame(space, source, 4);
+    if (inFront) frame->Rotate(D3DXVECTOR3(0, 1, 0), D3DX_PI, true);
+    return inFront;
 }
 
 bool THitVolume::MayHit(TCharacter* target) const {

@@ -11,6 +11,7 @@
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 
 class TCharacter;
+class TFieldScene;
 
 class THitVolume {
 public:
@@ -37,6 +38,11 @@ public:
 
     bool WasHit(TCharacter* target) const;
     bool Overlaps(TCharacter* target) const;
+    // Turns frame (in space) toward the attack's source: the owner when the scene still holds
+    // it, else (or with useVolumeFrame) the hit frame. True when the source stood in front
+    // (the frame then faces it), and when its place cannot be known (nothing turns); false
+    // for a source behind, which leaves the frame facing away from it.
+    bool OrientFrame(TFieldScene* scene, TFrame8* frame, TFrame8* space, bool useVolumeFrame) const;
 
     bool IsActive() const { return state_ != kInactive; }
     int GetState() const { return state_; }

@@ -21,7 +21,7 @@ class EffectCatalogueTest : public EffectTest {};
 // Moves a shot's head up a little every tick; the trail follows.
 class DriftMover : public TFrameMover {
 public:
-    void Attach(TShotBullet*, TFrame8*, TFrame8*) override {}
+    void Aim(TShotBullet*, TFrame8*, TFrame8*) override {}
     void Update(TShotBullet* head, TFrame8*, TFrame8*) override {
         D3DXVECTOR3 p;
         head->GetPosition(&p);
@@ -29,7 +29,7 @@ public:
         p.y += 0.05f;
         head->SetPosition(&p);
     }
-    void ApplyOffset(TShotBullet* bullet, TShotBullet* leader) override {
+    void Follow(TShotBullet* bullet, TShotBullet* leader) override {
         D3DXVECTOR3 p;
         leader->GetPosition(&p);
         bullet->SetPosition(&p);

@@ -12,7 +12,7 @@ namespace {
 class StraightMover : public TFrameMover {
 public:
     explicit StraightMover(int* attaches = nullptr) : attaches_(attaches) {}
-    void Attach(TShotBullet*, TFrame8*, TFrame8* camera) override {
+    void Aim(TShotBullet*, TFrame8*, TFrame8* camera) override {
         if (attaches_ && camera) ++*attaches_;
     }
     void Update(TShotBullet* head, TFrame8*, TFrame8*) override {
@@ -22,7 +22,7 @@ public:
         p.x += 1;
         head->SetPosition(&p);
     }
-    void ApplyOffset(TShotBullet* bullet, TShotBullet* leader) override {
+    void Follow(TShotBullet* bullet, TShotBullet* leader) override {
         D3DXVECTOR3 p;
         leader->GetPosition(&p);
         bullet->SetPosition(&p);

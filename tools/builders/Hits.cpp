@@ -1,0 +1,25 @@
+// content/hits/NAME.jsonl becomes the hit table data/chrdata06/NAME.bht: one hit definition a
+// line, its fields by the names kvdump prints ({"id": 2000, "volumeKind": 1, "hitFlags": 1,
+// "radius": 0.6}; position as "x", "y", "z"); a field left out keeps the default of an attack
+// the table does not hold.
+#include "MainCode/Field/THitTable.h"
+#include "tools/GameBuild.h"
+#include "tools/HitTableWriter.h"
+#include "tools/TableSource.h"
+
+namespace {
+
+using namespace kvtools;
+
+void BuildHits(StepContext& step, const std::string& source, const std::string& name) {
+    std::vector<THitDef> defs;
+    for (const SourceValue& record : step.ReadStructured(source).Values())
+        defs.push_back(RecordFromSource<THitDef>(record));
+    step.Write("data/chrdata06/" + name + ".bht", BuildHitTable(defs));
+}
+
+std::vector<BuildStep> Plan(const ContentFolder& folder) { return OneStepPerFile(folder, ".jsonl", BuildHits); }
+
+const BuilderRegistration reg({"hits", "hit tables, a hit definition per line (data/chrdata06/)", Plan});
+
+}  // namespace
