@@ -44,6 +44,14 @@ private:
         int index = kNeverSeeded;
     };
 
+public:
+    // The whole state, to put back later (whoever seeds for a repeatable run of its own).
+    using Snapshot = State;
+    static Snapshot Save() { return Get(); }
+    static void Restore(const Snapshot& snapshot) { Get() = snapshot; }
+
+private:
+
     static State& Get() {
         static State state;
         return state;

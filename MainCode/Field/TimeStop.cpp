@@ -59,13 +59,16 @@ const D3DXVECTOR3& GetTimeStopPosition() { return State().position; }
 
 void HoldTimeStopBoard() {
     TimeStopState& s = State();
-    if (s.holders++ > 0 && s.board) return;
-    s.board = CreateFrame("TimeStop");
-    TMesh8 mesh = TMesh8::Load("effect/board00.msh");
-    mesh.SetMaterialColor(1, 1, 1, 1);
-    mesh.SetMaterialPreset(kBoardPreset);
-    s.board->AddMesh(mesh);
-    s.board->Scale(kBoardScale, kBoardScale, kBoardScale, false);
+    if (!s.board) {
+        // A missing mesh throws before the boss counts as a holder.
+        TMesh8 mesh = TMesh8::Load("effect/board00.msh");
+        mesh.SetMaterialColor(1, 1, 1, 1);
+        mesh.SetMaterialPreset(kBoardPreset);
+        s.board = CreateFrame("TimeStop");
+        s.board->AddMesh(mesh);
+        s.board->Scale(kBoardScale, kBoardScale, kBoardScale, false);
+    }
+    ++s.holders;
 }
 
 void ReleaseTimeStopBoard() {

@@ -33,6 +33,7 @@ protected:
 
     void SetUp() override {
         PartyFixture::SetUp();
+        savedRandom_ = TRandom::Save();
         TRandom::Seed(1234);
         auto solid = [](std::uint32_t w, std::uint32_t h) {
             return kvtools::MakePtxEntry(kvtools::GenerateImage(w, h, [](std::uint32_t, std::uint32_t) { return 0xFFFF0000u; }), 0);
@@ -40,6 +41,8 @@ protected:
         WritePtx("sprite.ptx", {{"guage08", solid(64, 8)}, {"bar00", solid(64, 64)}});
         WriteFighter("slime", std::vector<int>(kMotions, kMotionFrames), std::vector<float>(kMotions, 1.0f),
                      std::vector<kvtools::PatternMotion>(kMotions, Frames(kMotionFrames)));
+        ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/board00.msh",
+                                            kvtools::BuildMesh(kvtools::MakePlaneGrid("board00", 1, 1, 1, 1))));
         standin::SetEnemyServices(&services);
         player = Make(0, 0);
         scene.SetPlayer(player.Get());
@@ -53,6 +56,7 @@ protected:
         SetTimeStop(false, nullptr, nullptr);
         standin::SetEnemyServices(nullptr);
         FreeEnemyTable();
+        TRandom::Restore(savedRandom_);
         PartyFixture::TearDown();
     }
     // A record of the type on the slime model; the rest as the test sets it.
@@ -92,6 +96,9 @@ protected:
     BareScene scene{root.Get()};
     TCountedPtr<TPartyMember> player;
     TCountedPtr<TEnemyPool> pool;
+
+private:
+    TRandom::Snapshot savedRandom_;
 };
 
 }  // namespace kvtest

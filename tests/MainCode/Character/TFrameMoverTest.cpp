@@ -27,7 +27,21 @@ void ExpectNear(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float tolerance = 1e
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-class FrameMoverTest : public kvtest::FieldTest {};
+// The jitter tests seed the shared generator: it is put back as it was found.
+class FrameMoverTest : public kvtest::FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        savedRandom_ = TRandom::Save();
+    }
+    void TearDown() override {
+        TRandom::Restore(savedRandom_);
+        FieldTest::TearDown();
+    }
+
+private:
+    TRandom::Snapshot savedRandom_;
+};
 
 TEST_F(FrameMoverTest, ADriftMovesAgainstItsDirectionBySpeedPerTick) {
     FrameBullet host;
