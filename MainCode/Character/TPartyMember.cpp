@@ -100,7 +100,14 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
       seSet_(Cache(0), MakeCharTablePath(record.id, "_se")),
       voiceSet_(Cache(1), MakeCharTablePath(record.id, "_vc")),
       host_(host),
-      input_(standin::PartyServices().GetInput(host)) {
+      input_(standin::PartyServices().GetInput(host)),
+      hitCounter_(standin::PartyServices().GetGlyphAtlas(host)),
+      levelUpPopup_(new TLevelUpPopup(
+          [host]() -> const THudMember* {
+              TPartyMember* player = standin::PartyServices().GetPlayer(host);
+              return player ? &player->GetHudView() : nullptr;
+          },
+          standin::PartyServices().GetGlyphAtlas(host))) {
     enemyTarget0_->SetPosition(D3DXVECTOR3(0, 0, -0.8f));
     enemyTarget1_->SetPosition(D3DXVECTOR3(0, 0, -1.8f));
     frame_->AddChild(enemyTarget0_);
@@ -133,7 +140,7 @@ void TPartyMember::Attach(TFieldScene* scene) {
     services.StatusGaugeSetCharacter(host_, this);
     services.ItemRingReset(host_, this);
     services.SkillGaugeRefresh(host_, this);
-    services.StatusIconsAttach(this);
+    statusIcons_.Attach(hudView_);
     ClearPendingCommand();
     ResetCommands();
     ResetBattleState();
@@ -145,7 +152,7 @@ void TPartyMember::Attach(TFieldScene* scene) {
 
 void TPartyMember::Detach() {
     TFighter::Detach();
-    standin::PartyServices().StatusIconsDetach(this);
+    statusIcons_.Detach();
     talking_ = false;
     for (TAfterImage* image : {leftAfterImage_.get(), rightAfterImage_.get()})
         if (image) image->Hide();
@@ -231,7 +238,9 @@ bool TPartyMember::UpdateInBattle() {
         saved = Buttons();
         SetButtons(0, 0);
     }
-    // Temporary: pop-ups and level-ups come with experience and levels.
+    // Temporary: the gain and level-up pop-ups come with experience and levels; of the
+    // member's attachments only the hit counter runs.
+    hitCounter_.Update();
     UpdateLockTarget();
     if (services.ItemRingUpdate(host_, this)) {
         saved = Buttons();
@@ -264,7 +273,7 @@ void TPartyMember::UpdateInTown() {
     (this->*controlHandler_)();
     services.StatusGaugeUpdate(host_, this);
     services.SkillGaugeUpdate(host_, this);
-    services.StatusIconsUpdate(this);
+    statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
     services.NoticeUpdate(host_);
     // Temporary: the status timers come with the status conditions.
     if (saved != 0) SetButtons(0, saved);
@@ -279,7 +288,7 @@ void TPartyMember::UpdateHud() {
     if (rightWeapon_ && rightAfterImage_) rightAfterImage_->Update();
     if (TGameData* data = GetGameData())
         if (TItemEffect* effect = data->GetItemEffect(memberIndex_)) effect->Tick();
-    services.StatusIconsUpdate(this);
+    statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
     services.NoticeUpdate(host_);
     // Temporary: the status timers come with the status conditions.
 }
@@ -290,7 +299,7 @@ void TPartyMember::DrawHud() {
     services.ItemRingDraw(host_);
     services.SkillGaugeDraw(host_);
     TSprite8::SetBlendMode(1);
-    services.HitCounterDraw(this);
+    hitCounter_.Draw();
     services.NoticeDraw(host_);
 }
 
@@ -469,7 +478,7 @@ void TPartyMember::RestorePose(const D3DXMATRIX& matrix, float motionTime, int c
 }
 
 void TPartyMember::ShowComboCounter(TFighter* enemy) {
-    standin::PartyServices().HitCounterShow(this, enemy->GetComboHits(), enemy->GetComboDamage());
+    hitCounter_.ShowCount(520, 140, enemy->GetComboHits(), enemy->GetComboDamage());
 }
 
 void TPartyMember::MergeBattleRecords(TFighter* enemy) {

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "MainCode/Character/TAfterImage.h"
+#include "MainCode/Character/TPartyHudView.h"
 #include "MainCode/Character/TFighter.h"
 #include "MainCode/Data/TPartyCharacter.h"
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Effect/THitCounter.h"
+#include "MainCode/Effect/TLevelUpPopup.h"
+#include "MainCode/Effect/TStatusIcons.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
 class TFieldLoop;
@@ -152,6 +156,12 @@ public:
     bool IsBattleBodyOn() const { return battleBodyOn_; }
     int GetMoveState() const { return moveState_; }
     int GetLevel() const { return level_; }
+    int GetExp() const { return exp_; }
+    // The member as the battle display reads it.
+    THudMember& GetHudView() { return hudView_; }
+    const TStatusIcons& GetStatusIcons() const { return statusIcons_; }
+    const THitCounter& GetHitCounter() const { return hitCounter_; }
+    TLevelUpPopup& GetLevelUpPopup() { return *levelUpPopup_; }
     int GetItemGaugeCapacity() const { return itemGaugeCapacity_; }
     int GetItemGaugeUsed() const { return itemGaugeUsed_; }
     int GetCommandCapacity() const { return static_cast<int>(commands_.size()); }
@@ -222,4 +232,9 @@ protected:
     TFrame8* cameraFrame_ = nullptr;
     ControlHandler controlHandler_ = &TPartyMember::ControlStandIn;
     ControlHandler actionHandler_ = nullptr;
+    TPartyHudView hudView_{*this};
+    TStatusIcons statusIcons_;
+    THitCounter hitCounter_;
+    // Shown at every level up with the gains of the host's controlled member.
+    TCountedPtr<TLevelUpPopup> levelUpPopup_;
 };

@@ -1,5 +1,5 @@
 // Where the party member reaches what is not built yet: the field host state and its battle
-// display (status gauge, item ring, skill gauge, status icons, hit counter, notice window),
+// display (status gauge, item ring, skill gauge, hit counter, notice window),
 // and the time stop of the enemies. Every operation does what the missing piece
 // would do in its quietest case (the time stop's hooks ask the real one).
 // Temporary: each hook goes once its class exists; the party member then calls that class
@@ -10,6 +10,7 @@
 
 class TFieldLoop;
 class TFieldScene;
+class TGlyphAtlas;
 class TInput;
 class TPartyMember;
 
@@ -42,15 +43,9 @@ public:
     // TGetRender::Update (), Draw ().
     virtual void NoticeUpdate(TFieldLoop*) {}
     virtual void NoticeDraw(TFieldLoop*) {}
-    // The member's TStatusIcons: Attach (member), Detach (), Update (member, own frame,
-    // camera frame).
-    virtual void StatusIconsAttach(TPartyMember*) {}
-    virtual void StatusIconsDetach(TPartyMember*) {}
-    virtual void StatusIconsUpdate(TPartyMember*) {}
-    // The member's THitCounter: ShowCount (520, 140, hits, damage), update and draw; the
-    // draws of its shown pop-ups.
-    virtual void HitCounterShow(TPartyMember*, int, int) {}
-    virtual void HitCounterDraw(TPartyMember*) {}
+    // host->GetGlyphAtlas(): the battle display's glyphs (null: the member's pop-ups spell
+    // nothing).
+    virtual TGlyphAtlas* GetGlyphAtlas(TFieldLoop*) { return nullptr; }
 
     // The town scene: a villager talks or a map event runs.
     virtual bool IsTownBusy(TFieldScene*) { return false; }

@@ -64,6 +64,9 @@ protected:
                                             kvtools::BuildMesh(kvtools::MakeBox("blade", 0.1f, 0.1f, 1.0f))));
         ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/sword01.msh",
                                             kvtools::BuildMesh(kvtools::MakeTrailStrip("sword01", 8))));
+        for (const char* status : {"poison", "sickness", "confusion", "fear", "slow", "silence", "boost"})
+            ASSERT_TRUE(kvtools::WriteFileBytes(dir / (std::string("effect/icon_status_") + status + ".msh"),
+                                                kvtools::BuildMesh(kvtools::MakeBox(status, 1, 1, 1))));
         for (const char* model : {"hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
                                   "heroine06", "hero07", "heroine08"})
             WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),

@@ -11,6 +11,9 @@
 // A spot is a soft round light per cell of a cells x cells atlas, opaque in the middle and
 // clear at the rim, its colour fading with its alpha (so it looks round added to a picture
 // too); each further cell is a shade darker.
+// Or a picture drawn by code, of its own size, by name (tools/HudTextures.h), some in a colour:
+//   {"name": "word", "kind": 1, "drawn": "glyph atlas"}
+//   {"name": "orlo", "kind": 1, "drawn": "face", "fill": "FFE0B090"}
 // More than 256 colours are reduced to the entry's 256-colour palette.
 #include <png.h>
 
@@ -19,6 +22,7 @@
 #include <cstring>
 
 #include "tools/GameBuild.h"
+#include "tools/HudTextures.h"
 #include "tools/PtxWriter.h"
 
 namespace {
@@ -59,6 +63,12 @@ RgbaImage ReadPng(StepContext& step, const SourceValue& where, const std::string
 }
 
 RgbaImage Generate(const SourceValue& entry) {
+    if (entry.Has("drawn")) {
+        RgbaImage image;
+        const std::uint32_t colour = entry.Has("fill") ? Colour(entry["fill"]) : 0xFFFFFFFFu;
+        if (!DrawnPicture(entry["drawn"].Text(), colour, image)) entry["drawn"].Fail("no picture is drawn by that name");
+        return image;
+    }
     const SourceValue size = entry["size"];
     if (!size.IsArray() || size.Size() != 2) size.Fail("expected [width, height]");
     const auto w = static_cast<std::uint32_t>(size.At(0).Int(1, kLargest));
@@ -116,7 +126,7 @@ RgbaImage Generate(const SourceValue& entry) {
                    channel(0);
         });
     }
-    entry.Fail("no pixels: give \"png\" or a generator (fill, checker, gradient, frame, spot)");
+    entry.Fail("no pixels: give \"png\", a generator (fill, checker, gradient, frame, spot) or \"drawn\"");
 }
 
 void BuildPack(StepContext& step, const std::string& source, const std::string& name) {
@@ -124,7 +134,7 @@ void BuildPack(StepContext& step, const std::string& source, const std::string& 
     const std::string folder = source.substr(0, source.rfind('/') + 1);
     std::vector<PtxItem> items;
     for (const SourceValue& entry : file.Values()) {
-        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot"});
+        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot", "drawn"});
         PtxItem item;
         item.name = entry["name"].Sjis();
         for (const auto& other : items)

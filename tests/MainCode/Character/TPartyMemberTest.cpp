@@ -18,6 +18,7 @@
 #include "MainCode/Data/TableFixtures.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/TInput.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "support/PartyFixture.h"
 #include "tools/ShapeGenerators.h"
 #include "tools/TableWriter.h"
@@ -38,7 +39,6 @@ struct Services : standin::TPartyServices {
     void StatusGaugeDraw(TFieldLoop*) override { drawn.push_back("status"); }
     void ItemRingDraw(TFieldLoop*) override { drawn.push_back("ring"); }
     void SkillGaugeDraw(TFieldLoop*) override { drawn.push_back("skills"); }
-    void HitCounterDraw(TPartyMember*) override { drawn.push_back("hits"); }
     void NoticeDraw(TFieldLoop*) override { drawn.push_back("notice"); }
 
     TInput* input = nullptr;
@@ -290,6 +290,7 @@ TEST_F(PartyInputTest, AttachBindsTheSceneAndTheInputTurnsAsTheCameraSeesIt) {
     EXPECT_EQ(m->GetControlMode(), 0);
     EXPECT_EQ(m->GetRightAfterImage()->GetRibbonFrame()->GetParent(), root.Get());
     EXPECT_EQ(scene.GetCollisionWorld()->GetFighters().count(m->GetObjectId()), 1u);
+    EXPECT_EQ(m->GetStatusIcons().GetRoot()->GetParent(), m->GetFrame()->GetParent()) << "the icons beside the member";
     // Away from the camera is straight ahead: no turn.
     Press(TInput::kUp);
     EXPECT_FLOAT_EQ(m->TurnTowardInput(), 0.0f);
@@ -304,6 +305,32 @@ TEST_F(PartyInputTest, AttachBindsTheSceneAndTheInputTurnsAsTheCameraSeesIt) {
     EXPECT_EQ(m->GetCameraFrame(), nullptr);
     EXPECT_EQ(m->GetRightAfterImage()->GetRibbonFrame()->GetParent(), nullptr);
     EXPECT_EQ(scene.GetCollisionWorld()->GetFighters().count(m->GetObjectId()), 0u);
+    EXPECT_EQ(m->GetStatusIcons().GetRoot()->GetParent(), nullptr);
+}
+
+TEST_F(PartyTest, TheDisplaySeesTheMembersPointsGaugesAndEquipmentPoints) {
+    TPartyRecord& record = *GetGameData()->GetMember(1);
+    record.hp = 77;
+    record.level = 4;
+    record.experience = 4321;
+    record.useGaugeMax = 500;
+    record.useGauge = 120;
+    *record.WeponPoints(kWeaponOfKind + 3) = 1000;
+    record.accessories = {2003, 2004};
+    *record.AccessoryPoints(2004) = 250;
+    auto m = Make(1, 3);
+    const THudMember& view = m->GetHudView();
+    EXPECT_EQ(view.GetHp(), 77);
+    EXPECT_EQ(view.GetLevel(), 4);
+    EXPECT_EQ(view.GetExp(), 4321);
+    EXPECT_EQ(view.GetNextLevelExp(), 5000);
+    EXPECT_EQ(view.GetUseCapacity(), 500);
+    EXPECT_EQ(view.GetUseAmount(), 120);
+    EXPECT_EQ(view.GetPartyIndex(), 1);
+    EXPECT_EQ(view.GetWeaponAbp(), 1000);
+    EXPECT_EQ(view.GetAccessoryAbp('A'), 0);
+    EXPECT_EQ(view.GetAccessoryAbp('B'), 250);
+    EXPECT_EQ(view.GetFrame(), m->GetFrame().Get());
 }
 
 TEST_F(PartyInputTest, ARingItemNeedsTheGaugeAndAFreeMember) {
@@ -382,8 +409,27 @@ TEST_F(PartyTest, OnlyAHandHoldingAWeaponLeavesATrail) {
 
 TEST_F(PartyTest, TheDisplayDrawsGaugesRingSkillsHitsThenNotices) {
     auto m = Make(0, 0);
+    TSprite8::SetBlendMode(3);
     m->DrawHud();
-    EXPECT_EQ(services.drawn, (std::vector<std::string>{"status", "ring", "skills", "hits", "notice"}));
+    // The member's own hit counter draws between the skills and the notices, blended.
+    EXPECT_EQ(services.drawn, (std::vector<std::string>{"status", "ring", "skills", "notice"}));
+    EXPECT_EQ(TSprite8::GetBlendMode(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartyTest, TheLevelUpPopupReadsTheHostsControlledMember) {
+    auto m = Make(0, 0);
+    services.player = m.Get();
+    TLevelUpPopup& popup = m->GetLevelUpPopup();
+    popup.Show(508, 180);
+    EXPECT_TRUE(popup.IsVisible());
+    const auto lv = popup.GetDigits(1);
+    EXPECT_EQ(std::string(lv.begin(), lv.end()), "##1");
+    for (int i = 0; i < 400 && popup.IsVisible(); ++i) popup.Update();
+    EXPECT_FALSE(popup.IsVisible()) << "runs its course without glyphs";
 }
 
 }  // namespace

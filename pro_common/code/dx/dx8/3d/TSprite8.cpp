@@ -71,6 +71,19 @@ void TSprite8::Assign(const TSprite8& other) {
     height_ = other.height_;
 }
 
+void TSprite8::SetTexCoord(int vertex, float u, float v) {
+    if (vertex < 0 || vertex >= 4) return;
+    vertices_[vertex].u = u;
+    vertices_[vertex].v = v;
+}
+
+void TSprite8::SetTexRect(float u0, float v0, float u1, float v1) {
+    SetTexCoord(0, u0, v0);
+    SetTexCoord(1, u1, v0);
+    SetTexCoord(2, u0, v1);
+    SetTexCoord(3, u1, v1);
+}
+
 void TSprite8::SetColor(D3DCOLOR colour, int vertex) {
     if (vertex == -1) {
         for (auto& v : vertices_) v.diffuse = colour;

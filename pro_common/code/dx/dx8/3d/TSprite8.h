@@ -36,6 +36,10 @@ public:
     // The diffuse colour of vertex 0-3 (top left, top right, bottom left, bottom right), or
     // of all four for -1; other numbers change nothing.
     void SetColor(D3DCOLOR colour, int vertex);
+    // The texture coordinates of vertex 0-3; other numbers change nothing.
+    void SetTexCoord(int vertex, float u, float v);
+    // All four corners from a rectangle of the texture.
+    void SetTexRect(float u0, float v0, float u1, float v1);
 
     virtual void Draw(float x, float y, float width, float height, bool unscaled);
     virtual void DrawAt(float x, float y, bool unscaled);
