@@ -131,10 +131,10 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
     };
     kvtest::TempDir content, game;
     for (const auto& c : cases) Put(content / c.file, c.text);
-    fs::create_directories(content / "hits");
+    fs::create_directories(content / "gadgets");
     const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
     EXPECT_EQ(r.errors.size(), std::size(cases) + 1) << Errors(r);
-    EXPECT_TRUE(HasError(r, content.Path() + "/hits: no builder for this kind of content (known: frames, maps, models, motions, music"));
+    EXPECT_TRUE(HasError(r, content.Path() + "/gadgets: no builder for this kind of content (known: frames, hits, maps, models, motions, music"));
     for (const auto& c : cases) EXPECT_TRUE(HasError(r, content.Path() + "/" + c.expected)) << c.expected << "\n" << Errors(r);
 }
 
