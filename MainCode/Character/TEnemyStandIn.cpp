@@ -1,6 +1,13 @@
 #include "MainCode/Character/TEnemyStandIn.h"
 
+#include "MainCode/Field/TCamera.h"
+#include "MainCode/Field/TFieldScene.h"
+
 namespace standin {
+
+TCamera8* TEnemyServices::GetHostCamera(TFieldScene* scene) {
+    return scene && scene->GetCamera() ? scene->GetCamera()->GetEngineCamera() : nullptr;
+}
 
 namespace {
 TEnemyServices*& Current() {

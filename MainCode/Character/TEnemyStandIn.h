@@ -15,8 +15,8 @@ namespace standin {
 class TEnemyServices {
 public:
     virtual ~TEnemyServices() = default;
-    // TFieldLoop::GetCamera of the scene's host.
-    virtual TCamera8* GetHostCamera(TFieldScene*) { return nullptr; }
+    // TFieldLoop::GetCamera of the scene's host: the engine camera the scene's camera drives.
+    virtual TCamera8* GetHostCamera(TFieldScene* scene);
     // The host's notice window.
     virtual TGetRender* GetNoticeWindow(TFieldScene*) { return nullptr; }
     // TFieldScene::AddEvent (TItemPickup (scene, kind, -1, value, position)): kind is an item

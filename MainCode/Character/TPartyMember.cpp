@@ -8,9 +8,12 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
 #include "MainCode/Data/TItemMeanTable.h"
+#include "MainCode/Effect/TEffect.h"
+#include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TFieldScene.h"
+#include "MainCode/Field/TimeStop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/TUtility/TTableFile.h"
@@ -189,6 +192,21 @@ void TPartyMember::PlaySe(int soundId) {
 void TPartyMember::PlayVoice(int voiceId) {
     // Temporary: the voice cool-down and the voice choices come with the bodies and sounds.
     if (TSoundCache* cache = voiceSet_.GetCache()) cache->Restart(static_cast<unsigned>(voiceId));
+}
+
+void TPartyMember::ReceiveHit(THitVolume* volume) {
+    if (IsTimeStopped()) {
+        SetTimeStop(false, nullptr, nullptr);
+        if (TSoundCache* effects = Cache(0)) effects->Stop(652);
+        PlaySe(651);
+        if (TFrame8* camera = effect_util::CameraFrameOf(scene_); camera && effectManager_) {
+            const D3DXVECTOR3 at = effect_util::OffsetAlongAxes(camera, D3DXVECTOR3(0, 0, 1));
+            const D3DXVECTOR3 facing(0, 0, 1);
+            effectManager_->Spawn(2001, &at, &facing, scene_->GetSceneFrame(), scene_, effect_util::kWhite,
+                                  &effect_util::kUnitScale);
+        }
+    }
+    TFighter::ReceiveHit(volume);
 }
 
 void TPartyMember::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {

@@ -111,6 +111,16 @@ TEST_F(EnemyKindTest, TheTimeStopHoldsThePlayerUntilTheBossGoes) {
     EXPECT_EQ(GetTimeStopBoard(), nullptr);
 }
 
+TEST_F(EnemyKindTest, TheNextHitThePlayerTakesEndsTheTimeStop) {
+    const auto boss = Place(10025, D3DXVECTOR3(5, 0, 0));
+    boss->OnHitLanded(player.Get(), TEnemyKind5::kTimeStopAttack, 10, false);
+    ASSERT_TRUE(IsTimeStopped());
+    const D3DXVECTOR3 at(0, 1, -0.5f);
+    THitVolumeCounted hit(-1, root.Get(), &at, 9, 10, 1, 0, 0, -1, 0, 5, 1.0f, 0.5f, 1.0f, 120.0f, 0.05f, -1);
+    player->ReceiveHit(&hit);
+    EXPECT_FALSE(IsTimeStopped());
+}
+
 TEST_F(EnemyKindTest, TheBossStrikesWhenTheTimerRunsOut) {
     const auto boss = Place(10025, D3DXVECTOR3(5, 0, 0));
     boss->OnHitLanded(player.Get(), TEnemyKind5::kTimeStopAttack, 10, true);
