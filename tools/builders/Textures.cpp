@@ -14,6 +14,9 @@
 // Or a picture drawn by code, of its own size, by name (tools/HudTextures.h), some in a colour:
 //   {"name": "word", "kind": 1, "drawn": "glyph atlas"}
 //   {"name": "orlo", "kind": 1, "drawn": "face", "fill": "FFE0B090"}
+// Captions go over the pixels in the game's own glyphs, each at [x, y] with a pixel height
+// (16 when left out) and a colour (white when left out):
+//   {"name": "yes", "kind": 1, "size": [64, 32], "fill": "C0000040", "text": [{"at": [8, 8], "text": "はい"}]}
 // More than 256 colours are reduced to the entry's 256-colour palette.
 #include <png.h>
 
@@ -24,6 +27,7 @@
 #include "tools/GameBuild.h"
 #include "tools/HudTextures.h"
 #include "tools/PtxWriter.h"
+#include "tools/TextPainter.h"
 
 namespace {
 
@@ -129,18 +133,35 @@ RgbaImage Generate(const SourceValue& entry) {
     entry.Fail("no pixels: give \"png\", a generator (fill, checker, gradient, frame, spot) or \"drawn\"");
 }
 
+void PaintCaptions(RgbaImage& image, const SourceValue& captions) {
+    if (!captions.IsArray()) captions.Fail("expected a list of captions");
+    for (std::size_t i = 0; i < captions.Size(); ++i) {
+        const SourceValue caption = captions.At(i);
+        caption.AllowOnly({"at", "text", "size", "colour"});
+        const SourceValue at = caption["at"];
+        if (!at.IsArray() || at.Size() != 2) at.Fail("expected [x, y]");
+        const int x = static_cast<int>(at.At(0).Int(-static_cast<int>(kLargest), kLargest));
+        const int y = static_cast<int>(at.At(1).Int(-static_cast<int>(kLargest), kLargest));
+        const int size = caption.Has("size") ? static_cast<int>(caption["size"].Int(4, 128)) : 16;
+        const std::uint32_t colour = caption.Has("colour") ? Colour(caption["colour"]) : 0xFFFFFFFFu;
+        PaintText(image, x, y, caption["text"].Sjis(), size, colour);
+    }
+}
+
 void BuildPack(StepContext& step, const std::string& source, const std::string& name) {
     const SourceFile file = step.ReadStructured(source);
     const std::string folder = source.substr(0, source.rfind('/') + 1);
     std::vector<PtxItem> items;
     for (const SourceValue& entry : file.Values()) {
-        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot", "drawn"});
+        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot", "drawn",
+                         "text"});
         PtxItem item;
         item.name = entry["name"].Sjis();
         for (const auto& other : items)
             if (other.name == item.name) entry["name"].Fail("named twice in the pack");
         const auto kind = static_cast<std::uint32_t>(entry.Has("kind") ? entry["kind"].Int(0, 2) : 0);
-        const RgbaImage image = entry.Has("png") ? ReadPng(step, entry["png"], folder + entry["png"].Text()) : Generate(entry);
+        RgbaImage image = entry.Has("png") ? ReadPng(step, entry["png"], folder + entry["png"].Text()) : Generate(entry);
+        if (entry.Has("text")) PaintCaptions(image, entry["text"]);
         item.entry = MakePtxEntry(image, kind);
         items.push_back(std::move(item));
     }
