@@ -9,9 +9,12 @@
 #include "MainCode/Data/THrdefTable.h"
 #include "MainCode/Data/TItemMeanTable.h"
 #include "MainCode/Data/TSkillTable.h"
+#include "MainCode/Effect/TEffect.h"
+#include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TFieldScene.h"
+#include "MainCode/Field/TimeStop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/TUtility/TTableFile.h"
@@ -179,6 +182,21 @@ void TPartyMember::SnapToGround() {
     shadowFrame_->GetPosition(&p);
     groundHeight_ = p.y - 0.01f;
     SetPosition(D3DXVECTOR3(p.x, p.y - 0.02f, p.z));
+}
+
+void TPartyMember::ReceiveHit(THitVolume* volume) {
+    if (IsTimeStopped()) {
+        SetTimeStop(false, nullptr, nullptr);
+        if (TSoundCache* effects = Cache(0)) effects->Stop(652);
+        PlaySe(651);
+        if (TFrame8* camera = effect_util::CameraFrameOf(scene_); camera && effectManager_) {
+            const D3DXVECTOR3 at = effect_util::OffsetAlongAxes(camera, D3DXVECTOR3(0, 0, 1));
+            const D3DXVECTOR3 facing(0, 0, 1);
+            effectManager_->Spawn(2001, &at, &facing, scene_->GetSceneFrame(), scene_, effect_util::kWhite,
+                                  &effect_util::kUnitScale);
+        }
+    }
+    TFighter::ReceiveHit(volume);
 }
 
 void TPartyMember::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {

@@ -97,6 +97,9 @@ public:
     void PlayVoice(int voiceId) override;
     void PostUpdate() override { UpdateHud(); }
     void OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) override;
+    // A hit ends a time stop first (its loop stops, its end sounds and flashes in front of the
+    // camera), then lands as usual.
+    void ReceiveHit(THitVolume* volume) override;
     // False in the common action states 5-24, else whether an action runs.
     bool IsAttacking() override;
     bool IgnoresShots() override { return controlMode_ == kModeHold; }

@@ -1,6 +1,13 @@
 #include "MainCode/Character/TPartyStandIn.h"
 
+#include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Field/TimeStop.h"
+
 namespace standin {
+
+bool TPartyServices::IsTimeStopped() { return ::IsTimeStopped(); }
+
+void TPartyServices::HoldInTimeStop(TPartyMember* member) { ::HoldInTimeStop(member); }
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Where the party member reaches what is not built yet: the field host state and its battle
 // display (status gauge, item ring, skill gauge, hit counter, notice window),
 // and the time stop of the enemies. Every operation does what the missing piece
-// would do in its quietest case.
+// would do in its quietest case (the time stop's hooks ask the real one).
 // Temporary: each hook goes once its class exists; the party member then calls that class
 // directly (the comment on each hook names the call).
 #pragma once
@@ -51,9 +51,9 @@ public:
 
     // The town scene: a villager talks or a map event runs.
     virtual bool IsTownBusy(TFieldScene*) { return false; }
-    // IsTimeStopped () and HoldInTimeStop (member) of the enemies' time stop.
-    virtual bool IsTimeStopped() { return false; }
-    virtual void HoldInTimeStop(TPartyMember*) {}
+    // The enemies' time stop: the defaults ask it (tests replace them).
+    virtual bool IsTimeStopped();
+    virtual void HoldInTimeStop(TPartyMember* member);
 };
 
 TPartyServices& PartyServices();

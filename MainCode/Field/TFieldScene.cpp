@@ -1,5 +1,6 @@
 #include "MainCode/Field/TFieldScene.h"
 
+#include "MainCode/Character/TEnemyPool.h"
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Field/CreateFrame.h"
@@ -17,6 +18,8 @@ TFieldScene::TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager)
     : cameraTarget_(CreateFrame("CameraTarget")), sceneFrame_(sceneFrame), effectManager_(effectManager) {}
 
 TFieldScene::~TFieldScene() {
+    // The enemies leave the scene while its world still stands.
+    enemyPool_ = TCountedPtr<TEnemyPool>();
     // The map's effects end with it; the host's manager keeps its prototypes for the next map.
     if (effectManager_) effectManager_->Clear();
     collisionWorld_.Clear();
@@ -63,9 +66,11 @@ void TFieldScene::PlaceAtStart(TPartyMember* player, const D3DXVECTOR3& position
 
 TCharacter* TFieldScene::FindCharacter(int objectId) const {
     if (player_ && player_->GetObjectId() == objectId) return player_;
-    // Temporary: the enemy pool's live enemies are looked up here once the pool exists.
-    return nullptr;
+    if (objectId < 0 || !enemyPool_) return nullptr;
+    return enemyPool_->GetEnemy(objectId).Get();
 }
+
+void TFieldScene::SetEnemyPool(const TCountedPtr<TEnemyPool>& pool) { enemyPool_ = pool; }
 
 int EventResultToSceneCode(unsigned result) {
     switch (result) {

@@ -16,6 +16,7 @@ class TCamera;
 class TCamera8;
 class TCharacter;
 class TEffectManager;
+class TEnemyPool;
 class TMapData;
 class TMinimap;
 class TPartyMember;
@@ -43,8 +44,13 @@ public:
     // shift it by 0.02 + 0.03 x r2 on x and 0.02 + 0.03 x r1 on z, never on y.
     static D3DXVECTOR3 StartShift(const D3DXVECTOR3& position);
 
-    // The player by its object id (also on a town map), else null.
+    // The player by its object id (also on a town map), else the live enemy with that id,
+    // else null.
     TCharacter* FindCharacter(int objectId) const;
+
+    // Battle maps only: the map's enemies, built by the map load from the map description.
+    TEnemyPool* GetEnemyPool() const { return enemyPool_.Get(); }
+    void SetEnemyPool(const TCountedPtr<TEnemyPool>& pool);
 
     TFrame8* GetSceneFrame() const { return sceneFrame_; }
     TCollisionWorld* GetCollisionWorld() { return &collisionWorld_; }
@@ -93,4 +99,5 @@ protected:
     TFrame8* sceneFrame_ = nullptr;
     TEffectManager* effectManager_ = nullptr;
     TPartyMember* player_ = nullptr;
+    TCountedPtr<TEnemyPool> enemyPool_;
 };

@@ -52,7 +52,8 @@ struct TestPartyServices : standin::TPartyServices {
 
 constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
 
-class PartyTest : public FighterTest {
+// The tables and models a member is built from, without the stand-in services.
+class PartyFixture : public FighterTest {
 protected:
     void SetUp() override {
         FighterTest::SetUp();
@@ -100,10 +101,8 @@ protected:
                                   "heroine06", "hero07", "heroine08"})
             WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),
                          std::vector<kvtools::PatternMotion>(20, Frames(2)));
-        standin::SetPartyServices(&services);
     }
     void TearDown() override {
-        standin::SetPartyServices(nullptr);
         FreeGameTables();
         SetTableFolder(oldTableFolder_);
         FighterTest::TearDown();
@@ -115,10 +114,23 @@ protected:
         return TPartyMember::Create(nullptr, member);
     }
 
-    TestPartyServices services;
-
 private:
     std::string oldTableFolder_;
+};
+
+// A member fixture whose host services are the test's own.
+class PartyTest : public PartyFixture {
+protected:
+    void SetUp() override {
+        PartyFixture::SetUp();
+        standin::SetPartyServices(&services);
+    }
+    void TearDown() override {
+        standin::SetPartyServices(nullptr);
+        PartyFixture::TearDown();
+    }
+
+    TestPartyServices services;
 };
 
 class PartyInputTest : public PartyTest {

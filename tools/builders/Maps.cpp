@@ -10,7 +10,12 @@
 //               "distance": 8, "height": 4}, {"at": [20, 0, 0], "eye": [20, 10, 10]}]},
 //    "pieces": [{"mesh": "tree.msh", "collision": "_tree.msh", "at": [4, 0, 4],
 //                "forward": [0, 0, 1], "up": [0, 1, 0], "scale": [1, 1, 1], "preset": 0, "drawer": 0}],
-//    "enemies": {"limit": 4, "distance": 40}, "mapName": "d01", "downEvent": "non"}
+//    "enemies": {"limit": 4, "distance": 40,
+//                "fixed": [{"type": 59, "at": [8, 0, -8], "direction": [0, 0, 0]}],
+//                "spawns": [{"type": 3, "at": [5, 0, 0], "direction": [0, 0, 0], "delay": 600,
+//                            "radius": 15}]},
+//    "mapName": "d01", "downEvent": "non"}
+// An enemy's direction of [0, 0, 0] faces the player (fixed) or a random way (spawned).
 #include <array>
 
 #include "tools/GameBuild.h"
@@ -112,8 +117,28 @@ std::vector<std::uint8_t> Map(const SourceValue& m) {
     }
     if (m.Has("enemies")) {
         const SourceValue e = m["enemies"];
-        e.AllowOnly({"limit", "distance"});
+        e.AllowOnly({"limit", "distance", "fixed", "spawns"});
         w.EnemyLimits(static_cast<std::uint32_t>(e["limit"].Int(0, 1000)), e["distance"].Float());
+        const D3DXVECTOR3 none(0, 0, 0);
+        if (e.Has("fixed")) {
+            const SourceValue fixed = e["fixed"];
+            for (std::size_t i = 0; i < fixed.Size(); ++i) {
+                const SourceValue f = fixed.At(i);
+                f.AllowOnly({"type", "at", "direction"});
+                w.FixedEnemy(static_cast<std::uint32_t>(f["type"].Int(0, 0x7FFFFFFF)), Vec3(f["at"]),
+                             f.Has("direction") ? Vec3(f["direction"]) : none);
+            }
+        }
+        if (e.Has("spawns")) {
+            const SourceValue spawns = e["spawns"];
+            for (std::size_t i = 0; i < spawns.Size(); ++i) {
+                const SourceValue p = spawns.At(i);
+                p.AllowOnly({"type", "at", "direction", "delay", "radius"});
+                w.SpawnPoint(static_cast<std::uint32_t>(p["type"].Int(0, 0x7FFFFFFF)), Vec3(p["at"]),
+                             p.Has("direction") ? Vec3(p["direction"]) : none,
+                             static_cast<std::uint32_t>(p["delay"].Int(0, 0x7FFFFFFF)), p["radius"].Float());
+            }
+        }
     }
     if (m.Has("mapName")) w.MapName(m["mapName"].Sjis());
     if (m.Has("downEvent")) w.DownEvent(m["downEvent"].Sjis());

@@ -1,0 +1,27 @@
+#include "MainCode/Character/TEnemyStandIn.h"
+
+#include "MainCode/Field/TCamera.h"
+#include "MainCode/Field/TFieldScene.h"
+
+namespace standin {
+
+TCamera8* TEnemyServices::GetHostCamera(TFieldScene* scene) {
+    return scene && scene->GetCamera() ? scene->GetCamera()->GetEngineCamera() : nullptr;
+}
+
+namespace {
+TEnemyServices*& Current() {
+    static TEnemyServices quiet;
+    static TEnemyServices* current = &quiet;
+    return current;
+}
+}  // namespace
+
+TEnemyServices& EnemyServices() { return *Current(); }
+
+void SetEnemyServices(TEnemyServices* services) {
+    static TEnemyServices quiet;
+    Current() = services ? services : &quiet;
+}
+
+}  // namespace standin

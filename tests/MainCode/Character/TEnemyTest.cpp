@@ -1,0 +1,234 @@
+#include "MainCode/Character/TEnemy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/EnemyFixture.h"
+
+namespace {
+
+using kvtest::EnemyFixture;
+
+class EnemyTest : public EnemyFixture {};
+
+TEST_F(EnemyTest, AFixedEnemyStandsASpawnedOneAppearsFirst) {
+    Record(3);
+    const auto fixed = Place(3, D3DXVECTOR3(5, 0, 0), true);
+    const auto spawned = Place(3, D3DXVECTOR3(-5, 0, 0), false);
+    EXPECT_EQ(fixed->GetBasicState(), 0);
+    EXPECT_EQ(spawned->GetBasicState(), TEnemy::kStateAppear);
+    EXPECT_TRUE(fixed->IsAlive());
+    EXPECT_EQ(fixed->GetHome(), D3DXVECTOR3(5, 0, 0));
+    EXPECT_EQ(fixed->GetPool(), pool.Get());
+    // Found by the scene under its object id, the player by its own.
+    EXPECT_EQ(scene.FindCharacter(fixed->GetObjectId()), fixed.Get());
+    EXPECT_EQ(scene.FindCharacter(-1), nullptr);
+}
+
+TEST_F(EnemyTest, ANullDirectionFacesThePlayerAnyOtherIsFlattened) {
+    Record(3);
+    pool = TCountedPtr<TEnemyPool>();
+    MakePool(10, 1000.0f, {}, {});
+    pool->Preload(3);
+    const D3DXVECTOR3 at(0, 0, 6), none(0, 0, 0), slanted(1, 5, 0);
+    const auto facing = pool->Spawn(3, &at, &none, 100.0f, true);
+    const D3DXVECTOR3 f = facing->GetFrontVector();
+    EXPECT_NEAR(f.z, -1.0f, 1e-4f) << "toward the player at the origin";
+    const auto flat = pool->Spawn(3, &at, &slanted, 100.0f, true);
+    D3DXVECTOR3 g;
+    flat->GetFramePtr()->GetLocalAxis(&g, 3);
+    EXPECT_NEAR(g.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(g.y, 0.0f, 1e-4f);
+}
+
+TEST_F(EnemyTest, TheLevelScalesStatsAndHpWhichNeverPassesItsMaximum) {
+    TEnemyRecord& r = Record(3);
+    r.baseLevel = 98;
+    r.growth = {0, 0, 0, 0, 1000};
+    r.maxHp = 36;
+    r.stats = {5, 6, 7, 8};
+    const auto e = Place(3, D3DXVECTOR3(5, 0, 0));
+    EXPECT_EQ(e->GetMaxHp(), 11564 + 36);
+    EXPECT_EQ(e->GetHp(), e->GetMaxHp());
+    EXPECT_EQ(e->GetStr(), 10);
+    r.growth[4] = 10000;
+    pool = TCountedPtr<TEnemyPool>();
+    const auto huge = Place(3, D3DXVECTOR3(5, 0, 0));
+    EXPECT_EQ(huge->GetMaxHp(), 99999);
+    EXPECT_EQ(huge->GetHp(), 99999);
+    EXPECT_FLOAT_EQ(huge->GetGaugeFill(), 1.0f);
+}
+
+TEST_F(EnemyTest, AMaxHpOfZeroShowsAnEmptyGauge) {
+    TEnemyRecord& r = Record(3);
+    r.maxHp = r.hp = 0;
+    r.baseLevel = 0;
+    const auto e = Place(3, D3DXVECTOR3(5, 0, 0));
+    EXPECT_EQ(e->GetMaxHp(), 0);
+    EXPECT_FLOAT_EQ(e->GetGaugeFill(), 0.0f);
+}
+
+TEST_F(EnemyTest, DecisionRowsBySituation) {
+    const struct {
+        TEnemySituation s;
+        int row;
+    } cases[] = {
+        {{9.0f, 1.3f}, 22},
+        {{5.0f, 1.3f, true}, 21},
+        {{1.0f, 1.3f, true}, 0},
+        {{1.0f, 1.3f, true, true}, 1},
+        {{5.0f, 1.3f}, 4},
+        {{5.0f, 1.3f, false, true}, 5},
+        {{5.0f, 1.3f, false, false, true}, 17},
+        {{2.0f, 1.3f, false, false, false, true}, 19},
+        {{2.0f, 1.3f, false, false, false, false, true}, 13},
+        {{2.0f, 1.3f, false, true, false, false, false, true}, 11},
+        {{2.0f, 1.3f}, 2},
+        {{1.0f, 1.3f, false, false, true}, 16},
+        {{1.0f, 1.3f, false, false, false, false, false, false, true}, 6},
+        {{1.0f, 1.3f, false, false, false, false, false, false, false, true}, 14},
+        {{1.0f, 1.3f}, 0},
+        {{3.0f, 1.3f}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TEnemy::PickRow(c.s), c.row) << c.s.dist;
+    // Far away: variant 0 stands in 9 of 10 draws, variant 1 approaches in 8.
+    int stands = 0, approaches = 0;
+    for (int column = 0; column < 10; ++column) {
+        stands += TEnemy::DecisionValue(0, 22, column) == 2;
+        approaches += TEnemy::DecisionValue(1, 22, column) == 3;
+    }
+    EXPECT_EQ(stands, 9);
+    EXPECT_EQ(approaches, 8);
+    for (int column = 0; column < 10; ++column)
+        for (int row : {16, 17}) EXPECT_NE(TEnemy::DecisionValue(0, row, column), 3);
+}
+
+TEST_F(EnemyTest, AppearingAndActingEnemiesDoNotDecide) {
+    Record(3);
+    const auto e = Place(3, D3DXVECTOR3(5, 0, 0), false);
+    e->SetCountdown(0);
+    e->RunAi();
+    EXPECT_EQ(e->GetCountdown(), -1);
+    EXPECT_EQ(e->GetBasicState(), TEnemy::kStateAppear);
+    // The appearing motion ends into the standing state; the next step decides at once.
+    for (int t = 0; t < kMotionFrames && e->GetBasicState() == TEnemy::kStateAppear; ++t) e->ControlStep();
+    e->ControlStep();
+    EXPECT_GE(e->GetCountdown(), 39);
+}
+
+TEST_F(EnemyTest, FlinchKnockDownLaunchAndHoldByHitType) {
+    Record(3);
+    const auto e = Place(3, D3DXVECTOR3(5, 0, 0));
+    e->React1(0, 0, 0, 10, true, 1.0f, 120.0f, 5);
+    EXPECT_EQ(e->GetBasicState(), 5);
+    EXPECT_EQ(e->GetReactionLevel(), TFighter::kLevelFlinch);
+    EXPECT_EQ(e->GetHp(), e->GetMaxHp() - 5);
+    EXPECT_EQ(player->GetLockTarget().Get(), e.Get());
+    e->React1(0, 0, TFighter::kHitKnockDown, 1000, false, 1.0f, 120.0f, 5);
+    EXPECT_EQ(e->GetBasicState(), 8);
+    EXPECT_EQ(e->GetReactionLevel(), TFighter::kLevelDown);
+    // A weaker hit on the downed enemy is resisted.
+    e->React1(0, 0, 0, 10, true, 1.0f, 120.0f, 1);
+    EXPECT_EQ(e->GetBasicState(), 8);
+    e->ResetBattleState();
+    e->React4(0, 0, 0, 100000, true, 1.0f, 60.0f, 0.1f, 1);
+    EXPECT_EQ(e->GetBasicState(), TEnemy::kStateLaunched);
+    EXPECT_TRUE(e->IsAirborne());
+    EXPECT_FLOAT_EQ(e->GetVelocity().y, 0.1f);
+    e->ResetBattleState();
+    e->React8(0, 0, 0, 100, true, true, 1.0f, 120.0f, 1);
+    EXPECT_EQ(e->GetBasicState(), TEnemy::kStateHeld);
+    EXPECT_EQ(e->GetHoldCounter(), 400);
+    EXPECT_TRUE(e->IgnoresShots());
+    // Held again: knocked down instead.
+    e->React8(0, 0, 0, 100, false, true, 1.0f, 120.0f, 1);
+    EXPECT_EQ(e->GetBasicState(), 7);
+}
+
+TEST_F(EnemyTest, ATimedHoldFreezesTheMotionAndEndsByTheCounter) {
+    Record(3);
+    const auto e = Place(3, D3DXVECTOR3(5, 0, 0));
+    e->React8(0, 0, 0, 100, true, true, 1.0f, 120.0f, 1);
+    for (int t = 0; t < 399; ++t) e->ControlStep();
+    EXPECT_EQ(e->GetBasicState(), TEnemy::kStateHeld);
+    EXPECT_FLOAT_EQ(e->GetModel()->GetAnimationTime(), 0.0f);
+    e->ControlStep();
+    EXPECT_NE(e->GetBasicState(), TEnemy::kStateHeld);
+    EXPECT_EQ(e->GetReactionLevel(), 1);
+}
+
+TEST_F(EnemyTest, KillingBlows) {
+    Record(3);
+    const auto e = Place(3, D3DXVECTOR3(5, 0, 0));
+    // Type 2 with no knock-down class: down without a slide.
+    e->React2(0, 0, 0, 10, true, 1.0f, 120.0f, 1000);
+    EXPECT_EQ(e->GetHp(), 0);
+    EXPECT_EQ(e->GetBasicState(), 7);
+    EXPECT_FLOAT_EQ(e->GetKnockDivisor(), 0.0f);
+    // Type 8 kills as an ordinary hit and counts once.
+    const auto f = Place(3, D3DXVECTOR3(6, 0, 0));
+    f->React8(0, 0, 0, 100, false, false, 1.0f, 120.0f, 1000);
+    EXPECT_EQ(f->GetBasicState(), 8);
+    EXPECT_EQ(f->GetComboHits(), 1);
+    EXPECT_FLOAT_EQ(f->GetKnockDivisor(), 120.0f);
+}
+
+TEST_F(EnemyTest, ADeadEnemyLiesDownThenDropsAndIsRemovedAsDefeated) {
+    TEnemyRecord& r = Record(3);
+    r.gold = 100;
+    r.commonItem = 7;
+    r.commonChance = 1.0f;
+    const auto e = Place(3, D3DXVECTOR3(5, 0, 0));
+    e->React1(0, 0, 0, 10, true, 1.0f, 120.0f, 1000);
+    int ticks = 0;
+    while (pool->GetLive().count(e->GetObjectId()) && ticks < 100) {
+        pool->Update();
+        ++ticks;
+    }
+    EXPECT_GE(ticks, 15 + kMotionFrames);
+    EXPECT_FALSE(e->IsAlive());
+    EXPECT_TRUE(pool->IsDefeated(3));
+    ASSERT_EQ(services.pickups.size(), 1u);
+    EXPECT_EQ(services.pickups[0].kind, 7);
+    EXPECT_EQ(services.pickups[0].value, -1);
+}
+
+TEST_F(EnemyTest, AStealSucceedsOnceAndTakesTheCommonItem) {
+    TEnemyRecord& r = Record(3);
+    r.commonItem = 7;
+    r.commonChance = 1.0f;
+    r.gold = 500;
+    const auto e = Place(3, D3DXVECTOR3(5, 0, 0));
+    e->TrySteal(99);
+    EXPECT_FALSE(e->IsStolen()) << "only the steal attacks steal";
+    e->TrySteal(100000);
+    EXPECT_TRUE(e->IsStolen());
+    EXPECT_EQ(e->GetCommonItem(), 0);
+    EXPECT_NE(GetGameData()->FindItemStack(7), nullptr);
+    const std::uint32_t gold = GetGameData()->GetGold();
+    e->TrySteal(100000);
+    EXPECT_EQ(GetGameData()->GetGold(), gold);
+    // Gold 10: a limit of 1 always steals 0, so nothing.
+    r.commonItem = 0;
+    r.gold = 10;
+    pool = TCountedPtr<TEnemyPool>();
+    const auto poor = Place(3, D3DXVECTOR3(5, 0, 0));
+    for (int i = 0; i < 20; ++i) poor->TrySteal(100001);
+    EXPECT_FALSE(poor->IsStolen());
+}
+
+TEST_F(EnemyTest, StoryEnemiesNeverVanishByDistance) {
+    Record(3);
+    Record(10001);
+    MakePool(10, 10.0f, {}, {});
+    const auto normal = Place(3, D3DXVECTOR3(20, 0, 0));
+    const auto story = Place(10001, D3DXVECTOR3(20, 0, 0));
+    EXPECT_TRUE(normal->ShouldVanish());
+    EXPECT_FALSE(story->ShouldVanish());
+    EXPECT_FALSE(normal->ControlStep());
+    EXPECT_FALSE(normal->IsAlive());
+    EXPECT_GT(normal->GetHp(), 0);
+}
+
+}  // namespace
