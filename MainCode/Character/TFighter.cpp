@@ -235,6 +235,19 @@ void TFighter::ResetBattleState() {
     stunned_ = false;
 }
 
+void TFighter::ControlLand() {
+    if (!model_->AdvanceAnimation(false, 1.0f)) SetControlMode(0);
+}
+
+void TFighter::ControlHold() {
+    if (staggerBy200_) {
+        --reactionCounter_;
+    } else if (!model_->AdvanceAnimation(true, 1.0f)) {
+        --reactionCounter_;  // the looping motion started over
+    }
+    if (reactionCounter_ <= 0) ResetBattleState();
+}
+
 void TFighter::AddHp(int amount) { hp_ = std::min(hp_ + std::max(amount, 1), maxHp_); }
 void TFighter::SubtractHp(int amount) { hp_ -= std::max(amount, 1); }
 void TFighter::AddMp(int amount) { mp_ = std::min(mp_ + std::max(amount, 1), maxMp_); }

@@ -81,6 +81,11 @@ public:
     virtual void ResetBattleState();
     virtual void OnHitWhileDown() {}
 
+    // Control-mode bodies shared by party members and enemies: the landing plays its motion
+    // once, then idle; the hold waits out the reaction counter, then the battle state resets.
+    void ControlLand();
+    void ControlHold();
+
     // Amounts below 1 count as 1; HP and MP never rise above their maxima and may fall below 0.
     void AddHp(int amount);
     void SubtractHp(int amount);
@@ -104,6 +109,10 @@ public:
     TFrame8* GetLeftWeaponFrame() const { return leftWeaponFrame_.Get(); }
     TFrame8* GetRightWeaponFrame() const { return rightWeaponFrame_.Get(); }
     float GetMotionRate() const { return motionRate_; }
+    float GetKnockDivisor() const { return knockDivisor_; }
+    void SetKnockDivisor(float divisor) { knockDivisor_ = divisor; }
+    void SetReactionCounter(int counter) { reactionCounter_ = counter; }
+    void SetStaggerBy200(bool on) { staggerBy200_ = on; }
     void SetMotionRate(float rate) { motionRate_ = rate; }
     int GetMaxHp() const { return maxHp_; }
     int GetHp() const { return hp_; }

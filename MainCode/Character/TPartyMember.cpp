@@ -8,6 +8,7 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
 #include "MainCode/Data/TItemMeanTable.h"
+#include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -247,7 +248,9 @@ bool TPartyMember::UpdateInBattle() {
         SetButtons(0, 0);
     }
     ProcessButtons();
-    // Temporary: double taps, falls and jumps come with the command processing.
+    DetectDoubleTap();
+    CheckFall();
+    CheckJump();
     UpdatePatternEvents();
     if (!services.IsTimeStopped()) (this->*controlHandler_)();
     UpdateHud();
@@ -267,8 +270,10 @@ void TPartyMember::UpdateInTown() {
         saved = Buttons();
         SetButtons(0, 0);
     }
-    // Temporary: pop-ups, double taps, falls and jumps come with experience and the command
-    // processing.
+    // Temporary: pop-ups come with experience and levels.
+    DetectDoubleTap();
+    CheckFall();
+    CheckJump();
     UpdatePatternEvents();
     (this->*controlHandler_)();
     services.StatusGaugeUpdate(host_, this);
@@ -352,9 +357,6 @@ void TPartyMember::SetLockTarget(const TCountedPtr<TFighter>& enemy) {
     lockTarget_ = enemy;
 }
 
-void TPartyMember::ProcessButtons() {
-    // Temporary: the attack and skill buttons become commands with the command processing.
-}
 
 bool TPartyMember::BeginTalk(int objectId) {
     if (talking_) {
@@ -487,17 +489,6 @@ void TPartyMember::MergeBattleRecords(TFighter* enemy) {
     for (int i = 0; i < 4; ++i) battleRecords_[i] = std::max(battleRecords_[i], counters[i]);
 }
 
-void TPartyMember::ClearPendingCommand() {
-    pendingCommand_ = 0;
-    pendingArgument_ = 0;
-}
-
-void TPartyMember::ResetCommands() {
-    // Temporary: the rest of the command state (holds, double taps) comes with the command
-    // processing; the buffer empties here.
-    std::fill(commands_.begin(), commands_.end(), 0);
-    commandTop_ = 0;
-}
 
 void TPartyMember::ApplyControlMode(int mode, const ControlHandler (&table)[kControlModes]) {
     if (mode >= 0 && mode <= 3) moveState_ = mode;
@@ -508,7 +499,7 @@ void TPartyMember::ApplyControlMode(int mode, const ControlHandler (&table)[kCon
 }
 
 void TPartyMember::ControlAction() {
-    if (actionHandler_) (this->*actionHandler_)();
+    if (currentAction_ && currentAction_->family) (this->*currentAction_->family)(*currentAction_);
 }
 
 TPartyCharacterValues TPartyMember::GetRecordValues() const {
@@ -534,3 +525,597 @@ std::int32_t TPartyMember::GetWeaponId() const {
 }
 
 std::int32_t TPartyMember::GetAccessoryId(char slot) const { return accessoryIds_[slot == 'B' ? 1 : 0]; }
+
+// ---- Commands and buttons ----
+
+namespace {
+
+constexpr int kNoSkill = 0;
+constexpr int kQuickRecoverySkill = 5;
+constexpr int kQuickRecoveryMp = 20;
+constexpr int kQuickRecoveryState = 21;
+constexpr int kSpentHold = -1;
+constexpr float kFastFall = 10.0f;  // times the normal gravity
+constexpr int kItemUseSe = 503;
+
+// Skill kinds the skill button never starts.
+bool IsButtonlessSkill(int skillId) {
+    const int kind = FindSkill(skillId).kind;
+    return kind == 2 || kind == 3;
+}
+
+}  // namespace
+
+void TPartyMember::PushCommand(int id) {
+    const int capacity = static_cast<int>(commands_.size());
+    if (commandTop_ >= capacity - 1) return;
+    for (int i = capacity - 1; i > 0; --i) commands_[i] = commands_[i - 1];
+    commands_[0] = id;
+    ++commandTop_;
+}
+
+int TPartyMember::PopCommand() {
+    if (commandTop_ <= 0) return 0;
+    --commandTop_;
+    return commands_[commandTop_];
+}
+
+void TPartyMember::ClearPendingCommand() {
+    pendingCommand_ = 0;
+    dashRequest_ = false;
+}
+
+void TPartyMember::SetPendingCommand(int id, int argument) {
+    pendingCommand_ = id;
+    pendingArgument_ = argument;
+}
+
+int TPartyMember::TakePendingCommand(int* argument) {
+    const int id = pendingCommand_;
+    if (argument) *argument = pendingArgument_;
+    pendingCommand_ = 0;
+    pendingArgument_ = 0;
+    return id;
+}
+
+int TPartyMember::ResetCommands() {
+    commandTop_ = 0;
+    skillFlag_ = false;
+    skillCounters_[0] = skillCounters_[1] = 0;
+    ClearPendingCommand();
+    std::fill(commands_.begin(), commands_.end(), 0);
+    return 0;
+}
+
+void TPartyMember::ProcessButtons() {
+    // Presses, holds and releases are judged two ticks late, so that a release of both
+    // buttons together is seen before either release alone.
+    const std::uint32_t w0 = Buttons(0), w2 = Buttons(2), w3 = Buttons(3);
+    if (w2 & kAttackButton) {
+        if (!(w3 & kAttackButton)) {
+            attackHold_ = 1;
+            OnAttackPressed();
+        } else {
+            if (attackHold_ != kSpentHold && attackHold_ != 0) ++attackHold_;
+            if (!IsStatusRunning(kFear)) OnAttackHeld();
+        }
+    }
+    if (w2 & kSkillButton) {
+        if (!(w3 & kSkillButton)) {
+            skillHold_ = 1;
+            OnSkillPressed();
+        } else {
+            if (skillHold_ != kSpentHold && skillHold_ != 0) ++skillHold_;
+            OnSkillHeld();
+        }
+    }
+    const std::uint32_t both = kAttackButton | kSkillButton;
+    if (!(w0 & both) && (w3 & both) == both) {
+        OnBothReleased();
+        for (int age = 0; age < 3; ++age) SetButtons(age, Buttons(age) & ~both);
+        return;
+    }
+    if (!(w2 & kAttackButton) && (w3 & kAttackButton)) {
+        if (IsStatusRunning(kFear))
+            PlaySe(kRefusalSe);
+        else
+            OnAttackReleased();
+    }
+    if (!(w2 & kSkillButton) && (w3 & kSkillButton)) OnSkillReleased();
+}
+
+int TPartyMember::SelectedSkill() const {
+    TGameData* data = GetGameData();
+    if (!data) return kNoSkill;
+    return data->GetSkillSlot(memberIndex_, standin::PartyServices().GetSkillGaugeSlot(host_));
+}
+
+void TPartyMember::OnSkillHeld() {
+    if (static_cast<unsigned>(skillHold_) <= kHoldTicks || skillHold_ == kSpentHold) return;
+    skillHold_ = kSpentHold;
+    const int skill = SelectedSkill();
+    if (skill == kNoSkill || skill == kQuickRecoverySkill || IsButtonlessSkill(skill)) return;
+    // A skill no map of this kind knows (-1) starts nothing, like a skill of state 0.
+    const int action = std::max(GetSkillAction(skill, true), 0);
+    SetSkillCallback(skill, true);
+    if (controlMode_ == kModeAction) {
+        SetPendingCommand(kPendingState, action);
+        return;
+    }
+    if (!CanControl() || action == 0) return;
+    const bool air = IsAirAction(action);
+    if (controlMode_ >= kModeIdle && controlMode_ <= kModeDash) {
+        if (!air) StartAction(action);
+    } else if (air) {
+        StartAction(action);
+    }
+}
+
+void TPartyMember::OnSkillReleased() {
+    if (skillHold_ == kSpentHold) {
+        skillHold_ = 0;
+        return;
+    }
+    if (!CanControl()) return;
+    const int skill = SelectedSkill();
+    if (skill == kNoSkill || skill == kQuickRecoverySkill || IsButtonlessSkill(skill)) return;
+    const int action = std::max(GetSkillAction(skill, false), 0);
+    SetSkillCallback(skill, false);
+    if (controlMode_ == kModeAction) {
+        SetPendingCommand(kPendingState, action);
+        return;
+    }
+    if (action == 0) return;
+    const bool air = IsAirAction(action);
+    if (controlMode_ == kModeJump || controlMode_ == kModeFall) {
+        if (air) StartAction(action);
+    } else if (!air) {
+        StartAction(action);
+    }
+}
+
+void TPartyMember::DetectDoubleTap() {
+    const auto n = static_cast<std::uint8_t>(Buttons(0) & kDirections);
+    const auto p = static_cast<std::uint8_t>(Buttons(1) & kDirections);
+    if (tapPhase_ == 0 && n != 0 && p == 0) {
+        tapPhase_ = 10;
+        firstDirection_ = n;
+    } else if (tapPhase_ >= 10 && tapPhase_ <= 18) {
+        if (n == 0) {
+            tapPhase_ = 20;
+        } else if (++tapPhase_ == 19) {
+            tapPhase_ = 0;  // the first press was held too long
+        }
+    } else if (tapPhase_ >= 20 && tapPhase_ <= 28) {
+        if (n == firstDirection_) {
+            dashDirection_ = n;
+            dashRequest_ = true;
+            tapPhase_ = 0;
+        } else if (++tapPhase_ == 29) {
+            tapPhase_ = 0;
+        }
+    } else {
+        tapPhase_ = 0;
+    }
+}
+
+void TPartyMember::CheckFall() {
+    if (controlMode_ < kModeIdle || controlMode_ > kModeDash) return;
+    if (gravity_ * kFastFall > velocity_.y) {
+        currentGravity_ = kJumpGravity;
+        SetControlMode(kModeFall);
+    }
+}
+
+void TPartyMember::CheckJump() {
+    if (!(Buttons(0) & kJumpButton) || (Buttons(1) & kJumpButton)) return;
+    if (controlMode_ < kModeIdle || controlMode_ > kModeDash) return;
+    currentGravity_ = kJumpGravity;
+    SetVerticalSpeed(kJumpSpeed);
+    SetControlMode(kModeJump);
+}
+
+bool TPartyMember::TrySpendMp(int cost) {
+    if (IsStatusRunning(kSilence) || mp_ <= cost) {
+        PlaySe(kRefusalSe);
+        return false;
+    }
+    SubtractMp(cost);
+    return true;
+}
+
+void TPartyMember::SetSkillCallback(int skillId, bool held) {
+    if (skillId < 100 || skillId >= 160) return;
+    if (controlMode_ == kModeAction && (actionState_ == 1 || actionState_ == 3)) {
+        chainedSkillHandler_ = GetSkillCallback(skillId, held);
+        return;
+    }
+    skillFlag_ = false;
+    skillCounters_[0] = skillCounters_[1] = 0;
+    firstSkillHandler_ = GetSkillCallback(skillId, held);
+}
+
+TPartyMember::ControlHandler TPartyMember::GetSkillCallback(int skillId, bool) const {
+    if (skillId < 100 || skillId >= 160) return nullptr;
+    // Each group of ten: seven skills with a routine of their own, three that only put the
+    // motion speed back.
+    if (skillId % 10 >= 7) return &TPartyMember::SkillResetSpeed;
+    return &TPartyMember::SkillRoutineStandIn;
+}
+
+void TPartyMember::SkillResetSpeed() { motionRate_ = 1.0f; }
+
+// ---- Status conditions ----
+
+bool TPartyMember::IsStatusRunning(Status) const {
+    // Temporary: the status timers come with the status conditions; until then none runs.
+    return false;
+}
+
+void TPartyMember::StartStatusTimer(Status, int) {
+    // Temporary: the status timers come with the status conditions.
+}
+
+void TPartyMember::ClearStatus(Status) {
+    // Temporary: the status timers come with the status conditions.
+}
+
+// ---- Control modes ----
+
+float TPartyMember::LastFrame() const {
+    if (model_->GetAnimationCount() == 0) return 0;
+    return static_cast<float>(model_->GetGeometry()->GetAnimation(model_->GetAnimationIndex()).frameCount - 1);
+}
+
+void TPartyMember::FireActionEvent(int code) {
+    TPatternRecord record;
+    record.actionCode = static_cast<std::uint16_t>(code);
+    DispatchActionEvent(record);
+}
+
+void TPartyMember::ControlIdle() {
+    if (dashRequest_) {
+        dashRequest_ = false;
+        SetControlMode(kModeDash);
+    } else if (DirectionHeld()) {
+        SetControlMode(kModeWalk);
+    } else {
+        model_->AdvanceAnimation(true, 1.0f);
+    }
+}
+
+void TPartyMember::ControlWalk() {
+    if (!DirectionHeld()) {
+        SetControlMode(kModeIdle);
+    } else if (!model_->AdvanceAnimation(false, 1.0f)) {
+        SetControlMode(kModeRun);
+    } else {
+        frame_->Rotate(D3DXVECTOR3(0, 1, 0), TurnTowardInput(), true);
+    }
+}
+
+void TPartyMember::ControlRun() {
+    if (!DirectionHeld()) {
+        SetControlMode(kModeIdle);
+        return;
+    }
+    frame_->Rotate(D3DXVECTOR3(0, 1, 0), TurnTowardInput(), true);
+    model_->AdvanceAnimation(true, 1.0f);
+}
+
+void TPartyMember::ControlJump() {
+    MoveByInput(true);
+    if (!model_->AdvanceAnimation(false, 1.0f)) SetControlMode(kModeFall);
+}
+
+void TPartyMember::ControlFall() {
+    MoveByInput(true);
+    model_->AdvanceAnimation(false, 1.0f);
+    OnLanded();
+}
+
+bool TPartyMember::TryQuickRecovery() {
+    if (SelectedSkill() != kQuickRecoverySkill || hp_ <= 0 || mp_ < kQuickRecoveryMp) return false;
+    if (model_->GetAnimationTime() >= 2.0f || !(Buttons(0) & kSkillButton)) return false;
+    SubtractMp(kQuickRecoveryMp);
+    ResetBattleState();
+    StartAction(kQuickRecoveryState);
+    return true;
+}
+
+void TPartyMember::SlideBack(float distance) {
+    // A divisor of 0 or less would fling the member across the map; it slides nowhere.
+    if (knockDivisor_ <= 0) return;
+    frame_->Translate(0, 0, distance / knockDivisor_, true);
+}
+
+void TPartyMember::ControlFlinch(float sign) {
+    if (TryQuickRecovery()) return;
+    const float time = model_->GetAnimationTime(), last = LastFrame();
+    if (time < last) SlideBack(sign * (last - time) * motionRate_);
+    if (!model_->AdvanceAnimation(false, motionRate_)) ResetBattleState();
+}
+
+void TPartyMember::ControlKnockDown(float sign, int downMode) {
+    if (TryQuickRecovery()) return;
+    const float time = model_->GetAnimationTime(), last = LastFrame();
+    if (time < last) SlideBack(sign * (last - time) * motionRate_);
+    if (!model_->AdvanceAnimation(false, 1.0f)) {
+        motionRate_ = 1.0f;
+        SetControlMode(downMode);
+    }
+}
+
+void TPartyMember::ControlDown() {
+    if (hp_ > 0) {
+        if (!model_->AdvanceAnimation(false, 1.0f)) {
+            ResetBattleState();
+            BeginBlink(true, 60);
+        }
+        return;
+    }
+    // Dying: HP counts the ticks down to the end of the map.
+    BeginBlink(false, kEndlessBlink);
+    --hp_;
+    if (hp_ == -1) PlayDeathVoice();
+}
+
+void TPartyMember::ControlLaunched() {
+    SlideBack(0.8f);
+    model_->AdvanceAnimation(false, 1.0f);
+    if (velocity_.y <= 0) SetControlMode(14);
+}
+
+void TPartyMember::ControlLaunchFall() {
+    SlideBack(0.8f);
+    model_->AdvanceAnimation(false, 1.0f);
+    if (groundContact_) SetControlMode(15);
+}
+
+void TPartyMember::ControlBounce() {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    motionRate_ = 1.0f;
+    SetControlMode(11);
+}
+
+void TPartyMember::ControlRecoveryAttack() {
+    const float time = model_->GetAnimationTime();
+    if (time > 5.0f && time <= 5.5f) {
+        D3DXVECTOR3 at = GetPosition();
+        at.y += size_;
+        LaunchAttack(60003, scene_ ? scene_->GetSceneFrame() : nullptr, &at);
+    }
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    BeginBlink(true, 90);
+    SetControlMode(kModeIdle);
+}
+
+void TPartyMember::ControlUseItem() {
+    if (itemToUse_ != 0 && model_->GetAnimationTime() > 4.5f) {
+        const int item = itemToUse_;
+        itemToUse_ = 0;
+        TGameData* data = GetGameData();
+        if (data) data->RemoveItem(item, 1);
+        standin::PartyServices().ItemRingRefreshIcons(host_);
+        const TItemMeanRecord& mean = GetItemMean(item);
+        TCountedPtr<TItemMeanState> state = MakeItemMeanState(item);
+        if (mean.cost > 0) itemGaugeUsed_ = std::min(itemGaugeUsed_ + mean.cost, itemGaugeCapacity_);
+        if (mean.hp > 0) {
+            AddHp(mean.hp);
+            FireActionEvent(2000);
+        }
+        if (mean.mp > 0) {
+            AddMp(mean.mp);
+            FireActionEvent(2001);
+        }
+        bool timed = false;
+        for (int i = 0; i < 4; ++i)
+            if (mean.boosts[i] > 0) {
+                FireActionEvent(2002 + i);
+                timed = true;
+            }
+        for (int i = 0; i < 6; ++i)
+            if (mean.cures[i]) {
+                ClearStatus(static_cast<Status>(kPoison + i));
+                FireActionEvent(2006);
+            }
+        PlaySe(kItemUseSe);
+        if (timed && data)
+            if (TItemEffect* effect = data->GetItemEffect(memberIndex_)) effect->Apply(state);
+    }
+    if (!model_->AdvanceAnimation(false, 1.0f)) SetControlMode(kModeIdle);
+}
+
+// ---- Action-state families ----
+
+void TPartyMember::EndMotionThenMode(int mode) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    ResetCommands();
+    SetControlMode(mode);
+}
+
+void TPartyMember::StartFromTable(int state, const ActionState* table, int size) {
+    // States come from data and input: one the table lacks, or one without a handler,
+    // starts nothing.
+    if (state <= 0 || state >= size || !table[state].family) return;
+    SetControlMode(kModeAction);
+    TFighter::SetActionState(state);
+    currentAction_ = &table[state];
+    model_->SetAnimation(table[state].motion);
+}
+
+bool TPartyMember::StartPendingGround(int charge) {
+    int argument = 0;
+    const int id = TakePendingCommand(&argument);
+    if (id == kPendingAttack) {
+        StartAction(charge);
+        return true;
+    }
+    const int s = PendingState(id, argument);
+    if (s != 0 && !IsAirAction(s)) {
+        StartAction(s);
+        return true;
+    }
+    return false;
+}
+
+void TPartyMember::ActionComboStep(const ActionState& s) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    if (PopCommand() == 1) {
+        StartAction(s.next);
+        return;
+    }
+    if (StartPendingGround(s.charge)) return;
+    StartAction(s.end);
+}
+
+void TPartyMember::ActionComboEnd(const ActionState& s) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    if (StartPendingGround(s.charge)) return;
+    StartAction(s.end);
+}
+
+void TPartyMember::ActionChargeEnd(const ActionState& s) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    int argument = 0;
+    const int id = TakePendingCommand(&argument);
+    const int state = PendingState(id, argument);
+    StartAction(state != 0 && !IsAirAction(state) ? state : s.end);
+}
+
+void TPartyMember::ActionComboEndToIdle(const ActionState& s) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    if (StartPendingGround(s.charge)) return;
+    ResetCommands();
+    SetControlMode(kModeIdle);
+}
+
+void TPartyMember::ActionSkillStep(const ActionState& s) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    if (s.flags & kAttackBoost1) StartStatusTimer(kBoost1, 120);
+    if (s.flags & kAttackBoost2) StartStatusTimer(kBoost2, 120);
+    int argument = 0;
+    const int id = TakePendingCommand(&argument);
+    const int state = PendingState(id, argument);
+    if (id == kPendingAttack)
+        StartAction(GetDefaultAction());
+    else if (state != 0 && state != s.ownA && state != s.ownB && !IsAirAction(state))
+        StartAction(state);
+    else
+        StartAction(s.end);
+}
+
+void TPartyMember::ActionSkillEndToIdle(const ActionState&) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    int argument = 0;
+    const int id = TakePendingCommand(&argument);
+    const int state = PendingState(id, argument);
+    if (id == kPendingAttack) {
+        StartAction(GetDefaultAction());
+    } else if (state != 0 && !IsAirAction(state)) {
+        StartAction(state);
+    } else {
+        ResetCommands();
+        SetControlMode(kModeIdle);
+    }
+}
+
+void TPartyMember::ActionAirSkillStep(const ActionState& s) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    if (PopCommand() == 1) {
+        chain_ = false;
+        StartAction(s.airAttack);
+        return;
+    }
+    int argument = 0;
+    const int id = TakePendingCommand(&argument);
+    const int state = PendingState(id, argument);
+    if (id == kPendingAttack)
+        StartAction(s.charge);
+    else if (state != 0 && state != s.ownA && state != s.ownB && IsAirAction(state))
+        StartAction(state);
+    else
+        StartAction(s.end);
+}
+
+void TPartyMember::ActionJumpOff(const ActionState& s) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    currentGravity_ = kJumpGravity;
+    SetVerticalSpeed(kJumpSpeed);
+    StartAction(s.next);
+}
+
+void TPartyMember::ActionWaitLanding(const ActionState& s) {
+    model_->AdvanceAnimation(false, 1.0f);
+    if (groundContact_) StartAction(s.next);
+}
+
+void TPartyMember::ActionHoverStep(const ActionState& s) {
+    if (OnLanded()) {
+        ResetCommands();
+        return;
+    }
+    if (model_->AdvanceAnimation(false, 1.0f)) {
+        SetVerticalSpeed(0);
+        return;
+    }
+    int argument = 0;
+    const int id = TakePendingCommand(&argument);
+    const int state = PendingState(id, argument);
+    if (id == kPendingAttack) {
+        // Too low for the plunge: the press is spent and the end follows next tick.
+        if (IsHighAboveGround()) StartAction(s.charge);
+    } else if ((s.flags & kHoverTakesAir) && state != 0 && IsAirAction(state)) {
+        StartAction(state);
+    } else {
+        StartAction(s.end);
+    }
+}
+
+void TPartyMember::ActionAirFallEnd(const ActionState& s) {
+    if (s.flags & kDrift) MoveByInput(false);
+    if (OnLanded()) {
+        ResetCommands();
+        return;
+    }
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    EndMotionThenMode(kModeFall);
+}
+
+void TPartyMember::ActionAirComboStep(const ActionState& s) {
+    if (s.flags & kDrift) MoveByInput(false);
+    if (OnLanded()) {
+        ResetCommands();
+        return;
+    }
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    int argument = 0;
+    const int id = TakePendingCommand(&argument);
+    const int state = PendingState(id, argument);
+    if (id == kPendingAttack) {
+        if (IsHighAboveGround()) StartAction(s.charge);
+        chain_ = false;
+        return;
+    }
+    if (state != 0 && IsAirAction(state)) {
+        StartAction(state);
+    } else {
+        // The end of an air combo (no next) always ends.
+        StartAction(chain_ && s.next != 0 ? s.next : s.end);
+    }
+    chain_ = false;
+}
+
+void TPartyMember::ActionAirComboEnd(const ActionState& s) { ActionAirComboStep(s); }
+
+void TPartyMember::ActionEndToState(const ActionState& s) {
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    StartAction(s.next);
+}
+
+void TPartyMember::ActionCommonSkill(const ActionState& s) {
+    // Temporary: the routines of the common skills come with the common skills; until then
+    // the skill's motion plays and its recovery follows.
+    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    StartAction(s.next);
+}

@@ -27,8 +27,32 @@ class TInput;
 class TPartyMember : public TFighter, public TPartyCharacter {
 public:
     using ControlHandler = void (TPartyMember::*)();
+    struct ActionState;
+    using ActionFamily = void (TPartyMember::*)(const ActionState&);
+    // One entry of a kind's action-state table: the motion the state plays and the family
+    // of checks that runs it, with the state numbers the family starts.
+    struct ActionState {
+        int motion = 0;
+        ActionFamily family = nullptr;
+        int next = 0;      // the state a queued press or the end leads to
+        int charge = 0;    // the state a pending attack leads to
+        int end = 0;       // the state that follows when nothing else does
+        int ownA = 0;      // the skill's own short- and long-press states, never chained into
+        int ownB = 0;
+        int airAttack = 0; // air skills: the air attack a queued press starts
+        unsigned flags = 0;
+    };
+    // Flags of an action state.
+    static constexpr unsigned kDrift = 1;         // the air drift runs first on every tick
+    static constexpr unsigned kAttackBoost1 = 2;  // the motion's end starts an attack boost
+    static constexpr unsigned kAttackBoost2 = 4;
+    static constexpr unsigned kHoverTakesAir = 8; // a hover also takes a pending air state
     static constexpr int kControlModes = 20;
     // Control modes the queries name.
+    static constexpr int kModeIdle = 0;
+    static constexpr int kModeWalk = 1;
+    static constexpr int kModeRun = 2;
+    static constexpr int kModeDash = 3;
     static constexpr int kModeJump = 4;
     static constexpr int kModeFall = 5;
     static constexpr int kModeLand = 6;
@@ -41,6 +65,17 @@ public:
     // Buttons of the word the member reads.
     static constexpr std::uint32_t kDirections = 0x0F;
     static constexpr std::uint32_t kConfirm = 0x10;
+    static constexpr std::uint32_t kAttackButton = 0x10;
+    static constexpr std::uint32_t kSkillButton = 0x20;
+    static constexpr std::uint32_t kJumpButton = 0x40;
+    // Pending commands.
+    static constexpr int kPendingAttack = 1;
+    static constexpr int kPendingState = 2;
+    // Gravity and lift of a jump and of a fall.
+    static constexpr float kJumpGravity = -0.007f;
+    static constexpr float kJumpSpeed = 0.18f;
+    // Ticks a button must stay down before its hold acts.
+    static constexpr int kHoldTicks = 20;
     static constexpr std::uint32_t kRingButton = 0x80;
     static constexpr std::uint32_t kMenuButton = 0x100;
 
@@ -93,9 +128,9 @@ public:
     virtual void OnAttackPressed() {}
     virtual void OnSkillPressed() {}
     virtual void OnAttackHeld() {}
-    virtual void OnSkillHeld() {}
+    virtual void OnSkillHeld();
     virtual void OnAttackReleased() = 0;
-    virtual void OnSkillReleased() = 0;
+    virtual void OnSkillReleased();
     virtual void OnBothReleased() {}
     // The kind's own start of an action state (control mode 19 with the state's motion and
     // handler) and switch of control mode.
@@ -147,8 +182,62 @@ public:
     void ShowComboCounter(TFighter* enemy);
     void MergeBattleRecords(TFighter* enemy);
 
+    // The command buffer: attack presses made during an action, first in first out.
+    void PushCommand(int id);
+    int PopCommand();
+    int GetCommandCount() const { return commandTop_; }
+    // The one command left for the running action to pick up at its end.
     void ClearPendingCommand();
-    void ResetCommands();
+    void SetPendingCommand(int id, int argument);
+    int TakePendingCommand(int* argument);
+    int GetPendingCommand() const { return pendingCommand_; }
+    int GetPendingArgument() const { return pendingArgument_; }
+    int ResetCommands();
+    int GetAttackHoldTicks() const { return attackHold_; }
+    int GetSkillHoldTicks() const { return skillHold_; }
+
+    // Movement checks of every tick: a double tap asks for a dash, a fast drop becomes a
+    // fall, the jump button jumps from the move modes.
+    void DetectDoubleTap();
+    void CheckFall();
+    void CheckJump();
+    bool IsDashRequested() const { return dashRequest_; }
+    int GetDashDirection() const { return dashDirection_; }
+    int GetTapPhase() const { return tapPhase_; }
+
+    // MP for a skill: refused (sound 608) under silence or when MP is not above the cost.
+    bool TrySpendMp(int cost);
+
+    // The routine of a common skill (100-159): the first one, or the chained one while a
+    // common-skill action runs.
+    void SetSkillCallback(int skillId, bool held);
+    ControlHandler GetSkillCallback(int skillId, bool held) const;
+    ControlHandler GetFirstSkillCallback() const { return firstSkillHandler_; }
+    ControlHandler GetChainedSkillCallback() const { return chainedSkillHandler_; }
+
+    bool IsChainSet() const { return chain_; }
+    void SetChain(bool on) { chain_ = on; }
+    const ActionState* GetCurrentAction() const { return currentAction_; }
+
+    // The control modes' bodies (the handlers of modes 0-18; 6 and 16 are the fighter's).
+    void ControlIdle();
+    void ControlWalk();
+    void ControlRun();
+    void ControlJump();
+    void ControlFall();
+    void ControlFlinchBack() { ControlFlinch(1.0f); }
+    void ControlFlinchForward() { ControlFlinch(-1.0f); }
+    void ControlKnockDownBack() { ControlKnockDown(1.0f, 11); }
+    void ControlKnockDownForward() { ControlKnockDown(-1.0f, 12); }
+    void ControlDown();
+    void ControlLaunched();
+    void ControlLaunchFall();
+    void ControlBounce();
+    void ControlRecoveryAttack();
+    void ControlUseItem();
+
+    // Advances the motion; at its end the commands go and the control mode follows.
+    void EndMotionThenMode(int mode);
     // table folder + "char/" + the hero definition's sound-set name + suffix + ".tbl".
     static std::string MakeCharTablePath(int memberIndex, const std::string& suffix);
 
@@ -185,10 +274,60 @@ protected:
     void ApplyControlMode(int mode, const ControlHandler (&table)[kControlModes]);
     // Control mode 19: the current action state's handler.
     void ControlAction();
-    // Temporary: the control modes' bodies are not built yet; until then every mode but 19
-    // holds the member still.
+    // A mode outside the table holds the member still.
     void ControlStandIn() {}
     friend class TPartyControlTable;
+
+    // The families of action-state handlers; each runs its checks in order and stops at the
+    // first that starts a state or leaves the action.
+    void ActionComboStep(const ActionState& s);
+    void ActionComboEnd(const ActionState& s);
+    void ActionChargeEnd(const ActionState& s);
+    void ActionComboEndToIdle(const ActionState& s);
+    void ActionSkillStep(const ActionState& s);
+    void ActionSkillEndToIdle(const ActionState& s);
+    void ActionAirSkillStep(const ActionState& s);
+    void ActionJumpOff(const ActionState& s);
+    void ActionWaitLanding(const ActionState& s);
+    void ActionHoverStep(const ActionState& s);
+    void ActionAirFallEnd(const ActionState& s);
+    void ActionAirComboStep(const ActionState& s);
+    void ActionAirComboEnd(const ActionState& s);
+    void ActionEndToState(const ActionState& s);
+    void ActionEndToIdle(const ActionState&) { EndMotionThenMode(kModeIdle); }
+    void ActionEndToFall(const ActionState&) { EndMotionThenMode(kModeFall); }
+    void ActionCommonSkill(const ActionState& s);
+    // The shared start of an action state from the kind's table: control mode 19, the
+    // state, its handler and its motion. A state the table lacks starts nothing.
+    void StartFromTable(int state, const ActionState* table, int size);
+    // Step (c) of the ground families: a pending attack starts the charge, a pending ground
+    // state starts itself; true when something started.
+    bool StartPendingGround(int charge);
+    // A pending state as the families read it: -1 and other negative states are none.
+    static int PendingState(int id, int argument) { return id == kPendingState && argument > 0 ? argument : 0; }
+
+    // The skill in the skill gauge's selected slot.
+    int SelectedSkill() const;
+    bool DirectionHeld() const { return (Buttons(0) & kDirections) != 0; }
+    float LastFrame() const;
+    void ControlFlinch(float sign);
+    void ControlKnockDown(float sign, int downMode);
+    // The slide of the reactions: distance over the knock-back divisor, nothing for a
+    // divisor of 0 or less.
+    void SlideBack(float distance);
+    // The flinch's and knock-down's way out: skill 5 selected, MP 20, early in the motion, B.
+    bool TryQuickRecovery();
+    void FireActionEvent(int code);
+    // Status conditions of the member, by the status timers' order.
+    enum Status { kBoost1, kBoost2, kPoison, kSickness, kConfusion, kFear, kSlow, kSilence };
+    bool IsStatusRunning(Status status) const;
+    void StartStatusTimer(Status status, int ticks);
+    void ClearStatus(Status status);
+    // Common skills whose routine only puts the motion speed back.
+    void SkillResetSpeed();
+    // Temporary: the routines of the common skills come with the common skills; until then
+    // a skill's short and long press run this one, which does nothing.
+    void SkillRoutineStandIn() {}
 
     // Standing, walking or reacting to nothing, alive, and in no jump, fall, landing, down,
     // item use or action: what confirming and using a ring item need.
@@ -211,6 +350,17 @@ protected:
     int commandTop_ = 0;
     int pendingCommand_ = 0;
     int pendingArgument_ = 0;
+    int attackHold_ = 0;
+    int skillHold_ = 0;
+    int tapPhase_ = 0;
+    std::uint8_t firstDirection_ = 0;
+    std::uint8_t dashDirection_ = 0;
+    bool dashRequest_ = false;
+    bool skillFlag_ = false;
+    int skillCounters_[2] = {};
+    ControlHandler firstSkillHandler_ = nullptr;
+    ControlHandler chainedSkillHandler_ = nullptr;
+    bool chain_ = false;
     int moveState_ = 0;
     bool levelUpPending_ = false;
     int levelUpSerial_ = -1;
@@ -231,10 +381,10 @@ protected:
     TInput* input_;
     TFrame8* cameraFrame_ = nullptr;
     ControlHandler controlHandler_ = &TPartyMember::ControlStandIn;
-    ControlHandler actionHandler_ = nullptr;
     TPartyHudView hudView_{*this};
     TStatusIcons statusIcons_;
     THitCounter hitCounter_;
     // Shown at every level up with the gains of the host's controlled member.
     TCountedPtr<TLevelUpPopup> levelUpPopup_;
+    const ActionState* currentAction_ = nullptr;
 };

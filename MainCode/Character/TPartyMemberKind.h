@@ -23,12 +23,6 @@ const TPartyKindInfo& GetPartyKindInfo(int kind);
 template <int Kind>
 class TPartyMemberKind : public TPartyMember {
 public:
-    // One entry of the action-state table: the motion and the handler of the state.
-    struct ActionEntry {
-        int motion;
-        ControlHandler handler;
-    };
-
     TPartyMemberKind(TFieldLoop* host, const TPartyRecord& record, const std::string& modelName);
     ~TPartyMemberKind() override;
 
@@ -39,8 +33,10 @@ public:
     // this kind's the state of the short- or long-press map (0 for a skill the map lacks);
     // any other skill -1.
     int GetSkillAction(int skillId, bool held) override;
+    bool IsAirAction(int state) override;
+    void OnAttackHeld() override;
     void OnAttackReleased() override;
-    void OnSkillReleased() override;
+    void OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) override;
 
     // The hands' weapon records for the weapon id's kind.
     void SetWeaponModels(int weaponId);
@@ -54,7 +50,6 @@ private:
 
     std::map<std::int32_t, std::int32_t> shortPress_;
     std::map<std::int32_t, std::int32_t> longPress_;
-    bool chain_ = false;
 };
 
 using TPartyMemberKind0 = TPartyMemberKind<0>;

@@ -46,6 +46,9 @@ bool TPartyServices::ItemRingUpdate(TFieldLoop* host, TPartyMember* member) {
 void TPartyServices::ItemRingDraw(TFieldLoop* host) {
     if (host) host->GetItemRing()->Draw();
 }
+void TPartyServices::ItemRingRefreshIcons(TFieldLoop* host) {
+    if (host) host->GetItemRing()->RefreshIcons();
+}
 
 void TPartyServices::SkillGaugeRefresh(TFieldLoop* host, TPartyMember* member) {
     if (host) host->GetSkillGauge()->Refresh(member->GetHudView());

@@ -37,6 +37,8 @@ public:
     virtual void ItemRingReset(TFieldLoop* host, TPartyMember* member);
     virtual bool ItemRingUpdate(TFieldLoop* host, TPartyMember* member);
     virtual void ItemRingDraw(TFieldLoop* host);
+    // TItemRing::RefreshIcons ().
+    virtual void ItemRingRefreshIcons(TFieldLoop* host);
     // TSkillGauge::Refresh (member), Update (member), Draw (0, 416).
     virtual void SkillGaugeRefresh(TFieldLoop* host, TPartyMember* member);
     virtual void SkillGaugeUpdate(TFieldLoop* host, TPartyMember* member);

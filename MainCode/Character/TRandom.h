@@ -36,13 +36,16 @@ public:
     // The same draw shifted right by one bit: a value below 2^31.
     static std::uint32_t Next31() { return Next() >> 1; }
 
-private:
-    static constexpr int kNeverSeeded = kWords + 1;
-
+    // The whole state, for whoever must put the generator back as it found it.
     struct State {
         std::array<std::uint32_t, kWords> words{};
-        int index = kNeverSeeded;
+        int index = kWords + 1;  // never seeded
     };
+    static State GetState() { return Get(); }
+    static void SetState(const State& state) { Get() = state; }
+
+private:
+    static constexpr int kNeverSeeded = kWords + 1;
 
     static State& Get() {
         static State state;

@@ -52,6 +52,8 @@ public:
     bool IsInverse() const { return inverse_; }
     std::uint32_t GetTime() const { return time_; }
     std::uint32_t GetDuration() const { return duration_; }
+    // Callers that steer a spawned effect give it a duration of their own.
+    void SetDuration(std::uint32_t ticks) { duration_ = ticks; }
     TMesh8* GetMesh() const { return mesh_; }
     const std::vector<TSmashFragment>& GetFragments() const { return fragments_; }
 

@@ -128,6 +128,10 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
         {"maps/m.jsonl", "{\"name\": \"a\", \"kind\": \"town\", \"area\": \"a.msh\", \"collisionCell\": [8, 8],\n"
          " \"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"path\": [{\"at\": [0, 0, 0], \"eye\": [1, 1, 1]}]}}\n",
          "maps/m.jsonl:2: field camera.path: a path camera needs two points or more"},
+        {"motions/m.wpm.json", "{\"poses\": [{}],\n \"motions\": [[0, 1]]}\n",
+         "motions/m.wpm.json:2: field motions[0][1]: 1 is outside 0 to 0"},
+        {"motions/n.pat.json", "{\"motions\": [{\"frames\": 2,\n \"events\": [{\"frame\": 2}]}]}\n",
+         "motions/n.pat.json:2: field motions[0].events[0].frame: 2 is outside 0 to 1"},
     };
     kvtest::TempDir content, game;
     for (const auto& c : cases) Put(content / c.file, c.text);

@@ -20,105 +20,16 @@
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "support/FighterFixture.h"
+#include "support/PartyFixture.h"
 #include "tools/ShapeGenerators.h"
 #include "tools/TableWriter.h"
 
 namespace {
 
 using kvtest::BareScene;
-
-// What the stand-in services are asked, and the answers the test chooses.
-struct Services : standin::TPartyServices {
-    TInput* GetInput(TFieldLoop*) override { return input; }
-    TPartyMember* GetPlayer(TFieldLoop*) override { return player; }
-    int GetSkillGaugeSlot(TFieldLoop*) override { return slot; }
-    void SetSkillGaugeSlot(TFieldLoop*, int s) override { slot = s; }
-    bool ItemRingUpdate(TFieldLoop*, TPartyMember*) override { return ringOpen; }
-    bool IsTimeStopped() override { return timeStopped; }
-    void StatusGaugeSetCharacter(TFieldLoop*, TPartyMember* m) override { gaugeMember = m; }
-    void StatusGaugeDraw(TFieldLoop*) override { drawn.push_back("status"); }
-    void ItemRingDraw(TFieldLoop*) override { drawn.push_back("ring"); }
-    void SkillGaugeDraw(TFieldLoop*) override { drawn.push_back("skills"); }
-    void NoticeDraw(TFieldLoop*) override { drawn.push_back("notice"); }
-
-    TInput* input = nullptr;
-    TPartyMember* player = nullptr;
-    int slot = 0;
-    bool ringOpen = false;
-    bool timeStopped = false;
-    TPartyMember* gaugeMember = nullptr;
-    std::vector<std::string> drawn;
-};
-
-constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
-
-class PartyTest : public kvtest::FighterTest {
-protected:
-    void SetUp() override {
-        FighterTest::SetUp();
-        std::filesystem::create_directories(dir / "tbl");
-        std::filesystem::create_directories(dir / "wepon");
-        oldTableFolder_ = GetTableFolder();
-        SetTableFolder(dir.Path() + "/tbl/");
-        for (const char* table : {"ex.tbl", "abp.tbl"}) {
-            kvtools::TableWriter w;
-            for (std::uint32_t v : {10u, 20u, 30u}) w.Row(v);
-            ASSERT_TRUE(w.Write(dir / (std::string("tbl/") + table)));
-        }
-        std::vector<TSkillRecord> skills(3);
-        skills[0].id = 100;
-        skills[0].kind = 1;
-        skills[1].id = 2005;
-        skills[1].kind = 4;  // a skill of weapon kind 0
-        skills[2].id = 2105;
-        skills[2].kind = 5;  // a skill of weapon kind 1
-        kvtest::WriteTable(dir / "tbl/skill.tbl", skills);
-        std::vector<THrdefRecord> heroes(2);
-        heroes[0].id = 0;
-        heroes[0].characterTables = "orlo";
-        heroes[1].id = 1;
-        heroes[1].characterTables = "sela";
-        kvtest::WriteTable(dir / "tbl/hrdef.tbl", heroes);
-        kvtest::WriteTable(dir / "tbl/item.tbl", std::vector<TItemRecord>(1));
-        kvtest::WriteTable(dir / "tbl/svp.tbl", std::vector<TSvpRecord>(1));
-        LoadGameTables();
-        GetGameData()->NewGame();
-        std::vector<TWeponRecord> wepons;
-        for (int kind = 0; kind < 12; ++kind) wepons.push_back({kWeaponOfKind + kind, "w", kind, 10, 1.0f, kind % 7, {}, "blade"});
-        wepons.push_back({kWeaponOfKind + 8 + 10000, "w", 8, 10, 1.0f, 3, {}, "blade"});
-        kvtest::WriteTable(dir / "tbl/wepon.tbl", wepons);
-        LoadWeponTable(dir / "tbl/wepon.tbl");
-        ASSERT_TRUE(kvtools::WriteFileBytes(dir / "wepon/blade.msh",
-                                            kvtools::BuildMesh(kvtools::MakeBox("blade", 0.1f, 0.1f, 1.0f))));
-        ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/sword01.msh",
-                                            kvtools::BuildMesh(kvtools::MakeTrailStrip("sword01", 8))));
-        for (const char* status : {"poison", "sickness", "confusion", "fear", "slow", "silence", "boost"})
-            ASSERT_TRUE(kvtools::WriteFileBytes(dir / (std::string("effect/icon_status_") + status + ".msh"),
-                                                kvtools::BuildMesh(kvtools::MakeBox(status, 1, 1, 1))));
-        for (const char* model : {"hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
-                                  "heroine06", "hero07", "heroine08"})
-            WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),
-                         std::vector<kvtools::PatternMotion>(20, Frames(2)));
-        standin::SetPartyServices(&services);
-    }
-    void TearDown() override {
-        standin::SetPartyServices(nullptr);
-        FreeGameTables();
-        SetTableFolder(oldTableFolder_);
-        FighterTest::TearDown();
-    }
-    // The member's equipped weapon becomes one of the kind.
-    static void Equip(int member, int kind) { GetGameData()->GetMember(member)->weapon = kWeaponOfKind + kind; }
-    TCountedPtr<TPartyMember> Make(int member, int kind) {
-        Equip(member, kind);
-        return TPartyMember::Create(nullptr, member);
-    }
-
-    Services services;
-
-private:
-    std::string oldTableFolder_;
-};
+using kvtest::PartyTest;
+using kvtest::PartyInputTest;
+using kvtest::kWeaponOfKind;
 
 TEST_F(PartyTest, TheFactoryBuildsTheKindsOfEachMembersList) {
     const char* hero[12] = {"hero01", "hero01", "hero02", nullptr, nullptr, "hero04",
@@ -215,7 +126,7 @@ TEST_F(PartyTest, ControlModesAndSkillActions) {
     EXPECT_EQ(m->GetSkillAction(0, false), 0);
     EXPECT_EQ(m->GetSkillAction(100, false), 1);
     EXPECT_EQ(m->GetSkillAction(100, true), 3);
-    EXPECT_EQ(m->GetSkillAction(2005, true), 0);
+    EXPECT_EQ(m->GetSkillAction(2005, true), 71);
     EXPECT_EQ(m->GetSkillAction(2105, false), -1);
     auto kind1 = Make(1, 1);
     EXPECT_EQ(kind1->GetSkillAction(2105, false), 0);
@@ -261,20 +172,6 @@ TEST_F(PartyTest, TalkAndGroundQueries) {
     EXPECT_NEAR(m->GetPosition().y, 1.99f, 1e-5f);
     EXPECT_NEAR(m->GetGroundHeight(), 2.0f, 1e-5f);
 }
-
-class PartyInputTest : public PartyTest {
-protected:
-    void SetUp() override {
-        PartyTest::SetUp();
-        input = std::make_unique<TInput>(dir / "input.ini", 8, TInput::kDefaultKeys, TInput::kDefaultPadInputs);
-        services.input = input.get();
-    }
-    void Press(std::uint32_t now, std::uint32_t before = 0) {
-        input->SetButtons(0, now);
-        input->SetButtons(1, before);
-    }
-    std::unique_ptr<TInput> input;
-};
 
 TEST_F(PartyInputTest, ConfirmAndMenuAreNewPressesOnlyWhenTheMemberIsFree) {
     auto m = Make(0, 0);

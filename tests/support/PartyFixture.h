@@ -1,0 +1,201 @@
+// Party members on the recording device: the tables a member reads, a weapon of every kind,
+// the models of every kind, and stand-in services whose answers the test chooses.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Character/TPartyMemberKind.h"
+#include "MainCode/Character/TPartyStandIn.h"
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/THrdefTable.h"
+#include "MainCode/Data/TItemTable.h"
+#include "MainCode/Data/TSkillTable.h"
+#include "MainCode/Data/TSvpTable.h"
+#include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Data/TableFixtures.h"
+#include "MainCode/TInput.h"
+#include "support/FighterFixture.h"
+#include "tools/ShapeGenerators.h"
+#include "tools/TableWriter.h"
+
+namespace kvtest {
+
+// What the stand-in services are asked, and the answers the test chooses.
+struct TestPartyServices : standin::TPartyServices {
+    TInput* GetInput(TFieldLoop*) override { return input; }
+    TPartyMember* GetPlayer(TFieldLoop*) override { return player; }
+    int GetSkillGaugeSlot(TFieldLoop*) override { return slot; }
+    void SetSkillGaugeSlot(TFieldLoop*, int s) override { slot = s; }
+    bool ItemRingUpdate(TFieldLoop*, TPartyMember*) override { return ringOpen; }
+    bool IsTimeStopped() override { return timeStopped; }
+    void StatusGaugeSetCharacter(TFieldLoop*, TPartyMember* m) override { gaugeMember = m; }
+    void StatusGaugeDraw(TFieldLoop*) override { drawn.push_back("status"); }
+    void ItemRingDraw(TFieldLoop*) override { drawn.push_back("ring"); }
+    void SkillGaugeDraw(TFieldLoop*) override { drawn.push_back("skills"); }
+    void NoticeDraw(TFieldLoop*) override { drawn.push_back("notice"); }
+
+    TInput* input = nullptr;
+    TPartyMember* player = nullptr;
+    int slot = 0;
+    bool ringOpen = false;
+    bool timeStopped = false;
+    TPartyMember* gaugeMember = nullptr;
+    std::vector<std::string> drawn;
+};
+
+constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
+
+class PartyTest : public FighterTest {
+protected:
+    void SetUp() override {
+        FighterTest::SetUp();
+        std::filesystem::create_directories(dir / "tbl");
+        std::filesystem::create_directories(dir / "wepon");
+        oldTableFolder_ = GetTableFolder();
+        SetTableFolder(dir.Path() + "/tbl/");
+        for (const char* table : {"ex.tbl", "abp.tbl"}) {
+            kvtools::TableWriter w;
+            for (std::uint32_t v : {10u, 20u, 30u}) w.Row(v);
+            ASSERT_TRUE(w.Write(dir / (std::string("tbl/") + table)));
+        }
+        std::vector<TSkillRecord> skills(3);
+        skills[0].id = 100;
+        skills[0].kind = 1;
+        skills[1].id = 2005;
+        skills[1].kind = 4;  // a skill of weapon kind 0
+        skills[2].id = 2105;
+        skills[2].kind = 5;  // a skill of weapon kind 1
+        kvtest::WriteTable(dir / "tbl/skill.tbl", skills);
+        std::vector<THrdefRecord> heroes(2);
+        heroes[0].id = 0;
+        heroes[0].characterTables = "orlo";
+        heroes[1].id = 1;
+        heroes[1].characterTables = "sela";
+        kvtest::WriteTable(dir / "tbl/hrdef.tbl", heroes);
+        kvtest::WriteTable(dir / "tbl/item.tbl", std::vector<TItemRecord>(1));
+        kvtest::WriteTable(dir / "tbl/svp.tbl", std::vector<TSvpRecord>(1));
+        LoadGameTables();
+        GetGameData()->NewGame();
+        std::vector<TWeponRecord> wepons;
+        for (int kind = 0; kind < 12; ++kind) wepons.push_back({kWeaponOfKind + kind, "w", kind, 10, 1.0f, kind % 7, {}, "blade"});
+        wepons.push_back({kWeaponOfKind + 8 + 10000, "w", 8, 10, 1.0f, 3, {}, "blade"});
+        kvtest::WriteTable(dir / "tbl/wepon.tbl", wepons);
+        LoadWeponTable(dir / "tbl/wepon.tbl");
+        ASSERT_TRUE(kvtools::WriteFileBytes(dir / "wepon/blade.msh",
+                                            kvtools::BuildMesh(kvtools::MakeBox("blade", 0.1f, 0.1f, 1.0f))));
+        ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/sword01.msh",
+                                            kvtools::BuildMesh(kvtools::MakeTrailStrip("sword01", 8))));
+        for (const char* status : {"poison", "sickness", "confusion", "fear", "slow", "silence", "boost"})
+            ASSERT_TRUE(kvtools::WriteFileBytes(dir / (std::string("effect/icon_status_") + status + ".msh"),
+                                                kvtools::BuildMesh(kvtools::MakeBox(status, 1, 1, 1))));
+        for (const char* model : {"hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
+                                  "heroine06", "hero07", "heroine08"})
+            WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),
+                         std::vector<kvtools::PatternMotion>(20, Frames(2)));
+        standin::SetPartyServices(&services);
+    }
+    void TearDown() override {
+        standin::SetPartyServices(nullptr);
+        FreeGameTables();
+        SetTableFolder(oldTableFolder_);
+        FighterTest::TearDown();
+    }
+    // The member's equipped weapon becomes one of the kind.
+    static void Equip(int member, int kind) { GetGameData()->GetMember(member)->weapon = kWeaponOfKind + kind; }
+    TCountedPtr<TPartyMember> Make(int member, int kind) {
+        Equip(member, kind);
+        return TPartyMember::Create(nullptr, member);
+    }
+
+    TestPartyServices services;
+
+private:
+    std::string oldTableFolder_;
+};
+
+class PartyInputTest : public PartyTest {
+protected:
+    void SetUp() override {
+        PartyTest::SetUp();
+        input = std::make_unique<TInput>(dir / "input.ini", 8, TInput::kDefaultKeys, TInput::kDefaultPadInputs);
+        services.input = input.get();
+    }
+    void Press(std::uint32_t now, std::uint32_t before = 0) {
+        input->SetButtons(0, now);
+        input->SetButtons(1, before);
+    }
+    std::unique_ptr<TInput> input;
+};
+
+// The kind-0 hero with what it plays, dispatches and is asked recorded.
+class RecordingHero : public TPartyMemberKind0 {
+public:
+    explicit RecordingHero(const TPartyRecord& record) : TPartyMemberKind0(nullptr, record, "hero01") {}
+    void PlaySe(int id) override { sounds.push_back(id); }
+    void DispatchActionEvent(const TPatternRecord& record) override { events.push_back(record.actionCode); }
+    void PlayDeathVoice() override { ++deathVoices; }
+    void OnAttackPressed() override { calls.push_back("attack pressed"); }
+    void OnSkillPressed() override { calls.push_back("skill pressed"); }
+    void OnBothReleased() override { calls.push_back("both released"); }
+    void OnAttackReleased() override {
+        calls.push_back("attack released");
+        TPartyMemberKind0::OnAttackReleased();
+    }
+    void OnSkillReleased() override {
+        calls.push_back("skill released");
+        TPartyMemberKind0::OnSkillReleased();
+    }
+
+    std::vector<int> sounds;
+    std::vector<int> events;
+    std::vector<std::string> calls;
+    int deathVoices = 0;
+};
+
+// The hero of weapon kind 0 on a model whose motions all have four frames of one step: a
+// motion started on one tick has ended on the fourth tick after.
+class HeroTest : public PartyInputTest {
+protected:
+    static constexpr int kMotions = 119;
+    static constexpr int kFrames = 4;
+    void SetUp() override {
+        PartyInputTest::SetUp();
+        WriteFighter("hero01", std::vector<int>(kMotions, kFrames), std::vector<float>(kMotions, 1.0f),
+                     std::vector<kvtools::PatternMotion>(kMotions, Frames(kFrames)));
+        Equip(0, 0);
+        hero = std::make_unique<RecordingHero>(*GetGameData()->GetMember(0));
+        // Its own axes are the world's: backward is plus z.
+        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
+    }
+    void TearDown() override {
+        hero.reset();
+        PartyInputTest::TearDown();
+    }
+    // One tick of input: the history moves on and the word is this tick's.
+    void Hold(std::uint32_t word) {
+        for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));
+        input->SetButtons(0, word);
+    }
+    // One battle step with the word held.
+    void Step(std::uint32_t word = 0) {
+        Hold(word);
+        hero->UpdateInBattle();
+    }
+    void Steps(int n, std::uint32_t word = 0) {
+        for (int i = 0; i < n; ++i) Step(word);
+    }
+    // The collision's answer for this tick: on the ground (a landing when landed) or in the air.
+    void Ground(bool landed) { hero->SetGroundState(0, true, false, landed, false, D3DXVECTOR3(0, 1, 0)); }
+    void Raise(float y) { hero->SetPosition(D3DXVECTOR3(0, y, 0)); }
+
+    std::unique_ptr<RecordingHero> hero;
+};
+
+}  // namespace kvtest
