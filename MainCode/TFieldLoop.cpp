@@ -1,6 +1,12 @@
 #include "MainCode/TFieldLoop.h"
 
+#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TSvpTable.h"
+#include "MainCode/Effect/TGlyphAtlas.h"
+#include "MainCode/Effect/TItemRing.h"
+#include "MainCode/Effect/TRecordHudMember.h"
+#include "MainCode/Effect/TSkillGauge.h"
+#include "MainCode/Effect/TStatusGauge.h"
 #include "MainCode/Effect/TScreenFade.h"
 #include "MainCode/Field/TFieldChild.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -48,6 +54,45 @@ TFieldLoop::TFieldLoop(TGameWnd* window) : TStepLoop(window) {
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     sceneFrame_ = TCountedPtr<TFrame8>(new TFrame8("Scene", identity, nullptr));
+    glyphAtlas_ = TCountedPtr<TGlyphAtlas>(new TGlyphAtlas("sprite.ptx/word"));
+    TStatusGauge::Create(statusGauge_, glyphAtlas_.Get());
+    TItemRing::Create(itemRing_, glyphAtlas_.Get());
+    TSkillGauge::Create(skillGauge_);
+    recordMember_ = std::make_unique<TRecordHudMember>(input_);
+    RefreshHud();
+    itemRing_->Reset(HudMember());
+}
+
+THudMember& TFieldLoop::HudMember() {
+    TPartyMember* player = scene_ ? scene_->GetPlayer() : nullptr;
+    return player ? player->GetHudView() : *recordMember_;
+}
+
+void TFieldLoop::RefreshHud() {
+    THudMember& member = HudMember();
+    statusGauge_->SetCharacter(member);
+    statusGauge_->Update(member);
+    skillGauge_->Refresh(member);
+    itemRing_->RefreshIcons();
+    itemRing_->RefreshCounts();
+}
+
+// Temporary: until the field scenes hold the controlled member, which runs and draws its own
+// display, the host runs the display for the played record over a scene without a player.
+void TFieldLoop::UpdateHudStandIn() {
+    if (scene_ && scene_->GetPlayer()) return;
+    THudMember& member = *recordMember_;
+    statusGauge_->Update(member);
+    itemRing_->Update(member);
+    skillGauge_->Update(member);
+}
+
+void TFieldLoop::DrawHudStandIn() {
+    if (scene_ && scene_->GetPlayer()) return;
+    statusGauge_->Draw(0, 0);
+    itemRing_->Draw();
+    skillGauge_->Draw(0, 416);
+    TSprite8::SetBlendMode(1);
 }
 
 TFieldLoop* TFieldLoop::CreateFromSave(TGameWnd* window, int savePointId) {
@@ -108,7 +153,11 @@ void TFieldLoop::ReturnToField() {
     Start();
 }
 
-int TFieldLoop::UpdateField() { return scene_ && scene_->Update() ? kContinue : kFinished; }
+int TFieldLoop::UpdateField() {
+    if (!scene_ || !scene_->Update()) return kFinished;
+    UpdateHudStandIn();
+    return kContinue;
+}
 
 void TFieldLoop::DrawField() {
     if (skipNextDraw_) {
@@ -123,6 +172,7 @@ void TFieldLoop::DrawField() {
     sceneFrame_->Draw(&camera_, &identity);
     TRenderPresetManager8::FlushAll();
     if (scene_) scene_->Draw();
+    DrawHudStandIn();
     device_->EndScene();
     device_->Present();
 }

@@ -14,6 +14,11 @@
 class TFieldChild;
 class TFieldScene;
 class TFrame8;
+class TGlyphAtlas;
+class THudMember;
+class TItemRing;
+class TSkillGauge;
+class TStatusGauge;
 struct TSvpRecord;
 
 class TFieldLoop : public TStepLoop {
@@ -34,6 +39,13 @@ public:
     TFrame8* GetSceneFrame() const { return sceneFrame_.Get(); }
     TFieldScene* GetFieldScene() const { return scene_.get(); }
     TFieldChild* GetChild() const { return child_.Get(); }
+    // The battle display the host owns and hands to the controlled member.
+    TGlyphAtlas* GetGlyphAtlas() const { return glyphAtlas_.Get(); }
+    TStatusGauge* GetStatusGauge() const { return statusGauge_.Get(); }
+    TItemRing* GetItemRing() const { return itemRing_.Get(); }
+    TSkillGauge* GetSkillGauge() const { return skillGauge_.Get(); }
+    // After the menu: the gauges take the controlled member again and the ring its slots.
+    void RefreshHud();
     bool IsRunningChild() const { return update_ == static_cast<UpdateHandler>(&TFieldLoop::UpdateChild); }
 
 private:
@@ -48,9 +60,19 @@ private:
 
     TCamera8 camera_;
     TCountedPtr<TFrame8> sceneFrame_;
-    // Temporary: the effect manager, the glyph atlas, the status gauge, the item ring, the
-    // skill gauge, the notice window, the minimap and the controlled party member join the
-    // host with the field, the characters and the battle display.
+    // The member the display shows: the scene's player, or the played record while the
+    // scene has none.
+    THudMember& HudMember();
+    void UpdateHudStandIn();
+    void DrawHudStandIn();
+
+    // Temporary: the effect manager, the notice window, the minimap and the controlled party
+    // member join the host with the field and the characters.
+    TCountedPtr<TGlyphAtlas> glyphAtlas_;
+    TCountedPtr<TStatusGauge> statusGauge_;
+    TCountedPtr<TItemRing> itemRing_;
+    TCountedPtr<TSkillGauge> skillGauge_;
+    std::unique_ptr<THudMember> recordMember_;
     TCountedPtr<TFieldChild> child_;
     std::unique_ptr<TFieldScene> scene_;
     bool skipNextDraw_ = false;

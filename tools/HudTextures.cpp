@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "MainCode/Effect/TGlyphAtlas.h"
-#include "pro_common/code/dx/dx8/3d/TFont8.h"
-#include "pro_common/code/dx/dx8/3d/TText8.h"
+#include "tools/TextPainter.h"
 
 namespace kvtools {
 namespace {
@@ -15,46 +14,13 @@ std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint3
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-// Coverage 0-255 of a line of text, its top left at the origin, in a mask of the given size.
-std::vector<std::uint8_t> TextMask(const std::string& text, int fontHeight, UINT width, UINT height) {
-    TText8 picture("", width, height, 255, 255, 255, D3DFMT_R5G6B5, D3DPOOL_MANAGED, 0);
-    const TFont8 font(0, fontHeight, "ＭＳ ゴシック", 700, 2, 0, 0, 0);
-    picture.Clear(false);
-    picture.DrawText(0, 0, text, font, false);
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height);
-    const BYTE* bits = picture.GetBits();
-    for (UINT y = 0; y < height; ++y)
-        for (UINT x = 0; x < width; ++x) {
-            const BYTE* p = bits + y * picture.GetStride() + x * 2;
-            const unsigned green = (static_cast<unsigned>(p[0] | p[1] << 8) >> 5) & 0x3F;
-            mask[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(green * 255 / 63);
-        }
-    return mask;
-}
-
-// Lays text over the image at (x, y): a dark rim one pixel around, then the letters.
-void Letters(RgbaImage& image, int x, int y, const std::string& text, int fontHeight, std::uint32_t colour) {
-    const UINT w = static_cast<UINT>(fontHeight) * static_cast<UINT>(text.size()), h = static_cast<UINT>(fontHeight);
-    const auto mask = TextMask(text, fontHeight, w, h);
-    auto at = [&](int mx, int my) -> unsigned {
-        if (mx < 0 || my < 0 || mx >= static_cast<int>(w) || my >= static_cast<int>(h)) return 0;
-        return mask[static_cast<std::size_t>(my) * w + static_cast<std::size_t>(mx)];
-    };
-    for (int my = -1; my <= static_cast<int>(h); ++my)
-        for (int mx = -1; mx <= static_cast<int>(w); ++mx) {
-            const int px = x + mx, py = y + my;
-            if (px < 0 || py < 0 || px >= static_cast<int>(image.width) || py >= static_cast<int>(image.height)) continue;
-            unsigned rim = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) rim = std::max(rim, at(mx + dx, my + dy));
-            const unsigned cover = at(mx, my);
-            if (rim == 0) continue;
-            std::uint32_t& d = image.pixels[static_cast<std::size_t>(py) * image.width + static_cast<std::size_t>(px)];
-            auto mix = [cover](unsigned under, unsigned over) { return (under * (255 - cover) + over * cover) / 255; };
-            const unsigned base = std::max<unsigned>(d >> 24, rim);
-            d = Argb(base, mix(32 * rim / 255, colour >> 16 & 0xFF), mix(24 * rim / 255, colour >> 8 & 0xFF),
-                     mix(16 * rim / 255, colour & 0xFF));
-        }
+// Lays text over the image at (x, y) in the game's glyphs: a dark rim one pixel around, then
+// the letters.
+void Letters(RgbaImage& image, int x, int y, const std::string& text, int height, std::uint32_t colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) PaintText(image, x + dx, y + dy, text, height, 0xFF201810u);
+    PaintText(image, x, y, text, height, colour);
 }
 
 void FillRect(RgbaImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour) {

@@ -1,7 +1,7 @@
-// Where the party member reaches what is not built yet: the field host state and its battle
-// display (status gauge, item ring, skill gauge, hit counter, notice window),
-// and the time stop of the enemies. Every operation does what the missing piece
-// would do in its quietest case (the time stop's hooks ask the real one).
+// Where the party member reaches the field host state, its battle display (status gauge,
+// item ring, skill gauge, notice window) and the time stop of the enemies. The display's hooks
+// reach the given host's pieces; the time stop's hooks ask the real one; every other operation
+// does what the missing piece would do in its quietest case, as all do without a host.
 // Temporary: each hook goes once its class exists; the party member then calls that class
 // directly (the comment on each hook names the call).
 #pragma once
@@ -25,29 +25,30 @@ public:
     // host->GetPlayer()
     virtual TPartyMember* GetPlayer(TFieldLoop*) { return nullptr; }
     // host->GetSkillGauge(): its selected slot, read and set.
-    virtual int GetSkillGaugeSlot(TFieldLoop*) { return 0; }
-    virtual void SetSkillGaugeSlot(TFieldLoop*, int) {}
+    virtual int GetSkillGaugeSlot(TFieldLoop* host);
+    virtual void SetSkillGaugeSlot(TFieldLoop* host, int slot);
 
-    // TStatusGauge::SetCharacter (member), Update (member), Draw (0, 0).
-    virtual void StatusGaugeSetCharacter(TFieldLoop*, TPartyMember*) {}
-    virtual void StatusGaugeUpdate(TFieldLoop*, TPartyMember*) {}
-    virtual void StatusGaugeDraw(TFieldLoop*) {}
+    // The host's display when there is a host (nothing without one): TStatusGauge::
+    // SetCharacter (member), Update (member), Draw (0, 0).
+    virtual void StatusGaugeSetCharacter(TFieldLoop* host, TPartyMember* member);
+    virtual void StatusGaugeUpdate(TFieldLoop* host, TPartyMember* member);
+    virtual void StatusGaugeDraw(TFieldLoop* host);
     // TItemRing::Reset (member); Update (member): true while the ring is open; Draw ().
-    virtual void ItemRingReset(TFieldLoop*, TPartyMember*) {}
-    virtual bool ItemRingUpdate(TFieldLoop*, TPartyMember*) { return false; }
-    virtual void ItemRingDraw(TFieldLoop*) {}
+    virtual void ItemRingReset(TFieldLoop* host, TPartyMember* member);
+    virtual bool ItemRingUpdate(TFieldLoop* host, TPartyMember* member);
+    virtual void ItemRingDraw(TFieldLoop* host);
     // TItemRing::RefreshIcons ().
-    virtual void ItemRingRefreshIcons(TFieldLoop*) {}
+    virtual void ItemRingRefreshIcons(TFieldLoop* host);
     // TSkillGauge::Refresh (member), Update (member), Draw (0, 416).
-    virtual void SkillGaugeRefresh(TFieldLoop*, TPartyMember*) {}
-    virtual void SkillGaugeUpdate(TFieldLoop*, TPartyMember*) {}
-    virtual void SkillGaugeDraw(TFieldLoop*) {}
+    virtual void SkillGaugeRefresh(TFieldLoop* host, TPartyMember* member);
+    virtual void SkillGaugeUpdate(TFieldLoop* host, TPartyMember* member);
+    virtual void SkillGaugeDraw(TFieldLoop* host);
     // TGetRender::Update (), Draw ().
     virtual void NoticeUpdate(TFieldLoop*) {}
     virtual void NoticeDraw(TFieldLoop*) {}
     // host->GetGlyphAtlas(): the battle display's glyphs (null: the member's pop-ups spell
     // nothing).
-    virtual TGlyphAtlas* GetGlyphAtlas(TFieldLoop*) { return nullptr; }
+    virtual TGlyphAtlas* GetGlyphAtlas(TFieldLoop* host);
 
     // The town scene: a villager talks or a map event runs.
     virtual bool IsTownBusy(TFieldScene*) { return false; }

@@ -4,12 +4,16 @@
 
 #include <memory>
 
+#include "MainCode/Effect/TItemRing.h"
+#include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Field/TFieldChild.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "platform/input_testing.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "support/TestDevice.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -53,6 +57,9 @@ private:
 class FieldLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The host's battle display takes its pictures from the sample game.
+        oldTextures_ = TTexture8::GetFolder();
+        TTexture8::SetFolder(kvtest::SampleGameFolder() + "/data/ptx06/");
         wnd.SetInput(TCountedPtr<TInput>(new TInput("input.ini", 10, TInput::kDefaultKeys, TInput::kDefaultPadInputs)));
         host = TFieldLoop::CreateFromSave(&wnd, 31);
         wnd.PushLoop(host);
@@ -71,6 +78,7 @@ protected:
         }
         return result;
     }
+    void TearDown() override { TTexture8::SetFolder(oldTextures_); }
     int Runs() const { return scene->updates + child.updates; }
     void RunChild(int answer) {
         child.answer = answer;
@@ -84,7 +92,25 @@ protected:
     ScriptedScene* scene = nullptr;
     ChildCounts child;
     bool running = true;
+    std::string oldTextures_;
 };
+
+TEST_F(FieldLoopTest, TheHostRunsAndDrawsItsBattleDisplayOverASceneWithoutAPlayer) {
+    RunChild(1);
+    Tick();
+    ASSERT_FALSE(host->IsRunningChild());
+    ASSERT_NE(host->GetGlyphAtlas(), nullptr);
+    ASSERT_NE(host->GetItemRing(), nullptr);
+    EXPECT_FALSE(host->GetItemRing()->IsOpen());
+    EXPECT_EQ(host->GetSkillGauge()->GetSelected(), 0);
+    auto* recorder = device.Recorder();
+    recorder->draws.clear();
+    host->Draw();
+    const IDirect3DBaseTexture8* panel = TTexture8::Find("sprite.ptx/guage09")->GetTexture();
+    bool drawn = false;
+    for (const auto& d : recorder->draws) drawn = drawn || d.texture == panel;
+    EXPECT_TRUE(drawn) << "the status panel over the field";
+}
 
 TEST_F(FieldLoopTest, AChildRunsInPlaceOfTheSceneUntilItIsDoneAndNothingElseItAnswersEndsTheHost) {
     RunChild(4);
