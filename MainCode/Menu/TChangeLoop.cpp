@@ -1,6 +1,7 @@
 #include "MainCode/Menu/TChangeLoop.h"
 
 #include "MainCode/Event/TEndingLoop.h"
+#include "MainCode/Event/TEvent00Loop.h"
 #include "MainCode/Event/TEvent01Loop.h"
 
 #include "MainCode/Data/TGameData.h"
@@ -59,6 +60,7 @@ void TChangeLoop::StartEvent(TGameWnd* window, unsigned eventNumber) {
         return;
     }
     switch (eventNumber) {
+        case 500: window->QueueLoop(new TEvent00Loop(window)); return;
         case 501: window->QueueLoop(new TEvent01Loop(window)); return;
         case 509: window->QueueLoop(new TEndingLoop(window)); return;
         default: break;

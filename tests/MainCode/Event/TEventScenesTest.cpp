@@ -5,11 +5,13 @@
 
 #include "../Menu/ScreenFixture.h"
 #include "MainCode/Event/TEndingLoop.h"
+#include "MainCode/Event/TEvent00Loop.h"
 #include "MainCode/Event/TEvent01Loop.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Script/TScriptManager.h"
 #include "MainCode/Script/TScriptProgram.h"
 #include "MainCode/TFieldLoop.h"
+#include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/dx/dx8/sound/TSound8.h"
 
@@ -35,6 +37,7 @@ protected:
         TScriptManager::DeleteInstance();
         ScreenTest::TearDown();
         TMesh8::SetMeshPath(meshPath_);
+        if (frameFolder_ != "\x01") TFrame8::SetFramePath(frameFolder_);
         TScriptProgram::SetFolder(scriptFolder_);
     }
     static unsigned OverlayAlpha(const TEvent01Loop* scene) {
@@ -44,10 +47,15 @@ protected:
 
 private:
     std::string meshPath_;
+protected:
+    std::string frameFolder_ = "\x01";
     std::string scriptFolder_;
 };
 
 TEST_F(EventSceneTest, TheChangeBuildsTheBuiltScenesByNumber) {
+    TChangeLoop::StartEvent(wnd, 500);
+    EXPECT_NE(Top<TEvent00Loop>(), nullptr);
+    wnd->ClearLoops();
     TChangeLoop::StartEvent(wnd, 501);
     EXPECT_NE(Top<TEvent01Loop>(), nullptr);
     wnd->ClearLoops();
@@ -121,6 +129,55 @@ TEST_F(EventSceneTest, ASkipWithoutTheScenesMusicEndsWithoutAFade) {
     EXPECT_EQ(OverlayAlpha(scene), 255u);
     EXPECT_EQ(Tick() & TLoop::kFinished, TLoop::kFinished);  // Finish on the next tick
     EXPECT_NE(Top<TFieldLoop>(), nullptr);
+}
+
+TEST_F(EventSceneTest, TheOpeningReleasesTheScriptsWaitsAsTheCameraPassesItsPoints) {
+    frameFolder_ = TFrame8::GetFramePath();
+    TFrame8::SetFramePath("data/frm06/");
+    wnd->PushLoop(new TEvent00Loop(wnd));
+    TEvent00Loop* scene = Top<TEvent00Loop>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(Music(TEvent00Loop::kMusic)->GetState(), TSound8::kPlaying);
+    // The script does not run before the camera passes step 200.
+    for (int i = 0; i < 200; ++i) Tick();
+    EXPECT_TRUE(scene->IsOpening());
+    EXPECT_FALSE(TScriptManager::GetInstance()->GetWait());
+    Tick();
+    EXPECT_FALSE(scene->IsOpening());
+    EXPECT_EQ(scene->GetStage().screenFade.GetStep(), 100);  // clear long before the first wait
+    // Each wait is held until the camera has passed its point.
+    const std::vector<int> points = {501, 701, 901};
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        ASSERT_TRUE(RunUntil([&] { return scene->GetReleased() > static_cast<int>(k); }, 2000));
+        EXPECT_EQ(scene->GetStage().PathStep(), points[k]) << k;
+    }
+    // The last one only after the end of the path; then the script ends and the screen goes black.
+    ASSERT_TRUE(RunUntil([&] { return scene->IsRunningScript(); }, 2000));
+    EXPECT_EQ(scene->GetStage().PathStep(), 1000);
+    EXPECT_FLOAT_EQ(scene->GetStage().path.Value(), 0.7f);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent00Loop>() == nullptr; }, 2000));
+    auto* change = Top<TChangeLoop>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetEventNumber(), TEvent00Loop::kNextEvent);
+    EXPECT_EQ(change->GetMusicId(), TEvent00Loop::kMusic);
+    EXPECT_EQ(TScriptManager::GetInstance(), nullptr);
+}
+
+TEST_F(EventSceneTest, TheOpeningSkippedFadesBackToBlackAndStartsTheNextEvent) {
+    frameFolder_ = TFrame8::GetFramePath();
+    TFrame8::SetFramePath("data/frm06/");
+    wnd->PushLoop(new TEvent00Loop(wnd));
+    TEvent00Loop* scene = Top<TEvent00Loop>();
+    for (int i = 0; i < 30; ++i) Tick();
+    Tick('X');
+    EXPECT_TRUE(scene->IsSkipping());
+    // The music fades in 50 ticks; the picture goes back at the speed it came in.
+    int ticks = 1;
+    while (Top<TEvent00Loop>() == scene && ticks < 500) Tick(), ++ticks;
+    EXPECT_EQ(ticks, 52);
+    auto* change = Top<TChangeLoop>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetEventNumber(), TEvent00Loop::kNextEvent);
 }
 
 TEST_F(EventSceneTest, TheEndingShowsTwelvePairsAndTheLogoThenStartsTheLastScene) {
