@@ -1,5 +1,9 @@
 #include "MainCode/Menu/TChangeLoop.h"
 
+#include "MainCode/Event/TEndingLoop.h"
+#include "MainCode/Event/TEvent00Loop.h"
+#include "MainCode/Event/TEvent01Loop.h"
+
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Menu/TRepeatWord.h"
@@ -55,7 +59,13 @@ void TChangeLoop::StartEvent(TGameWnd* window, unsigned eventNumber) {
         window->QueueLoop(new TTitleLoop(window));
         return;
     }
-    // Temporary: the event scenes are not built yet; each event leads to the save screen, as
+    switch (eventNumber) {
+        case 500: window->QueueLoop(new TEvent00Loop(window)); return;
+        case 501: window->QueueLoop(new TEvent01Loop(window)); return;
+        case 509: window->QueueLoop(new TEndingLoop(window)); return;
+        default: break;
+    }
+    // Temporary: the other event scenes are not built yet; each leads to the save screen, as
     // the chapter's last event does, so that a new game runs on from the chapter start.
     window->QueueLoop(TSaveLoadLoop::CreateSave(window));
 }

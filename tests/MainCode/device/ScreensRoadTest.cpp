@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "MainCode/Event/TEvent00Loop.h"
+#include "MainCode/Script/TScriptManager.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TSaveLoadLoop.h"
 #include "MainCode/Menu/TSelectContinueDataLoop.h"
@@ -100,13 +102,17 @@ TEST_F(ScreensRoadTest, FromTheTitleToTheChapterStartTheSaveScreenAndBack) {
     EXPECT_EQ(Top<TSelectContinueDataLoop>()->GetRowY(5), 368);
     Picture("3-chapter-start");
 
-    // Row 0 starts afresh: the scene change covers the screen, then the save screen follows.
+    // Row 0 starts afresh: the scene change covers the screen, then the opening scene follows.
     Press('Z');
     ASSERT_NE(Top<TChangeLoop>(), nullptr);
     EXPECT_EQ(wnd.CountLoops(), 1u);
     for (int i = 0; i < 50; ++i) Tick();
     Picture("4-scene-change");
-    ASSERT_TRUE(RunUntil([&] { return Top<TSaveLoadLoop>() != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent00Loop>() != nullptr; }));
+    // The chapter's last scene ends into the save screen; here it follows the opening at once.
+    wnd.ClearLoops();
+    TScriptManager::DeleteInstance();
+    wnd.PushLoop(TSaveLoadLoop::CreateSave(&wnd));
     EXPECT_EQ(Top<TSaveLoadLoop>()->GetMode(), TSaveLoadLoop::kSave);
     ASSERT_TRUE(RunUntil([&] { return Top<TSaveLoadLoop>()->IsSelecting(); }));
     Picture("5-save-screen");
