@@ -240,6 +240,16 @@ standin::TFieldServices& standin::FieldServices() {
     return services;
 }
 
+std::unique_ptr<TFieldScene> TFieldScene::Create(const TMapData& map, const TFieldHost& host) {
+    switch (map.GetMapKind()) {
+        case TMapData::kBattleMap: return std::make_unique<TBattleScene>(map, host);
+        case TMapData::kTownMap: return std::make_unique<TTownScene>(map, host);
+        default:
+            throw my_error(map.GetPath() + ": unknown map kind " + std::to_string(map.GetMapKind()),
+                           "MainCode/Field/TFieldScene", __LINE__);
+    }
+}
+
 TBattleScene::TBattleScene(const TMapData& map, const TFieldHost& host) : TFieldScene(host) { LoadMap(map); }
 
 TBattleScene::~TBattleScene() { THitTable::Clear(); }

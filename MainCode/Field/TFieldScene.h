@@ -54,6 +54,10 @@ public:
     TFieldScene(const TFieldScene&) = delete;
     TFieldScene& operator=(const TFieldScene&) = delete;
 
+    // The scene of the map's kind, loaded: a battle scene for kind 1, a town scene for kind 0.
+    // Any other kind is refused (my_error naming the map): a field never runs without a scene.
+    static std::unique_ptr<TFieldScene> Create(const TMapData& map, const TFieldHost& host);
+
     // False ends the field.
     virtual bool Update() = 0;
     // Placed objects in list order; the first result of 10000 or more stops the walk and
