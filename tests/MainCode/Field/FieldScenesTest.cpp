@@ -22,6 +22,8 @@
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/EngineFixture.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
 namespace {
 
@@ -361,6 +363,48 @@ TEST_F(FieldScenesTest, AnEventScriptInTownRunsUntilItEndsThenTheTownIsIdleAgain
     EXPECT_FALSE(town->IsRunningScript());
     EXPECT_FALSE(scene->IsEventPending());
     EXPECT_EQ(TScriptManager::GetInstance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class FieldMusicTest : public FieldScenesTest {
+protected:
+    void SetUp() override {
+        FieldScenesTest::SetUp();
+        TDSound8::GetInstance()->Init(nullptr);
+        TDSound8::GetInstance()->CreateCache(GetTableFolder() + "bgm.tbl", "", 2, -10000, 0);
+    }
+    void TearDown() override {
+        scene.reset();
+        TDSound8::GetInstance()->Release();
+        FieldScenesTest::TearDown();
+    }
+    int LoadCount(unsigned id) {
+        const auto& loaded = TDSound8::GetInstance()->GetCache(2)->GetLoaded();
+        const auto it = loaded.find(id);
+        return it == loaded.end() ? 0 : it->second.loadCount;
+    }
+};
+
+TEST_F(FieldMusicTest, TheMapsMusicIsLoadedWhileItsSceneLivesUnlessTheCacheLacksIt) {
+    TSoundCache* cache = TDSound8::GetInstance()->GetCache(2);
+    const unsigned id = cache->FindId("field.ogg");
+    ASSERT_NE(id, TSoundCache::kNoId);
+    for (const bool keep : {false, true}) {
+        TMapData map("06.qkms/map01", nullptr, nullptr, nullptr);
+        map.keepMusic = keep;
+        scene = TFieldScene::Create(map, host);
+        EXPECT_EQ(scene->GetMusicId(), static_cast<int>(id));
+        EXPECT_EQ(LoadCount(id), 1) << keep;
+        scene.reset();
+        EXPECT_EQ(LoadCount(id), 0) << keep;
+    }
+    TMapData silent("06.qkms/map01", nullptr, nullptr, nullptr);
+    silent.musicName = "not listed";
+    scene = TFieldScene::Create(silent, host);
+    EXPECT_EQ(scene->GetMusicId(), -1);
 }
 
 }  // namespace
