@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MainCode/Field/TCollisionWorld.h"
@@ -102,6 +103,8 @@ public:
     D3DCOLOR GetClearColor() const { return clearColor_; }
     // In the music cache; -1 when the map has none.
     int GetMusicId() const { return musicId_; }
+    // The map's pack and entry ("06.qkms/map01"); empty before a map is loaded.
+    const std::string& GetMapPath() const { return mapPath_; }
 
 protected:
     // A scene with no world yet (the host's stand-in scene).
@@ -138,6 +141,7 @@ protected:
 
     TFieldHost host_;
     bool battle_ = false;
+    std::string mapPath_;
     int musicId_ = -1;
     D3DCOLOR fogColor_ = 0xFFFFFFFF;
     D3DCOLOR clearColor_ = 0xFFFFFFFF;

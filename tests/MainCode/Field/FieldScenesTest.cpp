@@ -185,6 +185,7 @@ TEST_F(FieldScenesTest, TheHeroStandsOnEachSampleMapWithTheCameraBehind) {
         EXPECT_EQ(dynamic_cast<TBattleScene*>(scene.get()) != nullptr, m.battle) << m.path;
         EXPECT_EQ(scene->GetEnemyPool() != nullptr, m.battle) << m.path;
         EXPECT_EQ(player->GetScene(), scene.get());
+        EXPECT_EQ(scene->GetMapPath(), m.path);
         EXPECT_EQ(scene->GetClearColor(), 0xFFB8C8E0u);
         EXPECT_FALSE(shownName.empty());
         // Placed a little off the start point on x and z, never on y.
