@@ -7,11 +7,15 @@
 #include <string>
 
 #include "MainCode/TWindowApp.h"
+#include "platform/d3d8.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/dx/dx8/3d/TSprite8.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "pro_common/code/TUtility/TAppInstance.h"
 
 class TLoop;
 class TInput;
+class TSprite8;
 class TD3D8;
 class TDSound8;
 
@@ -55,9 +59,27 @@ public:
     TD3D8* GetDevice() const { return device_; }
     TDSound8* GetSound() const { return sound_; }
     TInput* GetInput() const { return input_.Get(); }
+    // The start-up makes the input from "input.ini"; a window driven without it is handed one.
+    void SetInput(const TCountedPtr<TInput>& input) { input_ = input; }
 
     bool CheckSingleInstance();
     bool CheckDirectXVersion();
+    static bool IsDirectory(const std::string& path);
+
+    // Screen capture: a still picture of a state (null: the top one) for the modal state that
+    // opens over it. Each capture renders into a texture of its own, so a picture on show
+    // never changes under its owner and a capture never samples the texture it draws into.
+    // The key is not used.
+    void MakeCaptureSprite(TSprite8& out, const std::string& key, TLoop* state);
+    // The state drawn into a surface the caller releases, or null. Mode 1 gives the render
+    // target itself; any other mode a lockable copy in system memory.
+    IDirect3DSurface8* CaptureScreen(int mode, TLoop* state);
+    // Width or height below 0: the smallest power of two from 256 up that holds the back
+    // buffer (0 when the device cannot make textures that large).
+    TTexture8 CreateCaptureTexture(const std::string& name, int width, int height, bool& created);
+    D3DFORMAT ChooseCaptureFormat();
+    bool RenderLoopToTexture(const TTexture8& texture, float& uScale, float& vScale, TLoop* state);
+    static UINT CaptureTextureSide(UINT screen, UINT maxTexture);
 
     void Activate();
     void Deactivate();
@@ -77,7 +99,11 @@ private:
     TCountedPtr<TInput> input_;
     TD3D8* device_ = nullptr;
     TDSound8* sound_ = nullptr;
+    // Numbers the capture textures: each capture is a picture of its own.
+    unsigned captureCount_ = 0;
     bool timerCapsValid_ = false;
+    bool timerStarted_ = false;
+    bool comStarted_ = false;
     bool active_ = false;
     bool initialised_ = false;
     bool started_ = false;

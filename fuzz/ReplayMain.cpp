@@ -1,6 +1,6 @@
 // The ordinary build's stand-in for the fuzzer: runs a target over its seeds and over every
 // file below the folders or files named on the command line (the kept findings), so CTest
-// replays them under the sanitizers of the ordinary build.
+// replays them under the sanitizers of the ordinary build. "-kv_seeds=FOLDER" writes the seeds.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +13,15 @@
 
 int main(int argc, char** argv) {
     kvfuzz::Start();
+    // As the fuzzer: "-kv_seeds=FOLDER" writes the seeds there and ends.
+    if (argc == 2 && std::string(argv[1]).rfind("-kv_seeds=", 0) == 0) {
+        const auto seeds = kvfuzz::Seeds();
+        for (std::size_t i = 0; i < seeds.size(); ++i) {
+            std::ofstream out(std::string(argv[1] + 10) + "/seed" + std::to_string(i), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+        }
+        return 0;
+    }
     std::size_t runs = 0;
     for (const auto& seed : kvfuzz::Seeds()) {
         kvfuzz::Run(seed.data(), seed.size());

@@ -78,3 +78,9 @@ private:
 };
 
 }  // namespace platform
+
+// COM start-up and shut-down: nothing here needs an apartment, so the first start gives S_OK,
+// a start without a matching shut-down S_FALSE, as the system does.
+constexpr DWORD COINIT_MULTITHREADED = 0;
+HRESULT CoInitializeEx(void* reserved, DWORD flags);
+void CoUninitialize();

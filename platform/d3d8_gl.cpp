@@ -691,8 +691,12 @@ public:
             return D3DERR_NOTAVAILABLE;
         }
         g_current = context;
-        // The game paces itself; only a full screen waits for the display unless told not to.
-        SDL_GL_SetSwapInterval(!params.Windowed && params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE ? 1 : 0);
+        // Presenting waits for the display's refresh, as a composited desktop paces every
+        // window, so a window does not draw as fast as it can; a full screen told to present
+        // immediately does not wait. Where the display offers no such wait, presenting goes on
+        // unpaced.
+        const bool wait = params.Windowed || params.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+        SDL_GL_SetSwapInterval(wait ? 1 : 0);
         D3DDEVICE_CREATION_PARAMETERS creation{adapter, type, focus, flags};
         auto* device = new GlDevice(this, creation, params, window, context, hwnd);
         if (!device->Init(params)) {

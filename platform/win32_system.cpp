@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/com.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/win32.h"
@@ -204,4 +205,14 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
         SDL_ShowSimpleMessageBox(flags, uc.c_str(), ut.c_str(), nullptr);
     }
     return IDOK;
+}
+
+namespace {
+int g_comStarts = 0;
+}  // namespace
+
+HRESULT CoInitializeEx(void*, DWORD) { return g_comStarts++ == 0 ? S_OK : S_FALSE; }
+
+void CoUninitialize() {
+    if (g_comStarts > 0) --g_comStarts;
 }

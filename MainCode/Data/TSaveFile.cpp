@@ -12,7 +12,7 @@
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TSaveCursor.h"
 #include "MainCode/Data/TSvpTable.h"
-#include "MainCode/Data/TTextCanvas.h"
+#include "pro_common/code/dx/dx8/3d/TText8.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "platform/win32_file.h"
 #include "pro_common/code/TCommon/TFile.h"
@@ -283,6 +283,9 @@ int TGameData::Load(std::int32_t slot, std::int32_t chapter) {
     // The whole body is decoded before anything is taken, so a damaged one changes nothing.
     TSaveImage image;
     if (!ParseSaveBody(body, image)) return kSaveReadFailed;
+    // A save of another chapter is refused before anything is taken: the game goes on as it was.
+    if (chapter == -1 && !IsSavePointOfChapter(image.SavePoint(), static_cast<int>(GetChapterNumber())))
+        return kSaveOtherVersion;
 
     playTime_ = image.playTime;
     SetMusicVolume(image.musicLevel);
@@ -292,8 +295,6 @@ int TGameData::Load(std::int32_t slot, std::int32_t chapter) {
     memberIndex_ = image.memberIndex;
     savePoint_ = image.SavePoint();
     SetGold(image.gold);
-    if (chapter == -1 && !IsSavePointOfChapter(savePoint_, static_cast<int>(GetChapterNumber())))
-        return kSaveOtherVersion;
 
     members_ = image.members;
     flags_ = image.flags;
@@ -370,7 +371,7 @@ int ProbeSaveChapter(int slot) {
     return ChapterFromSavePoint(static_cast<std::int32_t>(stored - kSavePointBias));
 }
 
-int BuildSaveSlotText(int slot, TTextCanvas& text, bool showForeign, int chapter) {
+int BuildSaveSlotText(int slot, TText8& text, bool showForeign, int chapter) {
     const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
     text.Clear(false);
     text.DrawText(0, 0, Format("%2d：", slot), font, false);

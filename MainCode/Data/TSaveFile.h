@@ -11,7 +11,7 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TPartyRecord.h"
 
-class TTextCanvas;
+class TText8;
 
 enum TSaveResult : int {
     kSaveOk = 0,
@@ -43,7 +43,7 @@ bool IsSavePointOfChapter(std::int32_t savePoint, int chapter);
 // The chapter of the save in this game's slot, or -1 when the slot holds no readable save.
 int ProbeSaveChapter(int slot);
 // Draws the slot's summary line and returns the code of what was found.
-int BuildSaveSlotText(int slot, TTextCanvas& text, bool showForeign, int chapter);
+int BuildSaveSlotText(int slot, TText8& text, bool showForeign, int chapter);
 
 // The byte scramble of the body; index counts from the first body byte.
 void ScrambleSaveBody(std::vector<std::uint8_t>& body);

@@ -28,6 +28,17 @@ public:
         return true;
     }
 
+    // One step back toward the start; false at step 0, where the value is left as it is.
+    bool StepBack() {
+        if (step_ < 1) {
+            step_ = 0;
+            return false;
+        }
+        --step_;
+        value_ = At(step_);
+        return true;
+    }
+
     float Value() const { return value_; }
     float Start() const { return start_; }
     float End() const { return end_; }

@@ -8,8 +8,9 @@
 #include "MainCode/TBasicD3DDeviceBuilder.h"
 #include "MainCode/TLoop.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
-#include "MainCode/TStandInLoop.h"
-#include "MainCode/TStandInYesNoLoop.h"
+#include "MainCode/Menu/TTitleLoop.h"
+#include "MainCode/Menu/TYesNoLoop.h"
+#include "MainCode/TStepLoop.h"
 #include "MainCode/WinMain.h"
 #include "platform/input_testing.h"
 #include "platform/keys.h"
@@ -24,6 +25,7 @@
 #include "support/TestDevice.h"
 #include "support/TestSupport.h"
 #include "tools/GameFiles.h"
+
 
 namespace {
 
@@ -223,6 +225,7 @@ protected:
         platform::SetMutexFolder(locks.Path());
         platform::SetOpenGLProbe([](int, int) { return true; });
         kvtest::WriteText(game / "setting.ini", kvtools::DefaultSettingIni());
+        kvtest::CopySampleGame(game.Path());
     }
     void TearDown() override {
         platform::SetOpenGLProbe({});
@@ -379,7 +382,21 @@ TEST_F(GameWndRunTest, DeviceThatCannotBeMadeEndsTheGameWithAMessage) {
     EXPECT_FALSE(IsWindow(wnd.GetHandle()));
 }
 
-// A started game window driven message by message, with the stand-in first state on top.
+// A state at the fixed step that counts its ticks.
+class CountingLoop : public TStepLoop {
+public:
+    explicit CountingLoop(TGameWnd* w) : TStepLoop(w) { SetUpdateHandler(&CountingLoop::Tick); }
+    unsigned Ticks() const { return ticks_; }
+
+private:
+    int Tick() {
+        ++ticks_;
+        return kContinue;
+    }
+    unsigned ticks_ = 0;
+};
+
+// A started game window driven message by message, with the title on top.
 class GameWndMessageTest : public GameWndRunTest {
 protected:
     void Start(const std::string& settings = kvtools::DefaultSettingIni()) {
@@ -405,38 +422,53 @@ protected:
 TEST_F(GameWndMessageTest, EscapeAndF4PushTheQuitPromptWhichRefusesAnother) {
     Start();
     TLoop* first = wnd.GetTop();
+    ASSERT_NE(dynamic_cast<TTitleLoop*>(first), nullptr);
     Send(WM_KEYDOWN, 'A');
     EXPECT_EQ(wnd.CountLoops(), 1u);
     Send(WM_KEYDOWN, VK_ESCAPE);
     ASSERT_EQ(wnd.CountLoops(), 2u);
-    auto* prompt = dynamic_cast<TStandInYesNoLoop*>(wnd.GetTop());
+    auto* prompt = dynamic_cast<TYesNoLoop*>(wnd.GetTop());
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->GetMode(), 1);
+    EXPECT_TRUE(prompt->GetMode());
+    EXPECT_EQ(prompt->GetCursor(), 1);
     EXPECT_TRUE(first->IsStopped());
     Send(WM_KEYDOWN, VK_ESCAPE);
     Send(WM_KEYDOWN, VK_F4);
     EXPECT_EQ(wnd.CountLoops(), 2u);
 
-    // B goes back to the state below.
-    for (int tick = 0; tick < 8; ++tick) {
-        keys.SetKey('X', tick == 7);
+    // B, once the question is in, closes the prompt and the state below runs again.
+    for (int tick = 0; tick < 60 && wnd.GetTop() != first; ++tick) {
+        keys.SetKey('X', tick == 30);
         clock.Advance(17);
         EXPECT_TRUE(wnd.OnIdle());
     }
     EXPECT_EQ(wnd.GetTop(), first);
     Send(WM_KEYDOWN, VK_F4);
-    prompt = dynamic_cast<TStandInYesNoLoop*>(wnd.GetTop());
+    prompt = dynamic_cast<TYesNoLoop*>(wnd.GetTop());
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->GetMode(), 0);
-    // A ends the game.
+    EXPECT_FALSE(prompt->GetMode());
+    Send(WM_KEYDOWN, VK_ESCAPE);
+    Send(WM_KEYDOWN, VK_ESCAPE);
+    keys.SetKey('X', false);
+    // Over the F4 prompt Escape does nothing; closing it and asking again with Escape, yes
+    // fades to black and ends the game.
+    for (int tick = 0; tick < 60 && wnd.GetTop() != first; ++tick) {
+        keys.SetKey('X', tick == 30);
+        clock.Advance(17);
+        EXPECT_TRUE(wnd.OnIdle());
+    }
+    Send(WM_KEYDOWN, VK_ESCAPE);
     bool running = true;
-    for (int tick = 0; tick < 8 && running; ++tick) {
+    int ticks = 0;
+    for (; ticks < 200 && running; ++ticks) {
         keys.SetKey('X', false);
-        keys.SetKey('Z', tick == 7);
+        keys.SetKey(VK_UP, ticks == 30);
+        keys.SetKey('Z', ticks == 32);
         clock.Advance(17);
         running = wnd.OnIdle();
     }
     EXPECT_FALSE(running);
+    EXPECT_GT(ticks, 32 + 50);
 }
 
 TEST_F(GameWndMessageTest, EachFrameClearsAndPresentsUnlessTheDeviceIsLost) {
@@ -444,8 +476,12 @@ TEST_F(GameWndMessageTest, EachFrameClearsAndPresentsUnlessTheDeviceIsLost) {
     Device()->calls.clear();
     clock.Advance(17);
     wnd.OnIdle();
-    EXPECT_EQ(Device()->Names(),
-              (std::vector<std::string>{"TestCooperativeLevel", "Clear", "BeginScene", "EndScene", "Present"}));
+    const std::vector<std::string> names = Device()->Names();
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ((std::vector<std::string>(names.begin(), names.begin() + 3)),
+              (std::vector<std::string>{"TestCooperativeLevel", "Clear", "BeginScene"}));
+    EXPECT_EQ((std::vector<std::string>(names.end() - 2, names.end())),
+              (std::vector<std::string>{"EndScene", "Present"}));
 
     Device()->Lose();
     Device()->calls.clear();
@@ -475,8 +511,8 @@ TEST_F(GameWndMessageTest, PaintDrawsOnlyWhileInTheBackgroundOfAWindow) {
 
 TEST_F(GameWndMessageTest, MinimisedTimeIsNotCaughtUp) {
     Start();
-    auto* state = dynamic_cast<TStandInLoop*>(wnd.GetTop());
-    ASSERT_NE(state, nullptr);
+    auto* state = new CountingLoop(&wnd);
+    wnd.PushLoop(state);
     Send(WM_ACTIVATEAPP, TRUE);
     clock.Advance(100);
     wnd.OnIdle();

@@ -149,7 +149,8 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
 TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     kvtest::TempDir dir;
     kvtest::WriteText(dir / "bad.txt", "1 key Nothing\n");
-    kvtest::WriteText(dir / "quit.txt", "2 key Escape\n8 0010\n");
+    // Escape opens the quit prompt; up to yes, A: the game ends after its fade, on tick 86.
+    kvtest::WriteText(dir / "quit.txt", "2 key Escape\n30 0001\n31 0000\n35 0010\n");
     const std::string game = Quote(KV_E2E_GAME);
     // The replay cannot be done: 2.
     EXPECT_EQ(Kvreplay("", true), 2);
@@ -158,14 +159,14 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "bad.txt"), true), 2);
     EXPECT_EQ(Kvreplay(Quote(dir / "nowhere"), true), 2);
     // No picture is left of the pass the game ended in, nor after it.
-    for (const char* tick : {"8", "20"})
+    for (const char* tick : {"86", "100"})
         EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),
                   2) << tick;
     // The game itself fails: without its settings it refuses to start.
     EXPECT_EQ(Kvreplay(Quote(dir.Path()) + " --ticks 5", true), 1);
     // A game that ends by itself before its ticks is a good run.
-    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --state 20:" + Quote(dir / "end.json"), true), 0);
-    EXPECT_EQ(nlohmann::json::parse(kvtest::ReadText(dir / "end.json"))["tick"], 8);
+    EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --state 100:" + Quote(dir / "end.json"), true), 0);
+    EXPECT_EQ(nlohmann::json::parse(kvtest::ReadText(dir / "end.json"))["tick"], 86);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, EndToEnd, ::testing::ValuesIn(ReplayNames()),

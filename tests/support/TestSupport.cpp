@@ -71,4 +71,9 @@ const std::string& SampleGameFolder() {
     return game.Path();
 }
 
+void CopySampleGame(const std::string& to) {
+    std::filesystem::copy(SampleGameFolder() + "/data", to + "/data",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace kvtest

@@ -45,5 +45,8 @@ std::string SampleContentFolder();
 // at exit): for tests that load the sample game's own files. A fault in the build fails the
 // test that first asks.
 const std::string& SampleGameFolder();
+// Copies the sample game's data ("data/") into a folder of the test's own, where the game may
+// write its saves and logs.
+void CopySampleGame(const std::string& to);
 
 }  // namespace kvtest

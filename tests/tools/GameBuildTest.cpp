@@ -291,3 +291,36 @@ TEST(ContentSource, ValuesSpanLinesAndKeepTheLineOfEveryField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameBuild, CaptionsAreDrawnInTheGameGlyphsAndABadOneIsNamed) {
+    kvtest::TempDir content, game;
+    Put(content / "textures/caption.jsonl",
+        "{\"name\": \"word\", \"kind\": 1, \"size\": [32, 16], \"fill\": \"FF000000\", \"text\": [{\"at\": [0, 0], \"text\": \"\\u306f\\u3044\"}]}\n"
+        "{\"name\": \"off\", \"kind\": 1, \"size\": [32, 16], \"fill\": \"FF000000\", \"text\": [{\"at\": [40, 0], \"text\": \"\\u306f\\u3044\"}]}\n");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    TFile file;
+    std::vector<TPackEntry> entries;
+    std::string error;
+    ASSERT_TRUE(kvtools::OpenPackIndex(game / "data/ptx06/caption.ptx", file, entries, error)) << error;
+    TPtxEntry word, off;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[0].offset, word, error)) << error;
+    ASSERT_TRUE(TPtxEntry::Read(file, entries[1].offset, off, error)) << error;
+    const auto lit = [](const TPtxEntry& e) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < e.indices.size(); ++i) n += e.palette[4 * e.indices[i] + 1] > 0x80;
+        return n;
+    };
+    EXPECT_GT(lit(word), 20u);
+    EXPECT_EQ(lit(off), 0u);  // a caption beyond the picture is cut off
+
+    Put(content / "textures/caption.jsonl",
+        "{\"name\": \"word\", \"size\": [8, 8], \"fill\": \"FF000000\", \"text\": [{\"text\": \"\\u306f\\u3044\"}]}\n");
+    const auto bad = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_FALSE(bad.Ok());
+    EXPECT_NE(Errors(bad).find("caption.jsonl:1"), std::string::npos) << Errors(bad);
+}
+
+}  // namespace

@@ -12,8 +12,9 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
-#include "MainCode/TStandInLoop.h"
-#include "MainCode/TStandInYesNoLoop.h"
+#include "MainCode/Menu/TTitleLoop.h"
+#include "MainCode/Menu/TYesNoLoop.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "MainCode/TStepLoop.h"
 #include "platform/input_testing.h"
 #include "platform/keys.h"
@@ -267,10 +268,13 @@ protected:
         platform::SetMutexFolder(locks.Path());
         platform::SetOpenGLProbe([](int, int) { return true; });
         kvtest::WriteText(game / "setting.ini", kvtools::DefaultSettingIni());
+        kvtest::CopySampleGame(game.Path());
+        chapter = GetChapterNumber();
     }
     void TearDown() override {
         platform::SetOpenGLProbe({});
         platform::SetMutexFolder("");
+        SetChapterNumber(chapter);  // the start-up fixes its own
         // The runs seeded the generators: back to what an unseeded program draws.
         TRandom::Seed(5489u);
         TCrtRandom::Seed(1);
@@ -302,6 +306,7 @@ protected:
     kvtest::WorkingFolder folder{game.Path()};
     kvtest::RecordingHost host;
     std::vector<unsigned> afterTicks;
+    std::uint32_t chapter = 0;
 };
 
 TEST_F(ReplayRun, ARecordedSessionReplaysTickForTick) {
@@ -342,8 +347,11 @@ TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist)
 
     kvtest::TestDevice device;
     TGameWnd window(0, "KvStateClass", "state", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);
-    window.PushLoop(new TStandInLoop(&window));
-    window.PushLoop(new TStandInYesNoLoop(&window, 1));
+    // The title and the quit prompt over it, with the sample game's pictures.
+    const std::string textures = TTexture8::GetFolder();
+    TTexture8::SetFolder(kvtest::SampleGameFolder() + "/data/ptx06/");
+    window.PushLoop(new TTitleLoop(&window));
+    window.PushLoop(new TYesNoLoop(&window, true));
     kvtest::TempDir tables;  // empty: the tables are missing, the game data is made all the same
     SetTableFaultSink([](const std::string&) {});
     const std::string folder = GetTableFolder();
@@ -359,9 +367,11 @@ TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist)
     SetTableFolder(folder);
     SetTableFaultSink({});
     window.ClearLoops();
+    TTexture8::Purge(1);
+    TTexture8::SetFolder(textures);
 
     EXPECT_EQ(document, nlohmann::json::parse(R"({"chapter": 1, "errors": ["error : cannot read"],
-        "flags": {"12": 3, "2047": 1}, "gold": 1234, "stack": ["TStandInYesNoLoop", "TStandInLoop"],
+        "flags": {"12": 3, "2047": 1}, "gold": 1234, "stack": ["TYesNoLoop", "TTitleLoop"],
         "tick": 7, "variables": {"0": 9}})"));
 }
 

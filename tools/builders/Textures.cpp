@@ -11,6 +11,9 @@
 // A spot is a soft round light per cell of a cells x cells atlas, opaque in the middle and
 // clear at the rim, its colour fading with its alpha (so it looks round added to a picture
 // too); each further cell is a shade darker.
+// Captions go over the pixels in the game's own glyphs, each at [x, y] with a pixel height
+// (16 when left out) and a colour (white when left out):
+//   {"name": "yes", "kind": 1, "size": [64, 32], "fill": "C0000040", "text": [{"at": [8, 8], "text": "はい"}]}
 // More than 256 colours are reduced to the entry's 256-colour palette.
 #include <png.h>
 
@@ -20,6 +23,7 @@
 
 #include "tools/GameBuild.h"
 #include "tools/PtxWriter.h"
+#include "tools/TextPainter.h"
 
 namespace {
 
@@ -119,18 +123,34 @@ RgbaImage Generate(const SourceValue& entry) {
     entry.Fail("no pixels: give \"png\" or a generator (fill, checker, gradient, frame, spot)");
 }
 
+void PaintCaptions(RgbaImage& image, const SourceValue& captions) {
+    if (!captions.IsArray()) captions.Fail("expected a list of captions");
+    for (std::size_t i = 0; i < captions.Size(); ++i) {
+        const SourceValue caption = captions.At(i);
+        caption.AllowOnly({"at", "text", "size", "colour"});
+        const SourceValue at = caption["at"];
+        if (!at.IsArray() || at.Size() != 2) at.Fail("expected [x, y]");
+        const int x = static_cast<int>(at.At(0).Int(-static_cast<int>(kLargest), kLargest));
+        const int y = static_cast<int>(at.At(1).Int(-static_cast<int>(kLargest), kLargest));
+        const int size = caption.Has("size") ? static_cast<int>(caption["size"].Int(4, 128)) : 16;
+        const std::uint32_t colour = caption.Has("colour") ? Colour(caption["colour"]) : 0xFFFFFFFFu;
+        PaintText(image, x, y, caption["text"].Sjis(), size, colour);
+    }
+}
+
 void BuildPack(StepContext& step, const std::string& source, const std::string& name) {
     const SourceFile file = step.ReadStructured(source);
     const std::string folder = source.substr(0, source.rfind('/') + 1);
     std::vector<PtxItem> items;
     for (const SourceValue& entry : file.Values()) {
-        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot"});
+        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot", "text"});
         PtxItem item;
         item.name = entry["name"].Sjis();
         for (const auto& other : items)
             if (other.name == item.name) entry["name"].Fail("named twice in the pack");
         const auto kind = static_cast<std::uint32_t>(entry.Has("kind") ? entry["kind"].Int(0, 2) : 0);
-        const RgbaImage image = entry.Has("png") ? ReadPng(step, entry["png"], folder + entry["png"].Text()) : Generate(entry);
+        RgbaImage image = entry.Has("png") ? ReadPng(step, entry["png"], folder + entry["png"].Text()) : Generate(entry);
+        if (entry.Has("text")) PaintCaptions(image, entry["text"]);
         item.entry = MakePtxEntry(image, kind);
         items.push_back(std::move(item));
     }

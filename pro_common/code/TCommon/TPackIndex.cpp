@@ -4,7 +4,8 @@
 
 void SplitPackName(const std::string& fullName, std::string& pack, std::string& entry) {
     const std::size_t slash = fullName.find('/');
-    if (slash == std::string::npos) {
+    // Without a pack part the name addresses nothing: the entry part goes with it.
+    if (slash == std::string::npos || slash == 0) {
         pack.clear();
         entry.clear();
         return;

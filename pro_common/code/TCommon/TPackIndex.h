@@ -14,9 +14,9 @@ struct TPackEntry {
     std::uint32_t offset = 0;
 };
 
-// Splits a full name at its first slash. With no slash, or a slash first, both parts are empty
-// where the format says so: the pack part is what stands before the slash, the entry part what
-// follows it.
+// Splits a full name at its first slash: the pack part is what stands before the slash, the
+// entry part what follows it. A name without a slash, or with the slash first (no pack),
+// gives two empty parts.
 void SplitPackName(const std::string& fullName, std::string& pack, std::string& entry);
 
 // Reads the whole index from the start of an open pack file. False when the file is too short

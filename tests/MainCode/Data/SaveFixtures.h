@@ -1,5 +1,5 @@
 // Helpers of the save-file tests: a game folder with its tables and save folder as the working
-// folder, a recording text canvas, and save files rebuilt around an edited body.
+// folder, a recording slot text, and save files rebuilt around an edited body.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Data/TSvpTable.h"
-#include "MainCode/Data/TTextCanvas.h"
+#include "pro_common/code/dx/dx8/3d/TText8.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "TableFixtures.h"
 #include "platform/testing.h"
@@ -30,8 +30,10 @@ struct TextCall {
     bool upload;
 };
 
-class RecordingCanvas : public TTextCanvas {
+// A slot text that records what is written into it instead of drawing it.
+class RecordingCanvas : public TText8 {
 public:
+    RecordingCanvas() : TText8("", 8, 8, 255, 255, 255, D3DFMT_R5G6B5, D3DPOOL_MANAGED, 0) {}
     void Clear(bool upload) override { calls.push_back({-1, -1, "<clear>", upload}); }
     int DrawText(int x, int y, const std::string& text, const TFont8&, bool upload) override {
         calls.push_back({x, y, text, upload});

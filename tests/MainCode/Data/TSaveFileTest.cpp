@@ -230,16 +230,17 @@ TEST_F(SaveFileTest, DamagedBodiesGiveReadFailureAndChangeNothing) {
     }
 }
 
-TEST_F(SaveFileTest, SaveOfAnotherChapterGivesEightWithHeaderReplaced) {
+TEST_F(SaveFileTest, SaveOfAnotherChapterGivesEightAndChangesNothing) {
     data.SetSavePoint(12);
     data.SetGold(777);
     data.SetFlag(5, 5);
     ASSERT_EQ(data.Save(0), kSaveOk);
     TGameData other;
     other.NewGame();
+    other.SetGold(5);
     EXPECT_EQ(other.Load(0, -1), kSaveOtherVersion);
-    EXPECT_EQ(other.GetSavePoint(), 12);
-    EXPECT_EQ(other.GetGold(), 777u);
+    EXPECT_EQ(other.GetSavePoint(), 0);
+    EXPECT_EQ(other.GetGold(), 5u);
     EXPECT_EQ(other.GetFlag(5), 0);
 }
 

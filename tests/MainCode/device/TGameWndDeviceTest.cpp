@@ -10,6 +10,7 @@
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "support/TestSupport.h"
 
+
 namespace {
 
 // The game on the OpenGL device: minimising a full screen loses the device, restoring it
@@ -20,6 +21,7 @@ TEST(GameWndDeviceTest, FullScreenSurvivesMinimiseAndRestore) {
     platform::SetMutexFolder(locks.Path());
     kvtest::WriteText(game / "setting.ini", "[CurrentSetting]\nScreenMode=Full\nBitDepth=32\n"
                                             "[DepthStencilFormat]\nFormat00=D3DFMT_D24S8\n");
+    kvtest::CopySampleGame(game.Path());
     platform::FakeClock clock;
     {
         TGameWnd wnd(0, "KvDeviceClass", "device", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32_file.h"
+#include "pro_common/code/TCommon/TPackIndex.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -224,6 +225,32 @@ TEST(Crc32, StandardValues) {
     EXPECT_EQ(Crc32("abc", -5), 0u);
     const Bytes ff(4, 0xFF);
     EXPECT_EQ(Crc32(ff.data(), 4), 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackName, SplitsAtTheFirstSlashAndANameWithoutAPackPartAddressesNothing) {
+    struct Case {
+        const char* name;
+        const char* pack;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"sprite.ptx/window10", "sprite.ptx", "window10"},
+        {"06.qksc/Event06_00/x", "06.qksc", "Event06_00/x"},
+        {"sprite.ptx/", "sprite.ptx", ""},
+        {"/window10", "", ""},
+        {"window10", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string pack = "old", entry = "old";
+        SplitPackName(c.name, pack, entry);
+        EXPECT_EQ(pack, c.pack) << c.name;
+        EXPECT_EQ(entry, c.entry) << c.name;
+    }
 }
 
 }  // namespace

@@ -29,9 +29,10 @@ public:
 
     // Draws text with its top left at (x, y) of the picture; returns the pen position after
     // the last character.
-    int DrawText(int x, int y, const std::string& text, const TFont8& font, bool upload);
+    // Virtual, as Clear: a screen's text can be replaced by one that records what is written.
+    virtual int DrawText(int x, int y, const std::string& text, const TFont8& font, bool upload);
     void SetTextColor(BYTE red, BYTE green, BYTE blue);
-    void Clear(bool upload);
+    virtual void Clear(bool upload);
     void Upload();
 
     UINT GetStride() const { return stride_; }

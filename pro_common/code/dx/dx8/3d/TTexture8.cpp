@@ -75,6 +75,8 @@ TTexture8 TTexture8::Load(const std::string& name, D3DPOOL pool, DWORD usage) {
 
 TTexture8 TTexture8::CreateNamed(const std::string& name, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                  DWORD usage) {
+    // The cache keeps textures by name: without one there is nothing to make or share.
+    if (name.empty()) return TTexture8();
     if (TTexture8* cached = Find(name)) return *cached;
     IDirect3DTexture8* texture = TD3D8::GetInstance()->CreateTexture(width, height, format, pool, usage);
     if (!texture) {

@@ -1,0 +1,435 @@
+#include "MainCode/Menu/TSaveLoadLoop.h"
+
+#include <cstdio>
+
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/TGameWnd.h"
+#include "MainCode/TInput.h"
+#include "pro_common/code/dx/dx8/3d/TD3D8.h"
+#include "pro_common/code/dx/dx8/3d/TFont8.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
+
+namespace {
+
+const TFont8& ScreenFont() {
+    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
+    return font;
+}
+
+TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
+
+// Each row starts once the row above has passed its sixth step; true on the step after the
+// one that brought the last row to its end.
+bool Cascade(TLerpInt* lerps, int count) {
+    for (int k = 0; k < count; ++k) {
+        const bool moved = lerps[k].Step();
+        if (k < count - 1 && lerps[k].StepIndex() <= 5) break;
+        if (k == count - 1) return !moved;
+    }
+    return false;
+}
+
+// Back again, each row once the row above has come down to step 4 or less.
+bool CascadeBack(TLerpInt* lerps, int count) {
+    for (int k = 0; k < count; ++k) {
+        lerps[k].StepBack();
+        if (k < count - 1 && lerps[k].StepIndex() >= 5) break;
+    }
+    return lerps[count - 1].StepIndex() == 0;
+}
+
+}  // namespace
+
+TLoop* TSaveLoadLoop::CreateLoad(TGameWnd* window) { return new TSaveLoadLoop(window, kLoad, -1); }
+TLoop* TSaveLoadLoop::CreateSave(TGameWnd* window) { return new TSaveLoadLoop(window, kSave, -1); }
+TLoop* TSaveLoadLoop::CreateCarryOver(TGameWnd* window, int chapter) {
+    return new TSaveLoadLoop(window, kCarryOver, chapter);
+}
+
+TSaveLoadLoop::TSaveLoadLoop(TGameWnd* window, int mode, int chapter)
+    : TStepLoop(window),
+      mode_(mode),
+      chapter_(chapter),
+      titleWindow_("sprite.ptx/window16", D3DPOOL_MANAGED, 0),
+      titleText_("WinTips0", 64, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
+      pageWindow_("sprite.ptx/window16", D3DPOOL_MANAGED, 0),
+      pageText_("PageNum", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
+      questionSame_("sprite.ptx/window25", D3DPOOL_MANAGED, 0),
+      questionOther_("sprite.ptx/window26", D3DPOOL_MANAGED, 0),
+      choicePicture_("sprite.ptx/window10", D3DPOOL_MANAGED, 0),
+      cursorPicture_("sprite.ptx/cursor02", D3DPOOL_MANAGED, 0),
+      sounds_(Cache(0), GetTableFolder() + "subset/menu_se.tbl") {
+    titleX_.Set(-170, 72, 10, 0);
+    pageX_.Set(640, 408, 10, 0);
+    for (int k = 0; k < kRows; ++k) {
+        rowTexts_[k] = std::make_unique<TText8>("SaveNo" + std::to_string(k), 512, 16, 255, 255, 255,
+                                                D3DPOOL_MANAGED, 0);
+    }
+    dim_.Set(0.0f, 0.5f, 10, 0);
+    if (window_) window_->MakeCaptureSprite(background_, "sTSaveLoadLoop", nullptr);
+    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
+    questionX_.Set(1000, 1000, 10, 0);
+    questionY_.Set(1000, 1000, 10, 0);
+    choiceX_.Set(1000, 1000, 10, 0);
+    choiceY_.Set(1000, 1000, 10, 0);
+    questionDim_.Set(0.0f, 0.5f, 10, 0);
+    questionCover_.SetColor(menu::WhiteAlpha(0.0f), -1);
+
+    static const char* const kTitles[] = {"ロード", "セーブ", "引継ぎ"};
+    titleText_.Clear(false);
+    titleText_.DrawText(0, 0, kTitles[mode_ >= 0 && mode_ <= 2 ? mode_ : 0], ScreenFont(), true);
+    SetUpdateHandler(&TSaveLoadLoop::Tick);
+    SetDrawHandler(&TSaveLoadLoop::DrawScreen);
+    if (mode_ == kCarryOver) SetStep(&TSaveLoadLoop::StepSlideIn);
+    else SetStep(&TSaveLoadLoop::StepDimIn);
+
+    TSprite8 rowWindow("sprite.ptx/window11", D3DPOOL_MANAGED, 0);
+    for (int k = 0; k < kRows; ++k) {
+        rowWindows_[k].Assign(rowWindow);
+        rowX_[k].Set(64, 64, 10, 0);
+        rowY_[k].Set(-320 + 64 * k, 80 + 64 * k, 10, 0);
+        rowAlpha_[k].Set(1.0f, 0.5f, 10, 10);
+        rowBright_[k].Set(1.0f, 0.3f, 10, 10);
+        rowWindows_[k].SetColor(menu::WhiteAlpha(0.5f), -1);
+        rowTexts_[k]->SetColor(menu::Grey(0.3f), -1);
+    }
+    rowAlpha_[0].Set(1.0f, 0.5f, 10, 0);
+    rowBright_[0].Set(1.0f, 0.3f, 10, 0);
+    rowWindows_[0].SetColor(0xFFFFFFFFu, -1);
+    rowTexts_[0]->SetColor(0xFFFFFFFFu, -1);
+    RefreshPage();
+    dimCover_.SetColor(0, -1);
+}
+
+TSaveLoadLoop::~TSaveLoadLoop() = default;
+
+bool TSaveLoadLoop::IsSelecting() const {
+    return step_ == static_cast<UpdateHandler>(&TSaveLoadLoop::StepSelectLoad) ||
+           step_ == static_cast<UpdateHandler>(&TSaveLoadLoop::StepSelectSave);
+}
+
+bool TSaveLoadLoop::IsAsking() const {
+    return step_ == static_cast<UpdateHandler>(&TSaveLoadLoop::StepConfirmDimIn) ||
+           step_ == static_cast<UpdateHandler>(&TSaveLoadLoop::StepConfirmIn) ||
+           step_ == static_cast<UpdateHandler>(&TSaveLoadLoop::StepConfirm) ||
+           step_ == static_cast<UpdateHandler>(&TSaveLoadLoop::StepConfirmOut) ||
+           step_ == static_cast<UpdateHandler>(&TSaveLoadLoop::StepConfirmDimOut);
+}
+
+void TSaveLoadLoop::PlaySe(unsigned id) {
+    if (TSoundCache* cache = sounds_.GetCache()) cache->Restart(id);
+}
+
+int TSaveLoadLoop::Tick() {
+    repeat_.Update(input_);
+    return CallStep();
+}
+
+void TSaveLoadLoop::RefreshPage() {
+    char text[32];
+    std::snprintf(text, sizeof text, "PAGE : %2d / 20", page_ + 1);
+    pageText_.Clear(false);
+    pageText_.DrawText(0, 0, text, ScreenFont(), true);
+    for (int k = 0; k < kRows; ++k)
+        status_[k] = BuildSaveSlotText(page_ * kRows + k, *rowTexts_[k], mode_ == kSave, chapter_);
+}
+
+void TSaveLoadLoop::UpdateHighlights() {
+    for (int k = 0; k < kRows; ++k) {
+        if (k == row_) {
+            rowAlpha_[k].StepBack();
+            rowBright_[k].StepBack();
+        } else {
+            rowAlpha_[k].Step();
+            rowBright_[k].Step();
+        }
+        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
+        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
+    }
+}
+
+void TSaveLoadLoop::AimRowsLeft(bool out) {
+    for (TLerpInt& x : rowX_) {
+        if (out) x.Set(64, -512, 10, 0);
+        else x.Set(1152, 64, 10, 0);
+    }
+}
+
+void TSaveLoadLoop::AimRowsRight(bool out) {
+    for (TLerpInt& x : rowX_) {
+        if (out) x.Set(64, 1152, 10, 0);
+        else x.Set(-512, 64, 10, 0);
+    }
+}
+
+void TSaveLoadLoop::ResetRowX() {
+    for (TLerpInt& x : rowX_) x.Set(64, 64, 10, 0);
+}
+
+bool TSaveLoadLoop::CascadeRowX() { return Cascade(rowX_, kRows); }
+
+void TSaveLoadLoop::SetSelectStep() {
+    if (mode_ == kSave) SetStep(&TSaveLoadLoop::StepSelectSave);
+    else SetStep(&TSaveLoadLoop::StepSelectLoad);
+}
+
+int TSaveLoadLoop::StepDimIn() {
+    dimCover_.SetColor(menu::BlackAlpha(dim_.Value()), -1);
+    // The step after the one that reaches the end moves on.
+    if (!dim_.Step()) SetStep(&TSaveLoadLoop::StepSlideIn);
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepSlideIn() {
+    titleX_.Step();
+    pageX_.Step();
+    if (Cascade(rowY_, kRows)) SetSelectStep();
+    return kContinue;
+}
+
+bool TSaveLoadLoop::Navigate() {
+    const bool up = (input_ && input_->IsPressed(TInput::kUp)) || repeat_.Has(TInput::kUp);
+    const bool down = (input_ && input_->IsPressed(TInput::kDown)) || repeat_.Has(TInput::kDown);
+    const bool left = (input_ && input_->IsPressed(TInput::kLeft)) || repeat_.Has(TInput::kLeft);
+    const bool right = (input_ && input_->IsPressed(TInput::kRight)) || repeat_.Has(TInput::kRight);
+    if (up) {
+        row_ = row_ == 0 ? kRows - 1 : row_ - 1;
+        PlaySe(menu::kSeListCursor);
+    } else if (down) {
+        row_ = row_ == kRows - 1 ? 0 : row_ + 1;
+        PlaySe(menu::kSeListCursor);
+    } else if (left) {
+        page_ = page_ == 0 ? kPages - 1 : page_ - 1;
+        PlaySe(menu::kSeListCursor);
+        AimRowsRight(true);
+        SetStep(&TSaveLoadLoop::StepPageOutRight);
+    } else if (right) {
+        page_ = page_ == kPages - 1 ? 0 : page_ + 1;
+        PlaySe(menu::kSeListCursor);
+        AimRowsLeft(true);
+        SetStep(&TSaveLoadLoop::StepPageOutLeft);
+    } else if (input_ && input_->IsPressed(TInput::kB)) {
+        PlaySe(menu::kSeCancel);
+        ResetRowX();
+        SetStep(&TSaveLoadLoop::StepSlideOut);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int TSaveLoadLoop::StepSelectLoad() {
+    if (!Navigate() && input_ && input_->IsPressed(TInput::kA)) {
+        if (status_[row_] != 0) {
+            PlaySe(menu::kSeRefused);
+        } else {
+            TSoundCache* effects = Cache(0);
+            TSoundCache* music = Cache(2);
+            TLoop* change = nullptr;
+            if (mode_ == kLoad) {
+                PlaySe(menu::kSeDecide);
+                if (effects) effects->Load(menu::kSeDecide);
+                if (music) music->Load(menu::kTitleMusic);
+                change = TChangeLoop::CreateLoad(window_, Slot(), menu::kTitleMusic);
+            } else {
+                PlaySe(menu::kSeStart);
+                if (effects) effects->Load(menu::kSeStart);
+                if (music) music->Load(menu::kTitleMusic);
+                TGameData* data = GetGameData();
+                if (data->Load(Slot(), chapter_) == kSaveOk) {
+                    data->RestartPlayClock();
+                    change = TChangeLoop::CreateEvent(window_, 15, 0xF000, 500, menu::kTitleMusic);
+                } else {
+                    change = TChangeLoop::CreateToTitle(window_, menu::kTitleMusic);
+                }
+            }
+            window_->TrimLoops(1);
+            window_->QueueLoop(change);
+            return kFinished;
+        }
+    }
+    UpdateHighlights();
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepSelectSave() {
+    if (!Navigate() && input_ && input_->IsPressed(TInput::kA)) {
+        PlaySe(menu::kSeDecide);
+        if (status_[row_] == 1) {
+            rowX_[row_].Set(64, 1152, 10, 0);
+            SetStep(&TSaveLoadLoop::StepWriteOut);
+        } else {
+            SetStep(&TSaveLoadLoop::StepConfirmDimIn);
+        }
+    }
+    UpdateHighlights();
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepPageOutLeft() {
+    if (CascadeRowX()) {
+        RefreshPage();
+        AimRowsLeft(false);
+        SetStep(&TSaveLoadLoop::StepPageIn);
+    }
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepPageOutRight() {
+    if (CascadeRowX()) {
+        RefreshPage();
+        AimRowsRight(false);
+        SetStep(&TSaveLoadLoop::StepPageIn);
+    }
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepPageIn() {
+    if (CascadeRowX()) SetSelectStep();
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepSlideOut() {
+    titleX_.StepBack();
+    pageX_.StepBack();
+    if (CascadeBack(rowY_, kRows)) {
+        if (mode_ == kSave) SetStep(&TSaveLoadLoop::StepLeaveToTitle);
+        else SetStep(&TSaveLoadLoop::StepDimOut);
+    }
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepDimOut() {
+    dimCover_.SetColor(menu::BlackAlpha(dim_.Value()), -1);
+    if (dim_.StepBack()) return kContinue;
+    return kFinished;
+}
+
+int TSaveLoadLoop::StepLeaveToTitle() {
+    window_->QueueLoop(TChangeLoop::CreateToTitle(window_, -1));
+    return kFinished;
+}
+
+int TSaveLoadLoop::StepConfirmDimIn() {
+    questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
+    questionDim_.Step();
+    if (questionDim_.StepIndex() < questionDim_.Steps()) return kContinue;
+    choice_ = 0;
+    const int chapter = ProbeSaveChapter(Slot());
+    if (chapter == -1 || chapter == static_cast<int>(GetChapterNumber())) {
+        question_.Assign(questionSame_);
+        questionY_.Set(-128, 164, 10, 0);
+    } else {
+        question_.Assign(questionOther_);
+        questionY_.Set(-192, 100, 10, 0);
+    }
+    questionX_.Set(64, 64, 10, 0);
+    choiceX_.Set(283, 283, 10, 0);
+    choiceY_.Set(480, 294, 10, 0);
+    SetStep(&TSaveLoadLoop::StepConfirmIn);
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepConfirmIn() {
+    choiceY_.Step();
+    questionY_.Step();
+    if (questionY_.StepIndex() >= questionY_.Steps()) SetStep(&TSaveLoadLoop::StepConfirm);
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepConfirm() {
+    wobble_.Step();
+    const int before = choice_;
+    if (input_ && input_->IsPressed(TInput::kUp)) {
+        choice_ = choice_ == 0 ? 1 : choice_ - 1;
+    } else if (input_ && input_->IsPressed(TInput::kDown)) {
+        choice_ = choice_ == 1 ? 0 : choice_ + 1;
+    } else if (input_ && input_->IsPressed(TInput::kA)) {
+        PlaySe(choice_ == 0 ? menu::kSeDecide : menu::kSeCancel);
+        SetStep(&TSaveLoadLoop::StepConfirmOut);
+    } else if (input_ && input_->IsPressed(TInput::kB)) {
+        PlaySe(menu::kSeCancel);
+        choice_ = 1;
+        SetStep(&TSaveLoadLoop::StepConfirmOut);
+        return kContinue;
+    }
+    if (choice_ != before) PlaySe(menu::kSeListCursor);
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepConfirmOut() {
+    choiceY_.StepBack();
+    questionY_.StepBack();
+    if (questionY_.StepIndex() == 0) SetStep(&TSaveLoadLoop::StepConfirmDimOut);
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepConfirmDimOut() {
+    questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
+    if (questionDim_.StepBack()) return kContinue;
+    if (choice_ != 0) {
+        SetStep(&TSaveLoadLoop::StepSelectSave);
+    } else {
+        rowX_[row_].Set(64, 1152, 10, 0);
+        SetStep(&TSaveLoadLoop::StepWriteOut);
+    }
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepWriteOut() {
+    rowX_[row_].Step();
+    if (rowX_[row_].StepIndex() < rowX_[row_].Steps()) return kContinue;
+    writeResult_ = GetGameData()->Save(Slot());
+    RefreshPage();
+    if (writeResult_ != 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%2d：セーブデータの書き込みに失敗しました。", Slot());
+        rowTexts_[row_]->Clear(false);
+        rowTexts_[row_]->DrawText(0, 0, text, ScreenFont(), true);
+    }
+    rowX_[row_].Set(-512, 64, 10, 0);
+    SetStep(&TSaveLoadLoop::StepWriteIn);
+    return kContinue;
+}
+
+int TSaveLoadLoop::StepWriteIn() {
+    rowX_[row_].Step();
+    if (rowX_[row_].StepIndex() < rowX_[row_].Steps()) return kContinue;
+    rowX_[row_].Set(64, 64, 10, 0);
+    PlaySe(writeResult_ == 0 ? menu::kSeStart : menu::kSeRefused);
+    SetStep(&TSaveLoadLoop::StepSelectSave);
+    return kContinue;
+}
+
+void TSaveLoadLoop::DrawScreen() {
+    if (!device_->CheckLostDevice()) return;
+    if (FAILED(device_->BeginScene())) return;
+    TSprite8::SetBlendMode(0);
+    background_.Draw(0, 0, 640, 480, false);
+    TSprite8::SetBlendMode(1);
+    dimCover_.DrawRect(0, 0, 640, 480, false);
+    for (int k = 0; k < kRows; ++k)
+        rowWindows_[k].DrawAt(static_cast<float>(rowX_[k].Value()), static_cast<float>(rowY_[k].Value()), false);
+    titleWindow_.DrawAt(static_cast<float>(titleX_.Value()), 54, false);
+    pageWindow_.DrawAt(static_cast<float>(pageX_.Value()), 394, false);
+    TSprite8::SetBlendMode(3);
+    titleText_.DrawAt(static_cast<float>(titleX_.Value() + 54), 62, false);
+    pageText_.DrawAt(static_cast<float>(pageX_.Value() + 28), 402, false);
+    for (int k = 0; k < kRows; ++k)
+        rowTexts_[k]->DrawAt(static_cast<float>(rowX_[k].Value() + 28), static_cast<float>(rowY_[k].Value() + 22),
+                             false);
+    if (IsAsking()) {
+        TSprite8::SetBlendMode(1);
+        questionCover_.DrawRect(0, 0, 640, 480, false);
+        question_.DrawAt(static_cast<float>(questionX_.Value()), static_cast<float>(questionY_.Value()), false);
+        choicePicture_.DrawAt(static_cast<float>(choiceX_.Value()), static_cast<float>(choiceY_.Value()), false);
+        cursorPicture_.DrawAt(static_cast<float>(choiceX_.Value() + 12 + wobble_.Value()),
+                              static_cast<float>(choiceY_.Value() + 16 + 16 * choice_), false);
+    }
+    device_->EndScene();
+    device_->Present();
+}

@@ -1,0 +1,57 @@
+// The game state that hosts play on the field: it owns what lives across map changes (the
+// root frame of the 3D scene, the engine camera) and runs the current field scene at the
+// fixed step, or a child controller (a fade, a map change) in its place while one runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "MainCode/TStepLoop.h"
+#include "platform/d3dx8math.h"
+#include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/dx/dx8/3d/TCamera8.h"
+
+class TFieldChild;
+class TFieldScene;
+class TFrame8;
+struct TSvpRecord;
+
+class TFieldLoop : public TStepLoop {
+public:
+    static TFieldLoop* CreateFromSave(TGameWnd* window, int savePointId);
+    static TFieldLoop* CreateFromEvent(TGameWnd* window, const std::string& map, const D3DXVECTOR3& position,
+                                       const D3DXVECTOR3& direction, const D3DXVECTOR3& cameraEye);
+    ~TFieldLoop() override;
+
+    void Start() override;
+
+    void SetChild(const TCountedPtr<TFieldChild>& child);
+    void SkipNextDraw() { skipNextDraw_ = true; }
+    // Replaces the scene: the old one goes before the new one is handed over.
+    int ChangeScene(std::unique_ptr<TFieldScene> scene);
+
+    TCamera8* GetCamera() { return &camera_; }
+    TFrame8* GetSceneFrame() const { return sceneFrame_.Get(); }
+    TFieldScene* GetFieldScene() const { return scene_.get(); }
+    TFieldChild* GetChild() const { return child_.Get(); }
+    bool IsRunningChild() const { return update_ == static_cast<UpdateHandler>(&TFieldLoop::UpdateChild); }
+
+private:
+    explicit TFieldLoop(TGameWnd* window);
+    void Begin(std::unique_ptr<TFieldScene> scene);
+
+    int UpdateChild();
+    void DrawChild();
+    int UpdateField();
+    void DrawField();
+    void ReturnToField();
+
+    TCamera8 camera_;
+    TCountedPtr<TFrame8> sceneFrame_;
+    // Temporary: the effect manager, the glyph atlas, the status gauge, the item ring, the
+    // skill gauge, the notice window, the minimap and the controlled party member join the
+    // host with the field, the characters and the battle display.
+    TCountedPtr<TFieldChild> child_;
+    std::unique_ptr<TFieldScene> scene_;
+    bool skipNextDraw_ = false;
+};

@@ -1,0 +1,130 @@
+#include "MainCode/TFieldLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MainCode/Field/TFieldChild.h"
+#include "MainCode/Field/TFieldScene.h"
+#include "MainCode/TGameWnd.h"
+#include "MainCode/TInput.h"
+#include "platform/input_testing.h"
+#include "support/TestDevice.h"
+
+namespace {
+
+// A child that answers what it is told and counts its calls where the test can read them
+// after the child is gone.
+struct ChildCounts {
+    int answer = 2;
+    int updates = 0;
+    int draws = 0;
+};
+
+class ScriptedChild : public TFieldChild {
+public:
+    explicit ScriptedChild(ChildCounts* counts) : counts_(counts) {}
+    int Update() override {
+        ++counts_->updates;
+        return counts_->answer;
+    }
+    void Draw() override { ++counts_->draws; }
+
+private:
+    ChildCounts* counts_;
+};
+
+// A scene that runs until told to stop.
+class ScriptedScene : public TFieldScene {
+public:
+    explicit ScriptedScene(bool* running) : running_(running) { clearColor_ = 0xFF102030u; }
+    bool Update() override {
+        ++updates;
+        return *running_;
+    }
+    void Draw() override { ++draws; }
+    int updates = 0;
+    int draws = 0;
+
+private:
+    bool* running_;
+};
+
+class FieldLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wnd.SetInput(TCountedPtr<TInput>(new TInput("input.ini", 10, TInput::kDefaultKeys, TInput::kDefaultPadInputs)));
+        host = TFieldLoop::CreateFromSave(&wnd, 31);
+        wnd.PushLoop(host);
+        ASSERT_TRUE(host->IsRunningChild());
+        scene = new ScriptedScene(&running);
+        host->ChangeScene(std::unique_ptr<TFieldScene>(scene));
+    }
+    // One tick of the host: the clock moves on a millisecond at a time until the child or the
+    // scene has run once more (a restart of the step timer moves the next tick).
+    int Tick() {
+        const int before = Runs();
+        int result = TLoop::kContinue;
+        for (int ms = 0; ms < 100 && result == TLoop::kContinue && Runs() == before; ++ms) {
+            device.clock.Advance(1);
+            result = host->Update();
+        }
+        return result;
+    }
+    int Runs() const { return scene->updates + child.updates; }
+    void RunChild(int answer) {
+        child.answer = answer;
+        host->SetChild(TCountedPtr<TFieldChild>(new ScriptedChild(&child)));
+    }
+
+    kvtest::TestDevice device;
+    platform::FakeInput keys;
+    TGameWnd wnd{0, "KvFieldClass", "field", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0};
+    TFieldLoop* host = nullptr;
+    ScriptedScene* scene = nullptr;
+    ChildCounts child;
+    bool running = true;
+};
+
+TEST_F(FieldLoopTest, AChildRunsInPlaceOfTheSceneUntilItIsDoneAndNothingElseItAnswersEndsTheHost) {
+    RunChild(4);
+    EXPECT_EQ(Tick(), TLoop::kContinue);
+    EXPECT_EQ(child.updates, 1);
+    EXPECT_EQ(child.draws, 1);
+    const int sceneUpdates = scene->updates;
+    keys.SetKey('Z', true);
+    for (int i = 0; i < 8; ++i) Tick();
+    child.answer = 1;
+    Tick();
+    EXPECT_FALSE(host->IsRunningChild());
+    EXPECT_EQ(wnd.GetInput()->GetButtons(0), 0u);  // no press carries over from the child
+    Tick();
+    EXPECT_EQ(scene->updates, sceneUpdates + 1);
+    EXPECT_EQ(scene->draws, 2);  // the frame of the tick the child ended in is the field's already
+}
+
+TEST_F(FieldLoopTest, SkipNextDrawSuppressesOneFieldFrameAndAStartClearsIt) {
+    RunChild(1);
+    Tick();
+    device.Recorder()->calls.clear();
+    host->SkipNextDraw();
+    Tick();
+    EXPECT_EQ(device.Recorder()->Count("Present"), 0u);
+    Tick();
+    EXPECT_EQ(device.Recorder()->Count("Present"), 1u);
+    host->SkipNextDraw();
+    host->Start();
+    Tick();
+    EXPECT_EQ(device.Recorder()->Count("Present"), 2u);
+    const auto clears = device.Recorder()->CallsNamed("Clear");
+    ASSERT_FALSE(clears.empty());
+}
+
+TEST_F(FieldLoopTest, TheHostEndsWhenItsSceneDoes) {
+    RunChild(1);
+    Tick();
+    running = false;
+    EXPECT_EQ(Tick(), TLoop::kFinished);
+}
+
+}  // namespace
