@@ -1,6 +1,9 @@
 #include "MainCode/TFieldLoop.h"
 
+#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TSvpTable.h"
+#include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Field/TMinimap.h"
 #include "MainCode/Effect/TScreenFade.h"
 #include "MainCode/Field/TFieldChild.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -50,6 +53,23 @@ TFieldLoop::TFieldLoop(TGameWnd* window) : TStepLoop(window) {
     sceneFrame_ = TCountedPtr<TFrame8>(new TFrame8("Scene", identity, nullptr));
 }
 
+void TFieldLoop::SetPlayer(const TCountedPtr<TPartyMember>& player) { player_ = player; }
+
+TFieldHost TFieldLoop::GetSceneHost() {
+    // Made with the first scene: they read their pictures and meshes from the game's files.
+    if (!effects_) effects_ = std::make_unique<TEffectManager>();
+    if (!minimap_) TMinimap::Create(&minimap_);
+    TFieldHost host;
+    host.loop = this;
+    host.window = window_;
+    host.sceneFrame = sceneFrame_.Get();
+    host.engineCamera = &camera_;
+    host.effectManager = effects_.get();
+    host.minimap = minimap_.Get();
+    host.player = player_.Get();
+    return host;
+}
+
 TFieldLoop* TFieldLoop::CreateFromSave(TGameWnd* window, int savePointId) {
     const TSvpRecord& record = FindSvp(savePointId);
     auto* host = new TFieldLoop(window);
@@ -71,6 +91,7 @@ void TFieldLoop::Begin(std::unique_ptr<TFieldScene> scene) {
 
 TFieldLoop::~TFieldLoop() {
     scene_.reset();
+    player_ = TCountedPtr<TPartyMember>();
     // The scene's textures go with it.
     TTexture8::Purge(2);
     child_ = TCountedPtr<TFieldChild>();

@@ -11,9 +11,14 @@
 #include "pro_common/code/TCommon/TCountedPtr.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 
+class TEffectManager;
 class TFieldChild;
 class TFieldScene;
 class TFrame8;
+class TInput;
+class TMinimap;
+class TPartyMember;
+struct TFieldHost;
 struct TSvpRecord;
 
 class TFieldLoop : public TStepLoop {
@@ -31,6 +36,14 @@ public:
     int ChangeScene(std::unique_ptr<TFieldScene> scene);
 
     TCamera8* GetCamera() { return &camera_; }
+    TInput* GetInput() const { return input_; }
+    // The controlled party member; the host keeps it across scenes.
+    TPartyMember* GetPlayer() const { return player_.Get(); }
+    void SetPlayer(const TCountedPtr<TPartyMember>& player);
+    TEffectManager* GetEffectManager() const { return effects_.get(); }
+    TMinimap* GetMinimap() const { return minimap_.Get(); }
+    // What a new scene borrows from this host.
+    TFieldHost GetSceneHost();
     TFrame8* GetSceneFrame() const { return sceneFrame_.Get(); }
     TFieldScene* GetFieldScene() const { return scene_.get(); }
     TFieldChild* GetChild() const { return child_.Get(); }
@@ -48,10 +61,12 @@ private:
 
     TCamera8 camera_;
     TCountedPtr<TFrame8> sceneFrame_;
-    // Temporary: the effect manager, the glyph atlas, the status gauge, the item ring, the
-    // skill gauge, the notice window, the minimap and the controlled party member join the
-    // host with the field, the characters and the battle display.
+    std::unique_ptr<TEffectManager> effects_;
+    TCountedPtr<TMinimap> minimap_;
+    // Temporary: the glyph atlas, the status gauge, the item ring, the skill gauge and the
+    // notice window join the host with the battle display.
     TCountedPtr<TFieldChild> child_;
+    TCountedPtr<TPartyMember> player_;
     std::unique_ptr<TFieldScene> scene_;
     bool skipNextDraw_ = false;
 };

@@ -1,6 +1,12 @@
 #include "MainCode/Character/TPartyStandIn.h"
 
+#include "MainCode/TFieldLoop.h"
+
 namespace standin {
+
+TInput* TPartyServices::GetInput(TFieldLoop* host) { return host ? host->GetInput() : nullptr; }
+
+TPartyMember* TPartyServices::GetPlayer(TFieldLoop* host) { return host ? host->GetPlayer() : nullptr; }
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "MainCode/Script/TQKFlag.h"
 #include "MainCode/Script/TScriptManager.h"
 #include "MainCode/Script/TShop.h"
+#include "MainCode/TFieldLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
@@ -106,7 +107,8 @@ void TFieldScene::LoadMap(const TMapData& map) {
     if (auto& show = standin::FieldServices().showMapName) show(map.displayName);
     UpdateGrid();
     GetGameData()->UpdateMasteryFlags();
-    if (auto& restart = standin::FieldServices().restartClock) restart();
+    // The time spent loading is not caught up as extra ticks.
+    if (host_.loop) host_.loop->Start();
 }
 
 void TFieldScene::UpdateGrid() {

@@ -33,9 +33,8 @@ class TPartyMember;
 // end the field (2); 10003 started a script with the message window (3); anything else 0.
 int EventResultToSceneCode(unsigned result);
 
-// What a scene borrows from the field host for its whole life.
-// Temporary: the field host state hands itself over once it holds all of these; until then
-// it (or a test) fills them in.
+// What a scene borrows from the field host for its whole life (TFieldLoop::GetSceneHost);
+// a test fills in only what it needs.
 struct TFieldHost {
     TFieldLoop* loop = nullptr;
     TGameWnd* window = nullptr;

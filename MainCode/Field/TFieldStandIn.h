@@ -1,5 +1,5 @@
 // Where the field scenes reach what is not built yet: the enemy pool of battle maps, the
-// villagers of towns, the in-game menu, the host's notice window and tick clock. Each hook
+// villagers of towns, the in-game menu and the host's notice window. Each hook
 // does what the missing piece would do in its quietest case.
 // Temporary: each stand-in goes once its class exists; the scenes then call that class
 // directly (the comment on each names the call).
@@ -49,8 +49,6 @@ struct TFieldServices {
     std::function<void(TFieldScene*)> openMenu;
     // The notice window's TGetRender::Reset, PushWait (25), PushText (display name).
     std::function<void(const std::string&)> showMapName;
-    // TFieldLoop::Start: the host's tick clock restarts after a load.
-    std::function<void()> restartClock;
 };
 
 TFieldServices& FieldServices();

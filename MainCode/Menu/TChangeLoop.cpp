@@ -55,9 +55,12 @@ void TChangeLoop::StartEvent(TGameWnd* window, unsigned eventNumber) {
         window->QueueLoop(new TTitleLoop(window));
         return;
     }
-    // Temporary: the event scenes are not built yet; each event leads to the save screen, as
-    // the chapter's last event does, so that a new game runs on from the chapter start.
-    window->QueueLoop(TSaveLoadLoop::CreateSave(window));
+    // Temporary: the event scenes are not built yet; each event hands over to the field as the
+    // chapter's opening does: at the save point the game stands at, the chapter's first save
+    // point for a new game.
+    constexpr int kFirstSavePoint = 31;
+    const int savePoint = GetGameData()->GetSavePoint();
+    window->QueueLoop(TFieldLoop::CreateFromSave(window, savePoint != 0 ? savePoint : kFirstSavePoint));
 }
 
 int TChangeLoop::StepFade() {
