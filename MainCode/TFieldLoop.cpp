@@ -72,16 +72,17 @@ TFieldHost TFieldLoop::GetSceneHost() {
 
 TFieldLoop* TFieldLoop::CreateFromSave(TGameWnd* window, int savePointId) {
     const TSvpRecord& record = FindSvp(savePointId);
-    auto* host = new TFieldLoop(window);
-    host->Begin(TSceneMaker().MakeFromSavePoint(host, record));
-    return host;
+    // A map that does not load leaves no host behind.
+    std::unique_ptr<TFieldLoop> host(new TFieldLoop(window));
+    host->Begin(TSceneMaker().MakeFromSavePoint(host.get(), record));
+    return host.release();
 }
 
 TFieldLoop* TFieldLoop::CreateFromEvent(TGameWnd* window, const std::string& map, const D3DXVECTOR3& position,
                                         const D3DXVECTOR3& direction, const D3DXVECTOR3& cameraEye) {
-    auto* host = new TFieldLoop(window);
-    host->Begin(TSceneMaker().MakeFromEvent(map, host, position, direction, cameraEye));
-    return host;
+    std::unique_ptr<TFieldLoop> host(new TFieldLoop(window));
+    host->Begin(TSceneMaker().MakeFromEvent(map, host.get(), position, direction, cameraEye));
+    return host.release();
 }
 
 void TFieldLoop::Begin(std::unique_ptr<TFieldScene> scene) {

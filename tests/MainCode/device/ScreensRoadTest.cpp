@@ -100,12 +100,17 @@ TEST_F(ScreensRoadTest, FromTheTitleToTheChapterStartTheSaveScreenAndBack) {
     EXPECT_EQ(Top<TSelectContinueDataLoop>()->GetRowY(5), 368);
     Picture("3-chapter-start");
 
-    // Row 0 starts afresh: the scene change covers the screen, then the save screen follows.
+    // Row 0 starts afresh: the scene change covers the screen, then the field on the first
+    // map follows; the chapter's end hands over to the save screen.
     Press('Z');
     ASSERT_NE(Top<TChangeLoop>(), nullptr);
     EXPECT_EQ(wnd.CountLoops(), 1u);
     for (int i = 0; i < 50; ++i) Tick();
     Picture("4-scene-change");
+    ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() != nullptr; }, 200));
+    wnd.TrimLoops(1);
+    wnd.QueueLoop(TChangeLoop::CreateToSave(&wnd, -1));
+    wnd.PopTop();
     ASSERT_TRUE(RunUntil([&] { return Top<TSaveLoadLoop>() != nullptr; }));
     EXPECT_EQ(Top<TSaveLoadLoop>()->GetMode(), TSaveLoadLoop::kSave);
     ASSERT_TRUE(RunUntil([&] { return Top<TSaveLoadLoop>()->IsSelecting(); }));
