@@ -72,6 +72,12 @@ TCharacter* TFieldScene::FindCharacter(int objectId) const {
 
 void TFieldScene::SetEnemyPool(const TCountedPtr<TEnemyPool>& pool) { enemyPool_ = pool; }
 
+int TFieldScene::FindEnemiesInRange(const D3DXVECTOR3& point, float radius, int* ids, int maximum) {
+    if (enemyPool_) return enemyPool_->FindEnemiesInRange(&point, radius, ids, maximum);
+    for (int i = 0; i < maximum; ++i) ids[i] = -1;
+    return 0;
+}
+
 int EventResultToSceneCode(unsigned result) {
     switch (result) {
         case 10001: return 1;

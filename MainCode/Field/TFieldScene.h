@@ -62,13 +62,8 @@ public:
     D3DCOLOR GetClearColor() const { return clearColor_; }
     // Writes the object ids of up to maximum live enemies within the radius of the point, then
     // -1 into the rest of ids; the count found.
-    // Temporary: no enemy is in range until battle scenes hold their enemy pool.
-    virtual int FindEnemiesInRange(const D3DXVECTOR3& point, float radius, int* ids, int maximum) {
-        (void)point;
-        (void)radius;
-        for (int i = 0; i < maximum; ++i) ids[i] = -1;
-        return 0;
-    }
+    // Asks the scene's enemy pool; a scene without one has no enemy in range.
+    virtual int FindEnemiesInRange(const D3DXVECTOR3& point, float radius, int* ids, int maximum);
     // In the music cache; -1 when the map has none.
     int GetMusicId() const { return musicId_; }
 
