@@ -4,9 +4,12 @@
 // template carries the shared frame; each kind is an instance of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "MainCode/Character/TPartyMember.h"
 
@@ -47,6 +50,17 @@ public:
 
 private:
     void InitCommandMaps();
+    // The maps of the common skills 1-5 (states 5-23) and of the weapon skills given as
+    // {skill id, short-press state, long-press state}.
+    void FillCommandMaps(std::initializer_list<std::array<int, 3>> weaponSkills);
+    // The start of an action state from the kind's table. A state the table lacks, or whose
+    // motion the model lacks, starts nothing, and an action it was to follow ends into idle.
+    void StartCheckedAction(int state, const std::vector<ActionState>& table);
+    // The attack button's hold past twenty ticks and its release, by the states they start:
+    // the ground, dash and air charges; the dash attack, the first air attack and the first
+    // step of the ground combo.
+    void StartHeldAttack(int groundCharge, int dashCharge, int airCharge);
+    void StartReleasedAttack(int dashAttack, int airAttack, int groundAttack);
 
     std::map<std::int32_t, std::int32_t> shortPress_;
     std::map<std::int32_t, std::int32_t> longPress_;
@@ -64,3 +78,15 @@ using TPartyMemberKind8 = TPartyMemberKind<8>;
 using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
 using TPartyMemberKind11 = TPartyMemberKind<11>;
+
+// The kinds whose moves live in files of their own: TPartyMemberKind3.cpp and so on.
+#define KV_PARTY_KIND_MOVES(K)                                      \
+    template <> void TPartyMemberKind<K>::InitCommandMaps();         \
+    template <> void TPartyMemberKind<K>::StartAction(int state);    \
+    template <> bool TPartyMemberKind<K>::IsAirAction(int state);    \
+    template <> void TPartyMemberKind<K>::OnAttackHeld();            \
+    template <> void TPartyMemberKind<K>::OnAttackReleased();
+KV_PARTY_KIND_MOVES(3)
+KV_PARTY_KIND_MOVES(4)
+KV_PARTY_KIND_MOVES(8)
+#undef KV_PARTY_KIND_MOVES
