@@ -72,101 +72,27 @@ std::vector<TPartyControlTable::State> TPartyControlTable::CommonBlock() {
 
 std::vector<TPartyControlTable::State> TPartyControlTable::Kind0() {
     std::vector<State> t = CommonBlock();
-    const std::vector<State> moves = {
-        Combo(37, 27, 33, 26),             // 25 ground combo
-        EndToIdle(38),                     // 26
-        Combo(39, 29, 33, 28),             // 27
-        EndToIdle(40),                     // 28
-        Combo(41, 31, 33, 30),             // 29
-        EndToIdle(42),                     // 30
-        ComboEnd(43, 33, 32),              // 31
-        EndToIdle(44),                     // 32
-        ChargeEnd(56, 34),                 // 33 ground charge
-        EndToIdle(42),                     // 34
-        AirCombo(45, 41, 37, 36, P::kDrift),  // 35 air combo
-        AirFallEnd(46, P::kDrift),         // 36
-        AirCombo(47, 41, 39, 38),          // 37
-        AirFallEnd(48),                    // 38
-        AirComboEnd(49, 41, 40),           // 39
-        AirFallEnd(50),                    // 40
-        WaitLanding(51, 42),               // 41 air charge
-        ComboEndToIdle(52, 33),            // 42
-        ComboEnd(53, 33, 44),              // 43 dash attack
-        EndToIdle(54),                     // 44
-        ComboEnd(55, 33, 46),              // 45 dash charge
-        EndToIdle(54),                     // 46
-        Skill(58, 47, 49, 48),             // 47 skill 2000
-        EndToIdle(59),                     // 48
-        Skill(60, 47, 49, 50),             // 49
-        EndToIdle(59),                     // 50
-        Skill(61, 51, 53, 52),             // 51 skill 2001
-        EndToIdle(54),                     // 52
-        Skill(62, 51, 53, 54),             // 53
-        EndToIdle(54),                     // 54
-        Skill(63, 55, 57, 56),             // 55 skill 2002
-        EndToIdle(54),                     // 56
-        Skill(64, 55, 57, 58),             // 57
-        EndToIdle(54),                     // 58
-        JumpOff(65, 60),                   // 59 skill 2003
-        AirSkill(66, 35, 41, 59, 62, 61),  // 60
-        EndToFall(67),                     // 61
-        JumpOff(68, 63),                   // 62
-        AirSkill(69, 35, 41, 59, 62, 64),  // 63
-        EndToFall(70),                     // 64
-        WaitLanding(71, 66),               // 65 skill 2004
-        SkillEndToIdle(72),                // 66
-        WaitLanding(73, 68),               // 67
-        SkillEndToIdle(74),                // 68
-        Hover(83, 41, 70),                 // 69 skill 2005
-        AirFallEnd(84),                    // 70
-        Hover(85, 41, 72),                 // 71
-        AirFallEnd(84),                    // 72
-        Skill(86, 73, 75, 74),             // 73 skill 2006
-        EndToIdle(59),                     // 74
-        Skill(87, 73, 75, 76),             // 75
-        EndToIdle(59),                     // 76
-        Hover(91, 41, 78),                 // 77 skill 2007
-        AirFallEnd(84),                    // 78
-        Hover(92, 41, 80),                 // 79
-        AirFallEnd(84),                    // 80
-        Skill(93, 81, 83, 82),             // 81 skill 2008
-        EndToIdle(89),                     // 82
-        Skill(94, 81, 83, 84),             // 83
-        EndToIdle(89),                     // 84
-        Hover(97, 41, 86),                 // 85 skill 2009
-        AirFallEnd(84),                    // 86
-        Hover(98, 41, 88),                 // 87
-        AirFallEnd(84),                    // 88
-        Skill(99, 89, 91, 90),             // 89 skill 2010
-        EndToIdle(40),                     // 90
-        Skill(100, 89, 91, 92),            // 91
-        EndToIdle(40),                     // 92
-        Skill(103, 93, 95, 94),            // 93 skill 2011
-        EndToIdle(59),                     // 94
-        Skill(104, 93, 95, 96),            // 95
-        EndToIdle(59),                     // 96
-        Skill(105, 97, 99, 98),            // 97 skill 2012
-        EndToIdle(59),                     // 98
-        Skill(106, 97, 99, 100),           // 99
-        EndToIdle(59),                     // 100
-        JumpOff(109, 102),                 // 101 skill 2013
-        AirSkill(110, 35, 41, 101, 104, 103),  // 102
-        EndToFall(67),                     // 103
-        JumpOff(111, 105),                 // 104
-        AirSkill(112, 35, 41, 101, 104, 106),  // 105
-        EndToFall(67),                     // 106
-        Skill(113, 107, 109, 108),         // 107 skill 2014
-        EndToIdle(40),                     // 108
-        Skill(114, 107, 109, 110),         // 109
-        EndToIdle(40),                     // 110
-        JumpOff(117, 112),                 // 111 skill 2015
-        AirSkill(118, 35, 41, 111, 114, 113),  // 112
-        EndToFall(67),                     // 113
-        JumpOff(117, 115),                 // 114
-        AirSkill(118, 35, 41, 111, 114, 116),  // 115
-        EndToFall(67),                     // 116
-    };
-    t.insert(t.end(), moves.begin(), moves.end());
+    AddGroundCombo(t, 33, {37, 38, 39, 40, 41, 42, 43, 44});  // 25-32
+    t.push_back(ChargeEnd(56, 34));                            // 33 ground charge
+    t.push_back(EndToIdle(42));                                // 34
+    AddAirMoves(t, 33, {45, 46, 47, 48, 49, 50, 51, 52});      // 35-42
+    AddDashMoves(t, 33, {53, 54, 55, 54});                     // 43-46
+    AddGroundSkill(t, {58, 59, 60, 59});                       // 47-50 skill 2000
+    AddGroundSkill(t, {61, 54, 62, 54});                       // 51-54 skill 2001
+    AddGroundSkill(t, {63, 54, 64, 54});                       // 55-58 skill 2002
+    AddJumpOffSkill(t, 35, 41, {65, 66, 67, 68, 69, 70});      // 59-64 skill 2003
+    AddDropSkill(t, {71, 72, 73, 74});                         // 65-68 skill 2004
+    AddHoverSkill(t, 41, {83, 84, 85, 84});                    // 69-72 skill 2005
+    AddGroundSkill(t, {86, 59, 87, 59});                       // 73-76 skill 2006
+    AddHoverSkill(t, 41, {91, 84, 92, 84});                    // 77-80 skill 2007
+    AddGroundSkill(t, {93, 89, 94, 89});                       // 81-84 skill 2008
+    AddHoverSkill(t, 41, {97, 84, 98, 84});                    // 85-88 skill 2009
+    AddGroundSkill(t, {99, 40, 100, 40});                      // 89-92 skill 2010
+    AddGroundSkill(t, {103, 59, 104, 59});                     // 93-96 skill 2011
+    AddGroundSkill(t, {105, 59, 106, 59});                     // 97-100 skill 2012
+    AddJumpOffSkill(t, 35, 41, {109, 110, 67, 111, 112, 67});  // 101-106 skill 2013
+    AddGroundSkill(t, {113, 40, 114, 40});                     // 107-110 skill 2014
+    AddJumpOffSkill(t, 35, 41, {117, 118, 67, 117, 118, 67});  // 111-116 skill 2015
     return t;
 }
 

@@ -11,86 +11,25 @@ class TKind3Table : TPartyControlTable {
 public:
     static std::vector<State> Build() {
         std::vector<State> t = CommonBlock();
-        const std::vector<State> moves = {
-            Combo(37, 27, 35, 26),             // 25 ground combo
-            EndToIdle(38),                     // 26
-            Combo(39, 29, 35, 28),             // 27
-            EndToIdle(40),                     // 28
-            Combo(41, 31, 35, 30),             // 29
-            EndToIdle(42),                     // 30
-            Combo(43, 33, 35, 32),             // 31
-            EndToIdle(38),                     // 32
-            ComboEnd(44, 35, 34),              // 33
-            EndToIdle(45),                     // 34
-            JumpOff(56, 36),                   // 35 ground charge: jumps off
-            AirSkill(57, 38, 44, 35, 35, 37),  // 36 its air step takes any air skill but itself
-            EndToFall(58),                     // 37
-            AirCombo(46, 44, 40, 39, P::kDrift),  // 38 air combo
-            AirFallEnd(47, P::kDrift),         // 39
-            AirCombo(48, 44, 42, 41),          // 40
-            AirFallEnd(49),                    // 41
-            AirComboEnd(50, 44, 43),           // 42
-            AirFallEnd(51),                    // 43
-            WaitLanding(52, 45),               // 44 air charge
-            ComboEndToIdle(53, 35),            // 45
-            ComboEnd(54, 35, 47),              // 46 dash attack
-            EndToIdle(45),                     // 47
-            ComboEnd(55, 35, 49),              // 48 dash charge
-            EndToIdle(45),                     // 49
-            Skill(60, 50, 52, 51),             // 50 skill 2300
-            EndToIdle(45),                     // 51
-            Skill(61, 50, 52, 53),             // 52
-            EndToIdle(45),                     // 53
-            Skill(62, 54, 56, 55),             // 54 skill 2301
-            EndToIdle(38),                     // 55
-            Skill(63, 54, 56, 57),             // 56
-            EndToIdle(38),                     // 57
-            Skill(64, 58, 60, 59),             // 58 skill 2302
-            EndToIdle(65),                     // 59
-            Skill(66, 58, 60, 61),             // 60
-            EndToIdle(65),                     // 61
-            Hover(67, 44, 63),                 // 62 skill 2303
-            AirFallEnd(47),                    // 63
-            Hover(68, 44, 65),                 // 64
-            AirFallEnd(47),                    // 65
-            Hover(69, 44, 67),                 // 66 skill 2304
-            AirFallEnd(51),                    // 67
-            Hover(70, 44, 69),                 // 68
-            AirFallEnd(51),                    // 69
-            JumpOff(84, 71),                   // 70 skill 2305
-            AirSkill(85, 38, 44, 70, 73, 72),  // 71
-            EndToFall(77),                     // 72
-            JumpOff(86, 74),                   // 73
-            AirSkill(87, 38, 44, 70, 73, 75),  // 74
-            EndToFall(77),                     // 75
-            Hover(88, 44, 77),                 // 76 skill 2306
-            AirFallEnd(47),                    // 77
-            Hover(89, 44, 79),                 // 78
-            AirFallEnd(47),                    // 79
-            JumpOff(92, 81),                   // 80 skill 2307
-            AirSkill(93, 38, 44, 80, 83, 82),  // 81
-            EndToFall(77),                     // 82
-            JumpOff(94, 84),                   // 83
-            AirSkill(95, 38, 44, 80, 83, 85),  // 84
-            EndToFall(77),                     // 85
-            Hover(96, 44, 87),                 // 86 skill 2308
-            AirFallEnd(47),                    // 87
-            Hover(97, 44, 89),                 // 88
-            AirFallEnd(47),                    // 89
-            Skill(101, 90, 92, 91),            // 90 skill 2309
-            EndToIdle(45),                     // 91
-            Skill(102, 90, 92, 93),            // 92
-            EndToIdle(45),                     // 93
-            Hover(103, 44, 95),                // 94 skill 2310
-            AirFallEnd(99),                    // 95
-            Hover(104, 44, 97),                // 96
-            AirFallEnd(99),                    // 97
-            Hover(109, 44, 99),                // 98 skill 2311
-            AirFallEnd(99),                    // 99
-            Hover(109, 44, 101),               // 100
-            AirFallEnd(99),                    // 101
-        };
-        t.insert(t.end(), moves.begin(), moves.end());
+        AddGroundCombo(t, 35, {37, 38, 39, 40, 41, 42, 43, 38, 44, 45});  // 25-34
+        // 35-37: the ground charge jumps off; its air step takes any air skill but itself.
+        t.push_back(JumpOff(56, 36));
+        t.push_back(AirSkill(57, 38, 44, 35, 35, 37));
+        t.push_back(EndToFall(58));
+        AddAirMoves(t, 35, {46, 47, 48, 49, 50, 51, 52, 53});  // 38-45
+        AddDashMoves(t, 35, {54, 45, 55, 45});                  // 46-49
+        AddGroundSkill(t, {60, 45, 61, 45});                    // 50-53 skill 2300
+        AddGroundSkill(t, {62, 38, 63, 38});                    // 54-57 skill 2301
+        AddGroundSkill(t, {64, 65, 66, 65});                    // 58-61 skill 2302
+        AddHoverSkill(t, 44, {67, 47, 68, 47});                 // 62-65 skill 2303
+        AddHoverSkill(t, 44, {69, 51, 70, 51});                 // 66-69 skill 2304
+        AddJumpOffSkill(t, 38, 44, {84, 85, 77, 86, 87, 77});   // 70-75 skill 2305
+        AddHoverSkill(t, 44, {88, 47, 89, 47});                 // 76-79 skill 2306
+        AddJumpOffSkill(t, 38, 44, {92, 93, 77, 94, 95, 77});   // 80-85 skill 2307
+        AddHoverSkill(t, 44, {96, 47, 97, 47});                 // 86-89 skill 2308
+        AddGroundSkill(t, {101, 45, 102, 45});                  // 90-93 skill 2309
+        AddHoverSkill(t, 44, {103, 99, 104, 99});               // 94-97 skill 2310
+        AddHoverSkill(t, 44, {109, 99, 109, 99});               // 98-101 skill 2311
         return t;
     }
 };

@@ -12,75 +12,22 @@ class TKind8Table : TPartyControlTable {
 public:
     static std::vector<State> Build() {
         std::vector<State> t = CommonBlock();
-        const std::vector<State> moves = {
-            Combo(37, 27, 35, 26),             // 25 ground combo
-            EndToIdle(38),                     // 26
-            Combo(39, 29, 35, 28),             // 27
-            EndToIdle(40),                     // 28
-            Combo(41, 31, 35, 30),             // 29
-            EndToIdle(42),                     // 30
-            Combo(43, 33, 35, 32),             // 31
-            EndToIdle(44),                     // 32
-            ComboEnd(45, 35, 34),              // 33
-            EndToIdle(46),                     // 34
-            ChargeEnd(58, 36),                 // 35 ground charge
-            EndToIdle(59),                     // 36
-            AirCombo(47, 43, 39, 38, P::kDrift),  // 37 air combo
-            AirFallEnd(48, P::kDrift),         // 38
-            AirCombo(49, 43, 41, 40),          // 39
-            AirFallEnd(50),                    // 40
-            AirComboEnd(51, 43, 42),           // 41
-            AirFallEnd(52),                    // 42
-            WaitLanding(53, 44),               // 43 air charge
-            ComboEndToIdle(54, 35),            // 44
-            ComboEnd(55, 35, 46),              // 45 dash attack
-            EndToIdle(56),                     // 46
-            ComboEnd(57, 35, 48),              // 47 dash charge
-            EndToIdle(56),                     // 48
-            Skill(60, 49, 51, 50),             // 49 skill 2800
-            EndToIdle(61),                     // 50
-            Skill(62, 49, 51, 52),             // 51
-            EndToIdle(61),                     // 52
-            Skill(63, 53, 55, 54),             // 53 skill 2801
-            EndToIdle(64),                     // 54
-            Skill(65, 53, 55, 56),             // 55
-            EndToIdle(64),                     // 56
-            Skill(66, 57, 59, 58),             // 57 skill 2802
-            EndToIdle(61),                     // 58
-            Skill(67, 57, 59, 60),             // 59
-            EndToIdle(61),                     // 60
-            Skill(68, 61, 63, 62),             // 61 skill 2803
-            EndToIdle(59),                     // 62
-            Skill(69, 61, 63, 64),             // 63
-            EndToIdle(59),                     // 64
-            JumpOff(70, 66),                   // 65 skill 2804
-            AirSkill(71, 37, 43, 65, 68, 67),  // 66
-            EndToFall(72),                     // 67
-            JumpOff(73, 69),                   // 68
-            AirSkill(74, 37, 43, 65, 68, 70),  // 69
-            EndToFall(75),                     // 70
-            Skill(76, 71, 73, 72),             // 71 skill 2805
-            EndToIdle(59),                     // 72
-            Skill(77, 71, 73, 74),             // 73
-            EndToIdle(59),                     // 74
-            WaitLanding(78, 76),               // 75 skill 2806: drops, then finishes on the ground
-            SkillEndToIdle(79),                // 76
-            WaitLanding(80, 78),               // 77
-            SkillEndToIdle(81),                // 78
-            Skill(82, 79, 81, 80),             // 79 skill 2807
-            EndToIdle(83),                     // 80
-            Skill(84, 79, 81, 82),             // 81
-            EndToIdle(83),                     // 82
-            Hover(85, 43, 84),                 // 83 skill 2808
-            AirFallEnd(86),                    // 84
-            Hover(87, 43, 86),                 // 85
-            AirFallEnd(86),                    // 86
-            Skill(88, 87, 89, 88),             // 87 skill 2809
-            EndToIdle(61),                     // 88
-            Skill(88, 87, 89, 90),             // 89
-            EndToIdle(61),                     // 90
-        };
-        t.insert(t.end(), moves.begin(), moves.end());
+        AddGroundCombo(t, 35, {37, 38, 39, 40, 41, 42, 43, 44, 45, 46});  // 25-34
+        // 35-36: the ground charge.
+        t.push_back(ChargeEnd(58, 36));
+        t.push_back(EndToIdle(59));
+        AddAirMoves(t, 35, {47, 48, 49, 50, 51, 52, 53, 54});  // 37-44
+        AddDashMoves(t, 35, {55, 56, 57, 56});                  // 45-48
+        AddGroundSkill(t, {60, 61, 62, 61});                    // 49-52 skill 2800
+        AddGroundSkill(t, {63, 64, 65, 64});                    // 53-56 skill 2801
+        AddGroundSkill(t, {66, 61, 67, 61});                    // 57-60 skill 2802
+        AddGroundSkill(t, {68, 59, 69, 59});                    // 61-64 skill 2803
+        AddJumpOffSkill(t, 37, 43, {70, 71, 72, 73, 74, 75});   // 65-70 skill 2804
+        AddGroundSkill(t, {76, 59, 77, 59});                    // 71-74 skill 2805
+        AddDropSkill(t, {78, 79, 80, 81});                      // 75-78 skill 2806
+        AddGroundSkill(t, {82, 83, 84, 83});                    // 79-82 skill 2807
+        AddHoverSkill(t, 43, {85, 86, 87, 86});                 // 83-86 skill 2808
+        AddGroundSkill(t, {88, 61, 88, 61});                    // 87-90 skill 2809
         return t;
     }
 };
