@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Field/THitTable.h"
 #include "support/PartyFixture.h"
@@ -58,6 +59,7 @@ protected:
         for (const char* mesh : {"rod01", "sword01"})
             fs::copy_file(game_ + "msh06/wepon/" + mesh + ".msh", dir / (std::string("wepon/") + mesh + ".msh"), overwrite);
         LoadSkillTable(game_ + "tbl06/skill.tbl");
+        LoadItemTable(game_ + "tbl06/item.tbl");
         LoadWeponTable(game_ + "tbl06/wepon.tbl");
         oldHits_ = THitTable::GetFolder();
         THitTable::SetFolder(game_ + "chrdata06/");
@@ -147,6 +149,7 @@ TEST_F(SampleWeaponKindsTest, TheWeaponsTeachEverySkillOfTheirKind) {
         std::set<int> taught;
         for (int id : k.weapons) {
             ASSERT_EQ(FindWepon(id).kind, k.kind) << id;
+            EXPECT_EQ(FindItem(id).kind, 1) << id;  // carried, bought and equipped as an item
             for (int skill : FindWepon(id).skills)
                 if (skill) taught.insert(skill);
         }
