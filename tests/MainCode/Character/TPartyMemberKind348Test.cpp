@@ -320,7 +320,7 @@ TEST_F(KindMovesTest, SkillsStartFromTheButtonByTheirFormAndTheMode) {
         {3, 2, 0, true, 11},     {3, 2005, 0, false, -0}, {3, 2399, 0, false, -0},
         {4, 2400, 0, false, 49}, {4, 2402, 0, true, 60},  {4, 2403, 0, false, -0}, {4, 2403, 5, false, 63},
         {4, 2403, 4, true, 65},  {4, 2405, 5, true, 73},  {4, 2406, 0, true, 78},  {4, 2407, 0, true, 83},
-        {4, 2300, 0, false, -0},
+        {4, 2405, 0, false, -0}, {4, 2300, 0, false, -0},
         {8, 2800, 0, false, 49}, {8, 2804, 0, false, 65}, {8, 2804, 0, true, 68},  {8, 2806, 0, false, -0},
         {8, 2806, 5, false, 75}, {8, 2806, 4, true, 77},  {8, 2808, 0, true, -0},  {8, 2808, 5, true, 85},
         {8, 2809, 0, true, 89},  {8, 1, 0, true, 7},      {8, 2400, 0, false, -0},
@@ -410,6 +410,11 @@ TEST_F(KindMovesTest, AirComboHitsLiftTheMemberAndLetTheComboGoOn) {
         EXPECT_NEAR(member->GetPosition().z, -0.2f, 1e-6f) << kind;
         EXPECT_TRUE(member->IsChainSet()) << kind;
         EXPECT_EQ(member->GetCommandCount(), 0) << kind;
+        // A new air combo from a fall starts without the flag of the last one.
+        member->SetControlMode(5);
+        Raise(3.0f);
+        EXPECT_EQ(PressAttack(5, false, true), first) << kind;
+        EXPECT_FALSE(member->IsChainSet()) << kind;
     }
 }
 
