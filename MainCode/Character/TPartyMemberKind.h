@@ -79,14 +79,19 @@ using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
 using TPartyMemberKind11 = TPartyMemberKind<11>;
 
-// The kinds whose moves live in files of their own: TPartyMemberKind3.cpp and so on.
-#define KV_PARTY_KIND_MOVES(K)                                      \
-    template <> void TPartyMemberKind<K>::InitCommandMaps();         \
-    template <> void TPartyMemberKind<K>::StartAction(int state);    \
-    template <> bool TPartyMemberKind<K>::IsAirAction(int state);    \
-    template <> void TPartyMemberKind<K>::OnAttackHeld();            \
-    template <> void TPartyMemberKind<K>::OnAttackReleased();
-KV_PARTY_KIND_MOVES(3)
-KV_PARTY_KIND_MOVES(4)
-KV_PARTY_KIND_MOVES(8)
-#undef KV_PARTY_KIND_MOVES
+// The kinds whose moves have files of their own (TPartyMemberKind3.cpp, ...) give these
+// members there.
+#define KV_PARTY_KIND_OWN_MOVES(K)                     \
+    template <>                                        \
+    void TPartyMemberKind<K>::InitCommandMaps();       \
+    template <>                                        \
+    void TPartyMemberKind<K>::StartAction(int state);  \
+    template <>                                        \
+    bool TPartyMemberKind<K>::IsAirAction(int state);  \
+    template <>                                        \
+    void TPartyMemberKind<K>::OnAttackHeld();          \
+    template <>                                        \
+    void TPartyMemberKind<K>::OnAttackReleased()
+KV_PARTY_KIND_OWN_MOVES(3);
+KV_PARTY_KIND_OWN_MOVES(4);
+KV_PARTY_KIND_OWN_MOVES(8);
