@@ -45,7 +45,7 @@ const KindSample kKinds[] = {
      {37, 39}},
 };
 
-class SampleWeaponKindsTest : public kvtest::PartyInputTest {
+class SampleWeaponKinds348Test : public kvtest::PartyInputTest {
 protected:
     void SetUp() override {
         PartyInputTest::SetUp();
@@ -108,7 +108,7 @@ protected:
     TCountedPtr<TPartyMember> member;
 };
 
-TEST_F(SampleWeaponKindsTest, EveryMoveHasItsMotionAndEveryStrikeItsHit) {
+TEST_F(SampleWeaponKinds348Test, EveryMoveHasItsMotionAndEveryStrikeItsHit) {
     for (const KindSample& k : kKinds) {
         Build(k);
         TMesh8* model = member->GetModel();
@@ -144,7 +144,7 @@ TEST_F(SampleWeaponKindsTest, EveryMoveHasItsMotionAndEveryStrikeItsHit) {
     }
 }
 
-TEST_F(SampleWeaponKindsTest, TheWeaponsTeachEverySkillOfTheirKind) {
+TEST_F(SampleWeaponKinds348Test, TheWeaponsTeachEverySkillOfTheirKind) {
     for (const KindSample& k : kKinds) {
         std::set<int> taught;
         for (int id : k.weapons) {
@@ -167,7 +167,7 @@ TEST_F(SampleWeaponKindsTest, TheWeaponsTeachEverySkillOfTheirKind) {
     EXPECT_EQ(member->GetRightWeapon()->id, 1800);
 }
 
-TEST_F(SampleWeaponKindsTest, EachKindRunsItsGroundComboAirComboAndASkillOnTheSample) {
+TEST_F(SampleWeaponKinds348Test, EachKindRunsItsGroundComboAirComboAndASkillOnTheSample) {
     for (const KindSample& k : kKinds) {
         Build(k);
         // A tap starts the combo; a press during each step carries it to the fifth.
