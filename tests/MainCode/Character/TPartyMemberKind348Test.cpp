@@ -3,9 +3,11 @@
 // ends an action whose next state or motion the tables lack.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "support/PartyFixture.h"
 
@@ -460,6 +462,33 @@ TEST_F(KindMovesTest, AStateOrMotionTheTablesLackEndsTheActionIntoIdle) {
         member->StartAction(25);
         member->StartAction(kind == 3 ? 102 : kind == 4 ? 85 : 91);
         EXPECT_EQ(member->GetControlMode(), 0) << kind;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KindMovesTest, ASaveWithAWeaponOfTheKindPlaysTheKind) {
+    struct RestoreSaves {
+        std::string folder = GetSaveFolder();
+        ~RestoreSaves() { SetSaveFolder(folder); }
+    } restore;
+    std::filesystem::create_directories(dir / "save");
+    SetSaveFolder(dir.Path() + "/save/");
+    for (int kind : {3, 4, 8}) {
+        const int index = kind == 8 ? 0 : 1;
+        Equip(index, kind);
+        ASSERT_EQ(GetGameData()->Save(kind), kSaveOk) << kind;
+        Equip(index, kind == 8 ? 0 : 2);
+        ASSERT_EQ(GetGameData()->Load(kind, -1), kSaveOk) << kind;
+        const TCountedPtr<TPartyMember> m = TPartyMember::Create(nullptr, index);
+        ASSERT_TRUE(m) << kind;
+        EXPECT_EQ(m->GetFramePtr()->GetName(), kind == 8 ? "hero05" : "heroine03");
+        const bool ofKind = (kind == 3 && dynamic_cast<TPartyMemberKind3*>(m.Get())) ||
+                            (kind == 4 && dynamic_cast<TPartyMemberKind4*>(m.Get())) ||
+                            (kind == 8 && dynamic_cast<TPartyMemberKind8*>(m.Get()));
+        EXPECT_TRUE(ofKind) << kind;
     }
 }
 
