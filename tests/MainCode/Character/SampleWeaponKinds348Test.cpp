@@ -10,6 +10,7 @@
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Field/THitTable.h"
+#include "MainCode/Character/TRandom.h"
 #include "support/PartyFixture.h"
 #include "support/TestSupport.h"
 
@@ -49,6 +50,7 @@ class SampleWeaponKinds348Test : public kvtest::PartyInputTest {
 protected:
     void SetUp() override {
         PartyInputTest::SetUp();
+        random_ = TRandom::Save();
         game_ = kvtest::SampleGameFolder() + "/data/";
         const auto overwrite = fs::copy_options::overwrite_existing;
         for (const char* model : {"heroine03", "hero05"}) {
@@ -67,6 +69,7 @@ protected:
     }
     void TearDown() override {
         member = TCountedPtr<TPartyMember>();
+        TRandom::Restore(random_);
         THitTable::Clear();
         THitTable::SetFolder(oldHits_);
         PartyInputTest::TearDown();
@@ -106,6 +109,8 @@ protected:
     std::string game_;
     std::string oldHits_;
     TCountedPtr<TPartyMember> member;
+    // The members draw from the shared generator; the tests after these find it as it was.
+    TRandom::State random_;
 };
 
 TEST_F(SampleWeaponKinds348Test, EveryMoveHasItsMotionAndEveryStrikeItsHit) {

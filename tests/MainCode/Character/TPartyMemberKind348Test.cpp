@@ -9,6 +9,7 @@
 
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Data/TSkillTable.h"
+#include "MainCode/Character/TRandom.h"
 #include "support/PartyFixture.h"
 
 namespace {
@@ -34,6 +35,7 @@ protected:
     static constexpr int kFrames = 4;
     void SetUp() override {
         PartyInputTest::SetUp();
+        random_ = TRandom::Save();
         // The weapon skills of the three kinds (skill kinds 7, 8 and 12), the common skills
         // 1 and 2, a skill of kind 0's and one of kind 7 that no map holds.
         std::vector<TSkillRecord> skills;
@@ -55,6 +57,7 @@ protected:
     }
     void TearDown() override {
         member = TCountedPtr<TPartyMember>();
+        TRandom::Restore(random_);
         PartyInputTest::TearDown();
     }
     // The member of the kind (the heroine for 3 and 4, the hero for 8) on a model whose
@@ -165,6 +168,8 @@ protected:
     }
 
     TCountedPtr<TPartyMember> member;
+    // The members draw from the shared generator; the tests after these find it as it was.
+    TRandom::State random_;
 };
 
 TEST_F(KindMovesTest, Kind3StatesPlayTheirMotionsAndEndWhereTheTableSays) {
