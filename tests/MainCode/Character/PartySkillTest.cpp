@@ -1,0 +1,252 @@
+// The common skills played through their moves, the states that run them, and the party's own
+// action codes, on the whole effect catalogue and the sample game's hit table.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MainCode/Character/TRandom.h"
+#include "MainCode/Effect/EffectFixture.h"
+#include "MainCode/Effect/TEffectManager.h"
+#include "support/PartyFixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The hero of weapon kind 0 with its sounds and voices recorded.
+class SkillHero : public TPartyMemberKind0 {
+public:
+    explicit SkillHero(const TPartyRecord& record) : TPartyMemberKind0(nullptr, record, "hero01") {}
+    void PlaySe(int id) override { sounds.push_back(id); }
+    void PlayActionVoice(int code) override { voices.push_back(code); }
+    using TPartyMember::ActionCommonSkill;
+    using TPartyMember::ActionCommonSkillCharged;
+    std::vector<int> sounds;
+    std::vector<int> voices;
+};
+
+class SkillTest : public kvtest::PartyInputTest {
+protected:
+    static constexpr int kMotions = 119;
+    static constexpr int kFrames = 12;
+
+    void SetUp() override {
+        PartyInputTest::SetUp();
+        oldEffectFolder_ = TEffect::GetFolder();
+        oldFramePath_ = TFrame8::GetFramePath();
+        oldHitFolder_ = THitTable::GetFolder();
+        random_ = TRandom::Save();
+        TRandom::Seed(99);
+        TFrame8::SetFramePath(dir.Path() + "/");
+        TEffect::SetFolder("effect/");
+        kvtest::CopySampleEffects(dir.Path());
+        THitTable::SetFolder(kvtest::SampleGameFolder() + "/data/chrdata06/");
+        THitTable::Load("basic.bht");
+        WriteFighter("hero01", std::vector<int>(kMotions, kFrames), std::vector<float>(kMotions, 1.0f),
+                     std::vector<kvtools::PatternMotion>(kMotions, Frames(kFrames)));
+        Equip(0, 0);
+        TPartyRecord& record = *GetGameData()->GetMember(0);
+        record.maxMp = record.mp = 5000;
+        record.maxHp = 5000;
+        record.hp = 100;
+        manager = std::make_unique<TEffectManager>();
+        scene = std::make_unique<kvtest::EffectScene>(root.Get(), manager.get());
+        hero = std::make_unique<SkillHero>(record);
+        hero->Attach(scene.get());
+        TFighter::NotedUnknowns().clear();
+    }
+    void TearDown() override {
+        hero->Detach();
+        hero.reset();
+        scene.reset();
+        manager.reset();
+        TFighter::NotedUnknowns().clear();
+        TRandom::Restore(random_);
+        THitTable::SetFolder(oldHitFolder_);
+        TEffect::SetFolder(oldEffectFolder_);
+        TFrame8::SetFramePath(oldFramePath_);
+        PartyInputTest::TearDown();
+    }
+    // Starts the skill's state and runs its move to the end; the ticks it ran.
+    int Play(int skillId, bool held) {
+        hero->ResetBattleState();
+        hero->SetSkillCallback(skillId, held);
+        hero->StartAction(held ? 3 : 1);
+        const TPartyMember::SkillHandler move = hero->GetFirstSkillCallback();
+        int ticks = 0;
+        while ((hero.get()->*move)() && ticks < 5000) {
+            ++ticks;
+            manager->Update();
+            hero->UpdateAttackObjects();
+        }
+        return ticks;
+    }
+    static std::string Notes() {
+        std::string all;
+        for (const std::string& n : TFighter::NotedUnknowns()) all += n + "; ";
+        return all;
+    }
+
+    std::unique_ptr<TEffectManager> manager;
+    std::unique_ptr<kvtest::EffectScene> scene;
+    std::unique_ptr<SkillHero> hero;
+
+private:
+    std::string oldEffectFolder_, oldFramePath_, oldHitFolder_;
+    TRandom::State random_;
+};
+
+TEST_F(SkillTest, EverySkillMoveSpendsItsMpAndNamesOnlyKnownEffectsAndAttacks) {
+    struct Row {
+        int id, shortMp, longMp;
+    };
+    const Row rows[] = {
+        {100, 12, 22},   {101, 20, 37},   {102, 35, 65},   {103, 50, 90},   {104, 75, 140},  {105, 95, 175},
+        {106, 65, 125},  {110, 12, 22},   {111, 20, 37},   {112, 35, 65},   {113, 50, 90},   {114, 75, 140},
+        {115, 95, 175},  {116, 65, 125},  {120, 12, 22},   {121, 20, 37},   {122, 35, 65},   {123, 50, 90},
+        {124, 75, 140},  {125, 95, 175},  {126, 65, 125},  {130, 12, 22},   {131, 20, 37},   {132, 35, 65},
+        {133, 50, 90},   {134, 75, 140},  {135, 95, 175},  {136, 65, 125},  {140, 25, 45},   {141, 40, 75},
+        {142, 70, 130},  {143, 100, 180}, {144, 150, 280}, {145, 190, 350}, {146, 130, 250}, {150, 12, 22},
+        {151, 20, 37},   {152, 35, 65},   {153, 50, 90},   {154, 75, 140},  {155, 95, 175},  {156, 65, 125},
+        {107, 0, 0},     {118, 0, 0},     {159, 0, 0},
+    };
+    for (const Row& r : rows)
+        for (bool held : {false, true}) {
+            hero->AddMp(5000);
+            const int before = hero->GetMp();
+            Play(r.id, held);
+            EXPECT_EQ(before - hero->GetMp(), held ? r.longMp : r.shortMp) << "skill " << r.id << (held ? " long" : " short");
+            EXPECT_TRUE(TFighter::NotedUnknowns().empty()) << "skill " << r.id << ": " << Notes();
+            hero->ClearAttackObjects();
+            manager->Clear();
+        }
+}
+
+TEST_F(SkillTest, MovesHoldOnTheirFrameAndRefuseMpNotAboveTheCost) {
+    // A single event fires on the first tick past frame 4.5 and never holds.
+    hero->SetSkillCallback(100, false);
+    hero->StartAction(1);
+    for (int tick = 0; tick < 5; ++tick) hero->ActionCommonSkill(*hero->GetCurrentAction());
+    EXPECT_TRUE(hero->voices.empty());
+    hero->ActionCommonSkill(*hero->GetCurrentAction());
+    EXPECT_EQ(hero->voices, std::vector<int>{10000});
+
+    // Forward bursts: uncharged from frame 5, three steps eight ticks apart, the fifth point
+    // never reached; charged from frame 6.
+    for (bool charged : {false, true}) {
+        hero->voices.clear();
+        hero->ResetBattleState();
+        hero->SetSkillCallback(102, charged);
+        hero->StartAction(charged ? 3 : 1);
+        int ticks = 0;
+        while (hero->voices.empty()) {
+            hero->ActionCommonSkill(*hero->GetCurrentAction());
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, charged ? 7 : 6);
+        EXPECT_FLOAT_EQ(hero->GetModel()->GetAnimationTime(), charged ? 6.0f : 5.0f);
+        EXPECT_EQ(hero->voices.front(), charged ? 11002 : 10002);
+    }
+
+    // MP equal to the cost is refused with sound 608: no voice, no effect.
+    hero->SubtractMp(hero->GetMp() - 35);
+    hero->voices.clear();
+    hero->sounds.clear();
+    const std::size_t live = manager->GetLiveCount();
+    Play(102, false);
+    EXPECT_EQ(hero->GetMp(), 35);
+    EXPECT_EQ(hero->sounds, std::vector<int>{608});
+    EXPECT_TRUE(hero->voices.empty());
+    EXPECT_EQ(manager->GetLiveCount(), live);
+}
+
+TEST_F(SkillTest, HomingStrikeWithoutEnemiesPaysThenOnlyFinishesItsMotion) {
+    hero->sounds.clear();
+    const int before = hero->GetMp();
+    Play(115, false);
+    EXPECT_EQ(before - hero->GetMp(), 95);
+    EXPECT_EQ(hero->voices, std::vector<int>{10015});
+    EXPECT_TRUE(hero->GetHomingTargets().empty());
+    EXPECT_TRUE(hero->sounds.empty());
+}
+
+TEST_F(SkillTest, HealsAddHpAndTheTimedEffect) {
+    Play(144, false);
+    EXPECT_EQ(hero->GetHp(), 600);
+    hero->SubtractHp(hero->GetHp() - 100);
+    Play(146, false);  // code 10046 heals as 11043 does
+    EXPECT_EQ(hero->GetHp(), 600);
+}
+
+TEST_F(SkillTest, CommonSkillStatesChainAShortPressIntoALongOneButNothingAfterALongOne) {
+    hero->SetSkillCallback(100, false);
+    hero->StartAction(1);
+    // Chosen during state 1: the long press of 101 becomes the chained move.
+    hero->SetSkillCallback(101, true);
+    hero->SetPendingCommand(TPartyMember::kPendingState, 3);
+    EXPECT_NE(hero->GetChainedSkillCallback(), hero->GetFirstSkillCallback());
+    const TPartyMember::SkillHandler chained = hero->GetChainedSkillCallback();
+    for (int tick = 0; tick < 40 && hero->GetActionState() == 1; ++tick) hero->ActionCommonSkill(*hero->GetCurrentAction());
+    EXPECT_EQ(hero->GetActionState(), 3);
+    EXPECT_EQ(hero->GetFirstSkillCallback(), chained);
+    EXPECT_EQ(hero->GetSkillTicks(), 0);
+    EXPECT_FALSE(hero->IsSkillDone());
+    // After the long press, another common skill is dropped and its recovery (4) follows.
+    hero->SetPendingCommand(TPartyMember::kPendingState, 1);
+    for (int tick = 0; tick < 200 && hero->GetActionState() == 3; ++tick)
+        hero->ActionCommonSkillCharged(*hero->GetCurrentAction());
+    EXPECT_EQ(hero->GetActionState(), 4);
+    // A pending attack after a short press starts the kind's default action.
+    hero->SetSkillCallback(107, false);
+    hero->StartAction(1);
+    hero->SetPendingCommand(TPartyMember::kPendingAttack, 0);
+    for (int tick = 0; tick < 40 && hero->GetActionState() == 1; ++tick) hero->ActionCommonSkill(*hero->GetCurrentAction());
+    EXPECT_EQ(hero->GetActionState(), hero->GetDefaultAction());
+}
+
+TEST_F(SkillTest, EveryPartyCodeSpawnsFromTheCatalogueAndTheTable) {
+    std::vector<int> codes = {10, 11, 5500, 5501, 5502, 5503, 8000, 8001, 8002, 8003, 8004, 8100, 8101, 8500, 9000,
+                              9500, 10043, 10045, 10046, 11043, 11045};
+    for (int base : {5000, 5100, 5200, 7000, 7100, 7200})
+        for (int k = 0; k <= 6; ++k) codes.push_back(base + k);
+    for (int code : codes) {
+        const std::size_t live = manager->GetLiveCount();
+        TPatternRecord r;
+        r.actionCode = static_cast<std::uint16_t>(code);
+        hero->DispatchActionEvent(r);
+        EXPECT_GT(manager->GetLiveCount(), live) << "code " << code;
+        EXPECT_TRUE(TFighter::NotedUnknowns().empty()) << "code " << code << ": " << Notes();
+        for (int tick = 0; tick < 5; ++tick) {
+            manager->Update();
+            hero->UpdateAttackObjects();
+        }
+    }
+}
+
+TEST_F(SkillTest, PartyCodesAuraCountsHealsAndCures) {
+    const auto fire = [&](int code) {
+        const std::size_t live = manager->GetLiveCount();
+        TPatternRecord r;
+        r.actionCode = static_cast<std::uint16_t>(code);
+        hero->DispatchActionEvent(r);
+        return manager->GetLiveCount() - live;
+    };
+    EXPECT_EQ(fire(5000), 3u);
+    EXPECT_EQ(fire(7000), 3u);
+    EXPECT_EQ(fire(5200), 6u) << "three on each hand";
+    hero->StartStatusTimer(TPartyMember::kPoison, 5000);
+    hero->StartStatusTimer(TPartyMember::kSilence, 5000);
+    fire(10043);
+    EXPECT_FALSE(hero->IsStatusRunning(TPartyMember::kPoison));
+    EXPECT_FALSE(hero->IsStatusRunning(TPartyMember::kSilence));
+    EXPECT_EQ(hero->GetHp(), 350);
+    fire(10046);
+    EXPECT_EQ(hero->GetHp(), 850) << "10046 heals as 11043";
+    hero->ClearAttackObjects();
+    fire(8500);
+    EXPECT_EQ(hero->GetAttackObjects().size(), 3u) << "three bolts, each with its attack";
+    const std::size_t before = TFighter::NotedUnknowns().size();
+    EXPECT_EQ(fire(4999), 0u);
+    EXPECT_EQ(TFighter::NotedUnknowns().size(), before + 1);
+}
+
+}  // namespace
