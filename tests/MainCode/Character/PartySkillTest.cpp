@@ -7,6 +7,7 @@
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Effect/EffectFixture.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Field/TimeStop.h"
 #include "support/PartyFixture.h"
 #include "support/TestSupport.h"
 
@@ -247,6 +248,54 @@ TEST_F(SkillTest, PartyCodesAuraCountsHealsAndCures) {
     const std::size_t before = TFighter::NotedUnknowns().size();
     EXPECT_EQ(fire(4999), 0u);
     EXPECT_EQ(TFighter::NotedUnknowns().size(), before + 1);
+}
+
+// A hit of the given flags and status bits from nobody in the scene, power 1000.
+TCountedPtr<THitVolume> Hit(TFrame8* parent, int flags, int statusBits) {
+    const D3DXVECTOR3 at(0, 0, 0);
+    return TCountedPtr<THitVolume>(
+        new THitVolumeTimed(-5, parent, &at, 10, flags, 0, statusBits, -1, 0, 1000, 1.0f, 1.0f, 1.0f, 30.0f, 0, 0));
+}
+
+TEST_F(SkillTest, AHitBreaksTimeStopThenLandsAndMayInflictItsConditions) {
+    SetTimeStop(true, root.Get(), nullptr);
+    ASSERT_TRUE(IsTimeStopped());
+    hero->AddHp(4000);
+    const int hp = hero->GetHp();
+    const std::size_t live = manager->GetLiveCount();
+    hero->sounds.clear();
+    hero->ReceiveHit(Hit(root.Get(), 1, 0).Get());
+    EXPECT_FALSE(IsTimeStopped());
+    EXPECT_EQ(hero->sounds.front(), 651);
+    EXPECT_GT(manager->GetLiveCount(), live) << "the break's flash and the hit's effects";
+    EXPECT_LT(hero->GetHp(), hp);
+    EXPECT_EQ(hero->GetControlMode(), 8) << "flinched";
+
+    // A Water rate of 0 never poisons; a Fire rate of 20 always silences (2000 against a
+    // draw mod 1000).
+    TPartyRecord record = *GetGameData()->GetMember(0);
+    record.rates = {20.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    SkillHero other(record);
+    other.Attach(scene.get());
+    other.ReceiveHit(Hit(root.Get(), 1, 0x01 | 0x20).Get());
+    EXPECT_TRUE(other.IsStatusRunning(TPartyMember::kSilence));
+    EXPECT_EQ(other.GetStatusTimer(TPartyMember::kSilence).ticks, 5000);
+    EXPECT_FALSE(other.IsStatusRunning(TPartyMember::kPoison));
+    other.Detach();
+}
+
+TEST_F(SkillTest, TheGuardSkillCountersACounterableHit) {
+    hero->AddHp(4000);
+    hero->StartAction(17);
+    const int hp = hero->GetHp();
+    hero->ReceiveHit(Hit(root.Get(), 1, 0).Get());
+    EXPECT_EQ(hero->GetHp(), hp) << "no damage";
+    EXPECT_EQ(hero->GetActionState(), hero->GetDefaultAction());
+    EXPECT_EQ(hero->GetBlinkDuration(), 30);
+    // Flag 0x80 cannot be countered.
+    hero->StartAction(19);
+    hero->ReceiveHit(Hit(root.Get(), 0x81, 0).Get());
+    EXPECT_LT(hero->GetHp(), hp);
 }
 
 }  // namespace
