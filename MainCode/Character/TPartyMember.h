@@ -434,6 +434,12 @@ protected:
     void ActionEndToState(const ActionState& s);
     void ActionEndToIdle(const ActionState&) { EndMotionThenMode(kModeIdle); }
     void ActionEndToFall(const ActionState&) { EndMotionThenMode(kModeFall); }
+    // Weapon kind 11's air shots (states 31 and 33, taps) and hover (35): the heroine sinks
+    // slowly or hovers while the motion runs, and a landing drops the taps made in the air.
+    void ActionAirTap1(const ActionState&) { RunAirTap(31); }
+    void ActionAirTap2(const ActionState&) { RunAirTap(33); }
+    void ActionAirHold(const ActionState&) { RunAirTap(35); }
+    void RunAirTap(int state);
     // States 1 and 3: the common skill's move, then what was asked meanwhile.
     void ActionCommonSkill(const ActionState& s);
     void ActionCommonSkillCharged(const ActionState& s);

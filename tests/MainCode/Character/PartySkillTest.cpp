@@ -234,6 +234,11 @@ TEST_F(SkillTest, PartyCodesAuraCountsHealsAndCures) {
     EXPECT_EQ(fire(5000), 3u);
     EXPECT_EQ(fire(7000), 3u);
     EXPECT_EQ(fire(5200), 6u) << "three on each hand";
+    // A weapon row of an element outside 0-6 shows element 0's auras and colour.
+    FindWepon(kvtest::kWeaponOfKind).element = 9;
+    EXPECT_EQ(fire(5003), 3u);
+    EXPECT_EQ(fire(10), 1u);
+    EXPECT_TRUE(TFighter::NotedUnknowns().empty()) << Notes();
     hero->StartStatusTimer(TPartyMember::kPoison, 5000);
     hero->StartStatusTimer(TPartyMember::kSilence, 5000);
     fire(10043);
@@ -296,6 +301,51 @@ TEST_F(SkillTest, TheGuardSkillCountersACounterableHit) {
     hero->StartAction(19);
     hero->ReceiveHit(Hit(root.Get(), 0x81, 0).Get());
     EXPECT_LT(hero->GetHp(), hp);
+}
+
+// The air shots of weapon kind 11 on the hero's model, with the states they start recorded.
+class TapHero : public TPartyMemberKind0 {
+public:
+    explicit TapHero(const TPartyRecord& record) : TPartyMemberKind0(nullptr, record, "hero01") {}
+    void StartAction(int state) override { started.push_back(state); }
+    bool IsAirAction(int state) override { return state == 60; }
+    // Runs the handler of the state until it starts another.
+    void RunToEnd(int state) {
+        started.clear();
+        model_->SetAnimation(0);
+        for (int tick = 0; tick < 40 && started.empty(); ++tick) RunAirTap(state);
+    }
+    using TPartyMember::RunAirTap;
+    std::vector<int> started;
+};
+
+TEST_F(SkillTest, KindElevensAirShotsRepeatOnTapsAndDropThemOnLanding) {
+    TapHero tap(*GetGameData()->GetMember(0));
+    tap.Attach(scene.get());
+    tap.SetChain(true);
+    tap.PushCommand(1);
+    tap.RunToEnd(33);
+    EXPECT_EQ(tap.started, std::vector<int>{33}) << "a buffered tap shoots again";
+    EXPECT_FALSE(tap.IsChainSet());
+    tap.SetPendingCommand(TPartyMember::kPendingAttack, 0);
+    tap.RunToEnd(31);
+    EXPECT_EQ(tap.started, std::vector<int>{35}) << "a held press hovers";
+    tap.SetPendingCommand(TPartyMember::kPendingState, 60);
+    tap.RunToEnd(31);
+    EXPECT_EQ(tap.started, std::vector<int>{60});
+    tap.RunToEnd(33);
+    EXPECT_EQ(tap.started, std::vector<int>{34});
+    tap.SetChain(true);
+    tap.SetPendingCommand(TPartyMember::kPendingAttack, 0);
+    tap.RunToEnd(35);
+    EXPECT_EQ(tap.started, std::vector<int>{36}) << "the hover drops a pending attack";
+    EXPECT_TRUE(tap.IsChainSet());
+    // Landing: the taps made in the air are not replayed on the ground.
+    tap.PushCommand(1);
+    tap.SetGroundState(0, true, false, true, false, D3DXVECTOR3(0, 1, 0));
+    tap.RunAirTap(31);
+    EXPECT_EQ(tap.GetCommandCount(), 0);
+    tap.Detach();
 }
 
 }  // namespace
