@@ -124,7 +124,10 @@ void TPartyMember::DispatchActionEvent(const TPatternRecord& record) {
             arm(shot, light ? 1 : 10000, lifetime, light ? 10 : -1, light ? 0x181 : 0x191, e, -1, 2 * GetInt(),
                 light ? 0.2f : 1.0f, light ? 0.5f : 0.8f, light ? 120.0f : 20.0f);
             shot->SetEndColor(ToRgba(colour));
-            if (!light) shot->SetEndScale(Uniform(1.5f));
+            if (light)
+                shot->SetEndAttack(static_cast<std::uint16_t>(4000 + e));
+            else
+                shot->SetEndScale(Uniform(1.5f));
             if (TFrame8* lead = shot->GetLeadFrame()) {
                 V at;
                 lead->GetPosition(&at);

@@ -52,11 +52,13 @@ protected:
         manager = std::make_unique<TEffectManager>();
         scene = std::make_unique<kvtest::EffectScene>(root.Get(), manager.get());
         hero = std::make_unique<SkillHero>(record);
+        scene->SetPlayer(hero.get());
         hero->Attach(scene.get());
         TFighter::NotedUnknowns().clear();
     }
     void TearDown() override {
         hero->Detach();
+        scene->SetPlayer(nullptr);
         hero.reset();
         scene.reset();
         manager.reset();
@@ -247,6 +249,11 @@ TEST_F(SkillTest, PartyCodesAuraCountsHealsAndCures) {
     EXPECT_EQ(hero->GetHp(), 350);
     fire(10046);
     EXPECT_EQ(hero->GetHp(), 850) << "10046 heals as 11043";
+    // The light bolt bursts where it ends, with the attack of its element.
+    hero->ClearAttackObjects();
+    fire(5501);
+    for (int tick = 0; tick < 120; ++tick) manager->Update();
+    EXPECT_EQ(hero->GetAttackObjects().size(), 2u) << "its own volume, then its burst";
     hero->ClearAttackObjects();
     fire(8500);
     EXPECT_EQ(hero->GetAttackObjects().size(), 3u) << "three bolts, each with its attack";
