@@ -94,11 +94,7 @@ public:
     }
     static State EndToIdle(int m) { return Make(m, &P::ActionEndToIdle); }
     static State EndToFall(int m) { return Make(m, &P::ActionEndToFall); }
-    static State CommonSkill(int m, int next) {
-        State s = Make(m, &P::ActionCommonSkill);
-        s.next = next;
-        return s;
-    }
+    static State CommonSkill(int m, TPartyMember::ActionFamily family) { return Make(m, family); }
 
     // Whole moves appended to a table in state order, their states numbered from the table's
     // end; motions are given in the order of the states.

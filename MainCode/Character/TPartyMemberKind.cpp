@@ -60,7 +60,8 @@ const std::vector<TPartyControlTable::State>& TPartyControlTable::Actions(int ki
 std::vector<TPartyControlTable::State> TPartyControlTable::CommonBlock() {
     return {
         State{},
-        CommonSkill(19, 2), EndToIdle(20), CommonSkill(21, 4), EndToIdle(20),
+        CommonSkill(19, &P::ActionCommonSkill), EndToIdle(20), CommonSkill(21, &P::ActionCommonSkillCharged),
+        EndToIdle(20),
         Skill(22, 5, 7, 6), EndToIdle(23), Skill(24, 5, 7, 8), EndToIdle(23),
         Skill(25, 9, 11, 10, P::kAttackBoost1), EndToIdle(26),
         Skill(27, 9, 11, 12, P::kAttackBoost2), EndToIdle(26),
@@ -105,7 +106,8 @@ TPartyMemberKind<Kind>::TPartyMemberKind(TFieldLoop* host, const TPartyRecord& r
     leftAfterImage_ = TAfterImage::Create(GetLeftWeaponFrame(), this);
     rightAfterImage_ = TAfterImage::Create(GetRightWeaponFrame(), this);
     SetWeaponModels(record.weapon);
-    // Temporary: the accessories come with equipment (the ids are kept for the record).
+    SetAccessory(record.accessories[0], 'A');
+    SetAccessory(record.accessories[1], 'B');
 }
 
 template <int Kind>
