@@ -3,6 +3,8 @@
 #include "MainCode/Menu/TCharChangeLoop.h"
 #include "MainCode/Menu/TEquipLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
+#include "MainCode/Menu/TMenuEndLoop.h"
+#include "MainCode/Menu/TYesNoLoop.h"
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/TFieldLoop.h"
@@ -151,6 +153,61 @@ TEST_F(MenuPagesTest, PartyChangeSwitchesOnlyWhenConfirmed) {
     Press(kA);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(Data().GetMemberIndex(), 1);
+}
+
+TEST_F(MenuPagesTest, TheEndPageClosesOrAsksAndNoBringsItsRowsBack) {
+    ASSERT_TRUE(Selecting());
+    MoveTo(7);
+    Press(kA);
+    auto choosing = [&] { return Top<TMenuEndLoop>() && Top<TMenuEndLoop>()->IsChoosing(); };
+    ASSERT_TRUE(RunUntil(choosing));
+    TMenuEndLoop* end = Top<TMenuEndLoop>();
+    EXPECT_EQ(end->GetCursor(), 2);
+    EXPECT_EQ(end->GetRowX(0), 16);
+    EXPECT_EQ(end->GetRowX(2), 32);
+    // The cursor wraps over the three rows.
+    Press(VK_DOWN);
+    EXPECT_EQ(end->GetCursor(), 0);
+    Press(VK_UP);
+    EXPECT_EQ(end->GetCursor(), 2);
+    // The close row closes without a prompt.
+    Press(kA);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(top->GetCursor(), 7);
+
+    // The quit row asks; no brings the rows back with the cursor where it was.
+    Press(kA);
+    ASSERT_TRUE(RunUntil(choosing));
+    Press(VK_UP);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TYesNoLoop>() && Top<TYesNoLoop>()->IsChoosing(); }));
+    EXPECT_TRUE(Top<TYesNoLoop>()->GetMode());
+    EXPECT_EQ(Top<TYesNoLoop>()->GetCursor(), 1);
+    Press(kA);
+    ASSERT_TRUE(RunUntil(choosing));
+    EXPECT_EQ(Top<TMenuEndLoop>()->GetCursor(), 1);
+    EXPECT_FLOAT_EQ(Top<TMenuEndLoop>()->GetRowAlpha(1), 1.0f);
+    EXPECT_FLOAT_EQ(Top<TMenuEndLoop>()->GetRowAlpha(2), 0.5f);
+
+    // B closes the page as the close row does.
+    Press(kB);
+    ASSERT_TRUE(Selecting());
+}
+
+TEST_F(MenuPagesTest, YesOnTheEndPagesPromptLeavesForTheTitleOrEndsTheGame) {
+    ASSERT_TRUE(Selecting());
+    MoveTo(7);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuEndLoop>() && Top<TMenuEndLoop>()->IsChoosing(); }));
+    Press(VK_DOWN);  // row 0: back to the title
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TYesNoLoop>() && Top<TYesNoLoop>()->IsChoosing(); }));
+    EXPECT_FALSE(Top<TYesNoLoop>()->GetMode());
+    Press(VK_UP);
+    Press(kA);
+    // Everything below goes; the scene change to the title runs alone.
+    ASSERT_TRUE(RunUntil([&] { return Top<TChangeLoop>() != nullptr; }));
+    EXPECT_EQ(wnd->CountLoops(), 1u);
 }
 
 TEST_F(MenuPagesTest, ItemPageFillsAndEmptiesRingPlaces) {
