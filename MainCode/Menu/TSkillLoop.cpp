@@ -3,6 +3,7 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TItemPresentation.h"
 #include "MainCode/Data/TSkillTable.h"
+#include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
@@ -41,6 +42,7 @@ float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
 TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
     : TStepLoop(window),
       top_(top),
+      gauge_(menuhost::GetSkillGauge(top->GetHost())),
       title_("WinTips1", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
     TFieldLoop* host = top_->GetHost();
@@ -70,8 +72,8 @@ TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
     }
     RefreshList();
     menuhost::SetSkillGaugeSlot(host, 0);
-    // Temporary: the gauge's slot icons and colours are set here once the host lends its skill
-    // gauge.
+    if (const TGameData* data = GetGameData())
+        for (int slot = 0; slot < kSlots; ++slot) SetSlotIcon(slot, data->GetSkillSlot(Member(), slot));
     DescribeByGauge();
     SetUpdateHandler(&TSkillLoop::UpdateRepeat);
     SetDrawHandler(&TSkillLoop::DrawPage);
@@ -81,6 +83,23 @@ TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
 TSkillLoop::~TSkillLoop() {
     for (TText8* t : rows_) delete t;
     for (TText8* t : info_) delete t;
+}
+
+void TSkillLoop::SetSlotIcon(int slot, std::int32_t skillId) {
+    if (!gauge_) return;
+    if (skillId != 0) {
+        AssignOrEmpty(gauge_->icons[slot], LoadSkillIconSprite(FindSkill(skillId).icon));
+    } else {
+        gauge_->icons[slot].Assign(TSprite8());
+    }
+}
+
+void TSkillLoop::TintGauge() {
+    if (!gauge_) return;
+    const D3DCOLOR grey = menu::Grey(gaugeBright_.Value());
+    for (TSprite8& piece : gauge_->frame) piece.SetColor(grey, -1);
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (slot != gauge_->GetSelected()) gauge_->icons[slot].SetColor(grey, -1);
 }
 
 int TSkillLoop::GetSlot() const { return menuhost::GetSkillGaugeSlot(top_->GetHost()); }
@@ -150,8 +169,14 @@ int TSkillLoop::StepSlotChoice() {
     TFieldLoop* host = top_->GetHost();
     const int slot = GetSlot();
     if (Direction(TInput::kLeft) || Direction(TInput::kRight)) {
-        const int step = Direction(TInput::kLeft) ? kSlots - 1 : 1;
-        menuhost::SetSkillGaugeSlot(host, (slot + step) % kSlots);
+        const bool left = Direction(TInput::kLeft);
+        if (gauge_ && left) {
+            gauge_->SelectPrevious();
+        } else if (gauge_) {
+            gauge_->SelectNext();
+        } else {
+            menuhost::SetSkillGaugeSlot(host, (slot + (left ? kSlots - 1 : 1)) % kSlots);
+        }
         DescribeByGauge();
     } else if (Pressed(TInput::kA)) {
         cursor_.Reset();
@@ -170,6 +195,7 @@ int TSkillLoop::StepSlotChoice() {
 
 int TSkillLoop::StepListSlideIn() {
     gaugeBright_.Step();
+    TintGauge();
     titleY_.Step();
     listY_.Step();
     if (listY_.StepIndex() >= listY_.Steps()) {
@@ -217,14 +243,17 @@ void TSkillLoop::Commit() {
     TGameData* data = GetGameData();
     const std::int32_t entry = list_[cursor_.Index()];
     const unsigned sound = data ? menu::CommitSkill(*data, Member(), GetSlot(), entry) : 0;
+    if (data) SetSlotIcon(GetSlot(), data->GetSkillSlot(Member(), GetSlot()));
     RefreshList();
     if (sound != 0) top_->PlaySe(sound);
     SetStep(&TSkillLoop::StepListSlideOut);
     // The field's HUD under the menu shows the new slot with the gauge's selection at open.
     const int selected = GetSlot();
     menuhost::SetSkillGaugeSlot(top_->GetHost(), selectionAtOpen_);
+    if (gauge_) gauge_->ResetColours();
     top_->RecaptureScreen();
     menuhost::SetSkillGaugeSlot(top_->GetHost(), selected);
+    TintGauge();
 }
 
 int TSkillLoop::StepEmptyList() {
@@ -237,6 +266,7 @@ int TSkillLoop::StepEmptyList() {
 
 int TSkillLoop::StepListSlideOut() {
     gaugeBright_.StepBack();
+    TintGauge();
     titleY_.StepBack();
     listY_.StepBack();
     if (listY_.StepIndex() == 0) SetStep(&TSkillLoop::StepSlotChoice);
@@ -247,6 +277,7 @@ int TSkillLoop::StepClose() {
     infoY_.StepBack();
     gaugeX_.StepBack();
     if (gaugeX_.StepIndex() != 0) return kContinue;
+    if (gauge_) gauge_->ResetColours();
     menuhost::SetSkillGaugeSlot(top_->GetHost(), selectionAtOpen_);
     return kFinished;
 }

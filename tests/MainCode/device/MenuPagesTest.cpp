@@ -8,6 +8,8 @@
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/TFieldLoop.h"
+#include "MainCode/Effect/TSkillGauge.h"
+#include "MainCode/Effect/TStatusGauge.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MainCode/Menu/TSkillLoop.h"
@@ -72,6 +74,97 @@ TEST_F(FieldMenuTest, TheMenuButtonOnTheFieldOpensTheMenuAndClosingGoesBack) {
     ASSERT_NE(Top<TMenuTopLoop>(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>()->IsSelecting(); }));
     EXPECT_EQ(Top<TMenuTopLoop>()->GetHost(), field);
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() == field; }));
+}
+
+// The pages over a real field: they lend the host's gauges, and what they change shows on its
+// HUD.
+class HostedMenuTest : public kvtest::MenuScreensTest {
+protected:
+    void SetUp() override {
+        MenuScreensTest::SetUp();
+        Data().NewGame();
+        field = TFieldLoop::CreateFromSave(wnd, 31);
+        wnd->ClearLoops();
+        wnd->QueueLoop(field);
+        ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() == field && !field->IsRunningChild(); }));
+        for (int i = 0; i < 6; ++i) Tick();
+    }
+    TMenuTopLoop* OpenMenuAt(int entry) {
+        Tick({kMenu});
+        Tick();
+        TMenuTopLoop* top = Top<TMenuTopLoop>();
+        if (!top || !RunUntil([&] { return Top<TMenuTopLoop>() == top && top->IsSelecting(); })) return nullptr;
+        while (top->GetCursor() != entry) Press(VK_DOWN);
+        Press(kA);
+        return top;
+    }
+    static D3DCOLOR Colour(const TSprite8& s) { return s.GetVertices()[0].diffuse; }
+
+    TFieldLoop* field = nullptr;
+};
+
+TEST_F(HostedMenuTest, TheEquipmentPageDimsTheHostsGaugeAndItShowsTheNewWeapon) {
+    TPartyRecord& hero = *Data().GetMember(0);
+    hero.weapon = 1000;
+    Data().AddItem(1001, 1);
+    TStatusGauge* gauge = field->GetStatusGauge();
+    ASSERT_NE(OpenMenuAt(1), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEquipLoop>() && Top<TEquipLoop>()->IsInSlots(); }));
+    auto* page = Top<TEquipLoop>();
+    const std::string bareHands = gauge->GetIcon(0).GetTexture().GetName();
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(Colour(gauge->GetFrame()), 0xFFB2B2B2u);    // 0.7
+    EXPECT_EQ(Colour(gauge->GetIcon(1)), 0xFFB2B2B2u);    // another slot
+    EXPECT_EQ(Colour(gauge->GetIcon(0)), 0xFFFFFFFFu);    // the slot worked on
+    EXPECT_EQ(Colour(gauge->GetLevelDigit(1)), 0xFFB2B2B2u);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    EXPECT_EQ(hero.weapon, 1001);
+    EXPECT_NE(gauge->GetIcon(0).GetTexture().GetName(), bareHands);
+    EXPECT_EQ(Colour(gauge->GetFrame()), 0xFFFFFFFFu);
+    EXPECT_EQ(Colour(gauge->GetLevelDigit(1)), TStatusGauge::kTextColour);
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>() && Top<TMenuTopLoop>()->IsSelecting(); }));
+}
+
+TEST_F(HostedMenuTest, TheSkillPageWorksOnTheHostsGaugeAndGivesItsSelectionBack) {
+    TPartyRecord& hero = *Data().GetMember(0);
+    hero.weapon = 1001;
+    for (int s : {0, 1, 2, 3, 4}) Data().ClearSkillSlot(0, s);
+    Data().LearnSkill(0, 100);
+    TSkillGauge* gauge = field->GetSkillGauge();
+    gauge->SetSelected(3);
+    ASSERT_NE(OpenMenuAt(2), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Top<TSkillLoop>() && Top<TSkillLoop>()->IsInSlots(); }));
+    auto* page = Top<TSkillLoop>();
+    EXPECT_EQ(gauge->GetSelected(), 0);
+    EXPECT_TRUE(gauge->icons[0].GetTexture().GetName().empty());
+    Press(VK_RIGHT);
+    EXPECT_EQ(gauge->GetSelected(), 1);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(Colour(gauge->frame[0]), 0xFFB2B2B2u);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    EXPECT_EQ(Data().GetSkillSlot(0, 1), 100);
+    EXPECT_FALSE(gauge->icons[1].GetTexture().GetName().empty());
+    EXPECT_EQ(Colour(gauge->frame[0]), 0xFFFFFFFFu);
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>() && Top<TMenuTopLoop>()->IsSelecting(); }));
+    EXPECT_EQ(gauge->GetSelected(), 3);
+}
+
+TEST_F(HostedMenuTest, AChangeOfMemberShowsOnTheHudBehindTheMenu) {
+    const std::string heroFace = field->GetStatusGauge()->GetFace().GetTexture().GetName();
+    ASSERT_NE(OpenMenuAt(4), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Top<TCharChangeLoop>() && Top<TCharChangeLoop>()->IsChoosing(); }));
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>() && Top<TMenuTopLoop>()->IsSelecting(); }));
+    EXPECT_EQ(Data().GetMemberIndex(), 1);
+    EXPECT_NE(field->GetStatusGauge()->GetFace().GetTexture().GetName(), heroFace);
     Press(kB);
     ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() == field; }));
 }
@@ -194,7 +287,7 @@ TEST_F(MenuPagesTest, TheEndPageClosesOrAsksAndNoBringsItsRowsBack) {
     ASSERT_TRUE(Selecting());
 }
 
-TEST_F(MenuPagesTest, YesOnTheEndPagesPromptLeavesForTheTitleOrEndsTheGame) {
+TEST_F(MenuPagesTest, YesOnTheEndPagesTitlePromptLeavesEverythingForTheTitle) {
     ASSERT_TRUE(Selecting());
     MoveTo(7);
     Press(kA);
@@ -356,6 +449,10 @@ TEST_F(MenuPagesTest, StatusShowsThePlayedMemberAndClosesOnEitherButton) {
     hero.experience = 2345;
     hero.hp = 50;
     hero.maxHp = 120;
+    hero.stats = {40, 100, 30, 20};
+    for (int slot : {0, 1, 2, 3, 4}) Data().ClearSkillSlot(0, slot);
+    Data().LearnSkill(0, 1110);  // VIT + 2 %
+    Data().SetSkillSlot(0, 0, 1110);
     Data().SetGold(777);
     ASSERT_TRUE(Selecting());
     MoveTo(3);
@@ -366,6 +463,8 @@ TEST_F(MenuPagesTest, StatusShowsThePlayedMemberAndClosesOnEitherButton) {
     EXPECT_EQ(page->GetLine(0), " 3");
     EXPECT_EQ(page->GetLine(1), " 345/1000");
     EXPECT_EQ(page->GetLine(3), "  50/ 120");
+    EXPECT_EQ(page->GetLine(7), " 40");  // no bonus: the raw value alone
+    EXPECT_EQ(page->GetLine(8), "100 +   2");
     Press(kA);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(top->GetCursor(), 3);
