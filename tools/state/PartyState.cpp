@@ -54,6 +54,7 @@ void WriteOptions(const kvreplay::StateContext&, nlohmann::json& document) {
 }
 
 void WriteSaves(const kvreplay::StateContext&, nlohmann::json& document) {
+    if (!GetGameData()) return;
     nlohmann::json slots = nlohmann::json::array();
     for (int slot = 0; slot < 5 * 20; ++slot) {
         std::error_code error;
