@@ -284,16 +284,11 @@ int TEquipLoop::StepList(bool weapons) {
     wobble_.Step();
     const int n = static_cast<int>(items_.size());
     const int before = list_.Index();
-    if (Direction(TInput::kUp)) {
-        if (list_.Up(n)) RefreshRows();
-    } else if (Direction(TInput::kDown)) {
-        if (list_.Down(n)) RefreshRows();
-    } else if (Direction(TInput::kLeft)) {
-        list_.PageUp(n);
-        RefreshRows();
-    } else if (Direction(TInput::kRight)) {
-        list_.PageDown(n);
-        RefreshRows();
+    const TListCursor::TMove move = list_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
+                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    if (move == TListCursor::kRewrite) RefreshRows();
+    if (move != TListCursor::kNone) {
+        // A direction is the one input of this tick.
     } else if (Pressed(TInput::kA)) {
         if (weapons) {
             EquipWeapon();

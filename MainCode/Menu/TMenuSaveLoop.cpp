@@ -28,10 +28,7 @@ float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
 }  // namespace
 
 TMenuSaveLoop::TMenuSaveLoop(TGameWnd* window, TMenuTopLoop* top)
-    : TStepLoop(window),
-      top_(top),
-      titleText_("WinTips0", 64, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
-      pageText_("PageNum", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
+    : TSaveSlotLoop(window), top_(top) {
     choiceCount_ = menuhost::IsPlayerTalking(top_ ? top_->GetHost() : nullptr) ? 3 : 2;
     const char* const atSavePoint[3] = {"sprite.ptx/window02_g", "sprite.ptx/window02_h", "sprite.ptx/window02_k"};
     const char* const elsewhere[2] = {"sprite.ptx/window02_h", "sprite.ptx/window02_k"};
@@ -43,21 +40,6 @@ TMenuSaveLoop::TMenuSaveLoop(TGameWnd* window, TMenuTopLoop* top)
         choiceAlpha_[i].Set(1.0f, 0.5f, 10, i == choiceCursor_ ? 0 : 10);
         choiceRows_[i].SetColor(menu::WhiteAlpha(choiceAlpha_[i].Value()), -1);
     }
-    for (int k = 0; k < kRows; ++k) {
-        rowY_[k].Set(-320 + 64 * k, 80 + 64 * k, 10, 0);
-        rowX_[k].Set(64, 64, 10, 0);
-        rowAlpha_[k].Set(1.0f, 0.5f, 10, k == 0 ? 0 : 10);
-        rowBright_[k].Set(1.0f, 0.3f, 10, k == 0 ? 0 : 10);
-        LoadPicture(rowWindows_[k], "sprite.ptx/window11");
-        rowTexts_[k] = std::make_unique<TText8>("SaveNo" + std::to_string(k), 512, 16, 255, 255, 255,
-                                                D3DPOOL_MANAGED, 0);
-        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
-    titleX_.Set(-170, 72, 10, 0);
-    pageX_.Set(640, 408, 10, 0);
-    LoadPicture(titleWindow_, "sprite.ptx/window16");
-    LoadPicture(pageWindow_, "sprite.ptx/window16");
     LoadPicture(questionSame_, "sprite.ptx/window25");
     LoadPicture(questionOther_, "sprite.ptx/window26");
     LoadPicture(choicePicture_, "sprite.ptx/window10");
@@ -149,33 +131,7 @@ int TMenuSaveLoop::StepChoiceSlideOut() {
     return kContinue;
 }
 
-void TMenuSaveLoop::RefreshPage() {
-    char line[32];
-    std::snprintf(line, sizeof line, "PAGE : %2d / 20", page_ + 1);
-    pageText_.Clear(false);
-    pageText_.DrawText(0, 0, line, Font(), true);
-    for (int k = 0; k < kRows; ++k) {
-        status_[k] = BuildSaveSlotText(page_ * kRows + k, *rowTexts_[k], Saving(), -1);
-    }
-}
-
-void TMenuSaveLoop::UpdateHighlights() {
-    for (int k = 0; k < kRows; ++k) {
-        if (k == row_) {
-            rowAlpha_[k].StepBack();
-            rowBright_[k].StepBack();
-        } else {
-            rowAlpha_[k].Step();
-            rowBright_[k].Step();
-        }
-        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
-}
-
-void TMenuSaveLoop::AimRows(int from, int to) {
-    for (TLerpInt& x : rowX_) x.Set(from, to, 10, 0);
-}
+void TMenuSaveLoop::RefreshPage() { WriteSlotRows(Saving(), -1); }
 
 bool TMenuSaveLoop::CascadeRowX() {
     for (int k = 0; k < kRows - 1; ++k) {
@@ -390,13 +346,7 @@ void TMenuSaveLoop::DrawPage() {
     const bool choosing = step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepChoiceSlideIn) || IsChoosing() ||
                           step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepChoiceSlideOut);
     if (!choosing) {
-        for (int k = 0; k < kRows; ++k) rowWindows_[k].DrawAt(Pos(rowX_[k]), Pos(rowY_[k]), false);
-        titleWindow_.DrawAt(Pos(titleX_), 54, false);
-        pageWindow_.DrawAt(Pos(pageX_), 394, false);
-        TSprite8::SetBlendMode(3);
-        titleText_.DrawAt(Pos(titleX_) + 54, 62, false);
-        pageText_.DrawAt(Pos(pageX_) + 28, 402, false);
-        for (int k = 0; k < kRows; ++k) rowTexts_[k]->DrawAt(Pos(rowX_[k]) + 28, Pos(rowY_[k]) + 22, false);
+        DrawSlotRows();
     }
     const bool asking = step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionDimIn) ||
                         step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionIn) || IsAsking() ||

@@ -51,24 +51,14 @@ TLoop* TSaveLoadLoop::CreateCarryOver(TGameWnd* window, int chapter) {
 }
 
 TSaveLoadLoop::TSaveLoadLoop(TGameWnd* window, int mode, int chapter)
-    : TStepLoop(window),
+    : TSaveSlotLoop(window),
       mode_(mode),
       chapter_(chapter),
-      titleWindow_("sprite.ptx/window16", D3DPOOL_MANAGED, 0),
-      titleText_("WinTips0", 64, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
-      pageWindow_("sprite.ptx/window16", D3DPOOL_MANAGED, 0),
-      pageText_("PageNum", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       questionSame_("sprite.ptx/window25", D3DPOOL_MANAGED, 0),
       questionOther_("sprite.ptx/window26", D3DPOOL_MANAGED, 0),
       choicePicture_("sprite.ptx/window10", D3DPOOL_MANAGED, 0),
       cursorPicture_("sprite.ptx/cursor02", D3DPOOL_MANAGED, 0),
       sounds_(Cache(0), GetTableFolder() + "subset/menu_se.tbl") {
-    titleX_.Set(-170, 72, 10, 0);
-    pageX_.Set(640, 408, 10, 0);
-    for (int k = 0; k < kRows; ++k) {
-        rowTexts_[k] = std::make_unique<TText8>("SaveNo" + std::to_string(k), 512, 16, 255, 255, 255,
-                                                D3DPOOL_MANAGED, 0);
-    }
     dim_.Set(0.0f, 0.5f, 10, 0);
     if (window_) window_->MakeCaptureSprite(background_, "sTSaveLoadLoop", nullptr);
     wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
@@ -86,21 +76,6 @@ TSaveLoadLoop::TSaveLoadLoop(TGameWnd* window, int mode, int chapter)
     SetDrawHandler(&TSaveLoadLoop::DrawScreen);
     if (mode_ == kCarryOver) SetStep(&TSaveLoadLoop::StepSlideIn);
     else SetStep(&TSaveLoadLoop::StepDimIn);
-
-    TSprite8 rowWindow("sprite.ptx/window11", D3DPOOL_MANAGED, 0);
-    for (int k = 0; k < kRows; ++k) {
-        rowWindows_[k].Assign(rowWindow);
-        rowX_[k].Set(64, 64, 10, 0);
-        rowY_[k].Set(-320 + 64 * k, 80 + 64 * k, 10, 0);
-        rowAlpha_[k].Set(1.0f, 0.5f, 10, 10);
-        rowBright_[k].Set(1.0f, 0.3f, 10, 10);
-        rowWindows_[k].SetColor(menu::WhiteAlpha(0.5f), -1);
-        rowTexts_[k]->SetColor(menu::Grey(0.3f), -1);
-    }
-    rowAlpha_[0].Set(1.0f, 0.5f, 10, 0);
-    rowBright_[0].Set(1.0f, 0.3f, 10, 0);
-    rowWindows_[0].SetColor(0xFFFFFFFFu, -1);
-    rowTexts_[0]->SetColor(0xFFFFFFFFu, -1);
     RefreshPage();
     dimCover_.SetColor(0, -1);
 }
@@ -129,48 +104,21 @@ int TSaveLoadLoop::Tick() {
     return CallStep();
 }
 
-void TSaveLoadLoop::RefreshPage() {
-    char text[32];
-    std::snprintf(text, sizeof text, "PAGE : %2d / 20", page_ + 1);
-    pageText_.Clear(false);
-    pageText_.DrawText(0, 0, text, ScreenFont(), true);
-    for (int k = 0; k < kRows; ++k)
-        status_[k] = BuildSaveSlotText(page_ * kRows + k, *rowTexts_[k], mode_ == kSave, chapter_);
-}
-
-void TSaveLoadLoop::UpdateHighlights() {
-    for (int k = 0; k < kRows; ++k) {
-        if (k == row_) {
-            rowAlpha_[k].StepBack();
-            rowBright_[k].StepBack();
-        } else {
-            rowAlpha_[k].Step();
-            rowBright_[k].Step();
-        }
-        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
-}
+void TSaveLoadLoop::RefreshPage() { WriteSlotRows(mode_ == kSave, chapter_); }
 
 void TSaveLoadLoop::AimRowsLeft(bool out) {
-    for (TLerpInt& x : rowX_) {
-        if (out) x.Set(64, -512, 10, 0);
-        else x.Set(1152, 64, 10, 0);
-    }
+    if (out) AimRows(64, -512);
+    else AimRows(1152, 64);
 }
 
 void TSaveLoadLoop::AimRowsRight(bool out) {
-    for (TLerpInt& x : rowX_) {
-        if (out) x.Set(64, 1152, 10, 0);
-        else x.Set(-512, 64, 10, 0);
-    }
+    if (out) AimRows(64, 1152);
+    else AimRows(-512, 64);
 }
 
-void TSaveLoadLoop::ResetRowX() {
-    for (TLerpInt& x : rowX_) x.Set(64, 64, 10, 0);
-}
+void TSaveLoadLoop::ResetRowX() { AimRows(64, 64); }
 
-bool TSaveLoadLoop::CascadeRowX() { return Cascade(rowX_, kRows); }
+bool TSaveLoadLoop::CascadeRowX() { return Cascade(rowX_.data(), kRows); }
 
 void TSaveLoadLoop::SetSelectStep() {
     if (mode_ == kSave) SetStep(&TSaveLoadLoop::StepSelectSave);
@@ -187,7 +135,7 @@ int TSaveLoadLoop::StepDimIn() {
 int TSaveLoadLoop::StepSlideIn() {
     titleX_.Step();
     pageX_.Step();
-    if (Cascade(rowY_, kRows)) SetSelectStep();
+    if (Cascade(rowY_.data(), kRows)) SetSelectStep();
     return kContinue;
 }
 
@@ -296,7 +244,7 @@ int TSaveLoadLoop::StepPageIn() {
 int TSaveLoadLoop::StepSlideOut() {
     titleX_.StepBack();
     pageX_.StepBack();
-    if (CascadeBack(rowY_, kRows)) {
+    if (CascadeBack(rowY_.data(), kRows)) {
         if (mode_ == kSave) SetStep(&TSaveLoadLoop::StepLeaveToTitle);
         else SetStep(&TSaveLoadLoop::StepDimOut);
     }
@@ -412,16 +360,7 @@ void TSaveLoadLoop::DrawScreen() {
     background_.Draw(0, 0, 640, 480, false);
     TSprite8::SetBlendMode(1);
     dimCover_.DrawRect(0, 0, 640, 480, false);
-    for (int k = 0; k < kRows; ++k)
-        rowWindows_[k].DrawAt(static_cast<float>(rowX_[k].Value()), static_cast<float>(rowY_[k].Value()), false);
-    titleWindow_.DrawAt(static_cast<float>(titleX_.Value()), 54, false);
-    pageWindow_.DrawAt(static_cast<float>(pageX_.Value()), 394, false);
-    TSprite8::SetBlendMode(3);
-    titleText_.DrawAt(static_cast<float>(titleX_.Value() + 54), 62, false);
-    pageText_.DrawAt(static_cast<float>(pageX_.Value() + 28), 402, false);
-    for (int k = 0; k < kRows; ++k)
-        rowTexts_[k]->DrawAt(static_cast<float>(rowX_[k].Value() + 28), static_cast<float>(rowY_[k].Value() + 22),
-                             false);
+    DrawSlotRows();
     if (IsAsking()) {
         TSprite8::SetBlendMode(1);
         questionCover_.DrawRect(0, 0, 640, 480, false);

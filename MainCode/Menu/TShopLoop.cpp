@@ -242,16 +242,11 @@ int TShopLoop::StepList() {
     listWobble_.Step();
     const int n = static_cast<int>(ids_.size());
     const int before = list_.Index();
-    if (Direction(TInput::kUp)) {
-        if (list_.Up(n)) WriteRows();
-    } else if (Direction(TInput::kDown)) {
-        if (list_.Down(n)) WriteRows();
-    } else if (Direction(TInput::kLeft)) {
-        list_.PageUp(n);
-        WriteRows();
-    } else if (Direction(TInput::kRight)) {
-        list_.PageDown(n);
-        WriteRows();
+    const TListCursor::TMove move = list_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
+                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    if (move == TListCursor::kRewrite) WriteRows();
+    if (move != TListCursor::kNone) {
+        // A direction is the one input of this tick.
     } else if (Pressed(TInput::kB)) {
         PlaySe(menu::kSeCancel);
         SetStep(&TShopLoop::StepSlideOut);

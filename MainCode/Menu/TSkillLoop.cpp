@@ -212,16 +212,11 @@ int TSkillLoop::StepListChoice() {
     wobble_.Step();
     const int n = static_cast<int>(list_.size());
     const int before = cursor_.Index();
-    if (Direction(TInput::kUp)) {
-        if (cursor_.Up(n)) RefreshRows();
-    } else if (Direction(TInput::kDown)) {
-        if (cursor_.Down(n)) RefreshRows();
-    } else if (Direction(TInput::kLeft)) {
-        cursor_.PageUp(n);
-        RefreshRows();
-    } else if (Direction(TInput::kRight)) {
-        cursor_.PageDown(n);
-        RefreshRows();
+    const TListCursor::TMove move = cursor_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
+                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    if (move == TListCursor::kRewrite) RefreshRows();
+    if (move != TListCursor::kNone) {
+        // A direction is the one input of this tick.
     } else if (Pressed(TInput::kA)) {
         Commit();
         return kContinue;
