@@ -40,14 +40,6 @@ TMenuSaveLoop::TMenuSaveLoop(TGameWnd* window, TMenuTopLoop* top)
         choiceAlpha_[i].Set(1.0f, 0.5f, 10, i == choiceCursor_ ? 0 : 10);
         choiceRows_[i].SetColor(menu::WhiteAlpha(choiceAlpha_[i].Value()), -1);
     }
-    LoadPicture(questionSame_, "sprite.ptx/window25");
-    LoadPicture(questionOther_, "sprite.ptx/window26");
-    LoadPicture(choicePicture_, "sprite.ptx/window10");
-    LoadPicture(cursorPicture_, "sprite.ptx/cursor02");
-    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
-    for (TLerpInt* v : {&questionX_, &questionY_, &choicePicX_, &choicePicY_}) v->Set(1000, 1000, 10, 0);
-    questionDim_.Set(0.0f, 0.5f, 10, 0);
-    questionCover_.SetColor(0x00FFFFFFu, -1);
     SetUpdateHandler(&TMenuSaveLoop::UpdateRepeat);
     SetDrawHandler(&TMenuSaveLoop::DrawPage);
     SetStep(&TMenuSaveLoop::StepChoiceSlideIn);
@@ -247,50 +239,23 @@ int TMenuSaveLoop::StepListSlideOut() {
 int TMenuSaveLoop::StepQuestionDimIn() {
     questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
     if (questionDim_.Step()) return kContinue;
-    choice_ = 0;
-    int chapter = ProbeSaveChapter(Slot());
-    if (chapter == -1) chapter = static_cast<int>(GetChapterNumber());
-    foreign_ = chapter != static_cast<int>(GetChapterNumber());
-    question_.Assign(foreign_ ? questionOther_ : questionSame_);
-    questionX_.Set(64, 64, 10, 0);
-    questionY_.Set(foreign_ ? -192 : -128, foreign_ ? 100 : 164, 10, 0);
-    choicePicX_.Set(283, 283, 10, 0);
-    choicePicY_.Set(480, 294, 10, 0);
+    AimQuestion();
     SetStep(&TMenuSaveLoop::StepQuestionIn);
     return kContinue;
 }
 
 int TMenuSaveLoop::StepQuestionIn() {
-    choicePicY_.Step();
-    questionY_.Step();
-    if (questionY_.StepIndex() >= questionY_.Steps()) SetStep(&TMenuSaveLoop::StepQuestion);
+    if (SlideQuestionIn()) SetStep(&TMenuSaveLoop::StepQuestion);
     return kContinue;
 }
 
 int TMenuSaveLoop::StepQuestion() {
-    wobble_.Step();
-    const int before = choice_;
-    if (Pressed(TInput::kUp)) {
-        choice_ = choice_ == 0 ? 1 : 0;
-    } else if (Pressed(TInput::kDown)) {
-        choice_ = choice_ == 1 ? 0 : 1;
-    } else if (Pressed(TInput::kA)) {
-        top_->PlaySe(choice_ == 0 ? menu::kSeDecide : menu::kSeCancel);
-        SetStep(&TMenuSaveLoop::StepQuestionOut);
-    } else if (Pressed(TInput::kB)) {
-        top_->PlaySe(menu::kSeCancel);
-        choice_ = 1;
-        SetStep(&TMenuSaveLoop::StepQuestionOut);
-        return kContinue;
-    }
-    if (choice_ != before) top_->PlaySe(menu::kSeListCursor);
+    if (AnswerQuestion()) SetStep(&TMenuSaveLoop::StepQuestionOut);
     return kContinue;
 }
 
 int TMenuSaveLoop::StepQuestionOut() {
-    choicePicY_.StepBack();
-    questionY_.StepBack();
-    if (questionY_.StepIndex() == 0) SetStep(&TMenuSaveLoop::StepQuestionDimOut);
+    if (SlideQuestionOut()) SetStep(&TMenuSaveLoop::StepQuestionDimOut);
     return kContinue;
 }
 
@@ -316,12 +281,7 @@ int TMenuSaveLoop::StepWriteOut() {
     menuhost::StorePlayer(host);
     writeResult_ = data ? data->Save(Slot()) : 2;
     RefreshPage();
-    if (writeResult_ != 0) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%2d：セーブデータの書き込みに失敗しました。", Slot());
-        rowTexts_[row_]->Clear(false);
-        rowTexts_[row_]->DrawText(0, 0, line, Font(), true);
-    }
+    if (writeResult_ != 0) ShowWriteFailure();
     x.Set(-512, 64, 10, 0);
     SetStep(&TMenuSaveLoop::StepWriteIn);
     return kContinue;
@@ -336,6 +296,8 @@ int TMenuSaveLoop::StepWriteIn() {
     SetStep(&TMenuSaveLoop::StepSaveSelect);
     return kContinue;
 }
+
+void TMenuSaveLoop::PlayPageSe(unsigned id) { top_->PlaySe(id); }
 
 void TMenuSaveLoop::DrawPage() {
     if (!device_ || !device_->CheckLostDevice()) return;
@@ -353,11 +315,7 @@ void TMenuSaveLoop::DrawPage() {
                         step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionOut) ||
                         step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionDimOut);
     if (asking) {
-        TSprite8::SetBlendMode(1);
-        questionCover_.DrawRect(0, 0, 640, 480, false);
-        question_.DrawAt(Pos(questionX_), Pos(questionY_), false);
-        choicePicture_.DrawAt(Pos(choicePicX_), Pos(choicePicY_), false);
-        cursorPicture_.DrawAt(Pos(choicePicX_) + 12 + wobble_.Value(), Pos(choicePicY_) + 16 + 16 * choice_, false);
+        DrawQuestion();
     }
     device_->EndScene();
     device_->Present();

@@ -25,12 +25,9 @@ public:
     int GetChoiceCount() const { return choiceCount_; }
     int GetChoiceCursor() const { return choiceCursor_; }
     int GetWriteResult() const { return writeResult_; }
-    int GetQuestionChoice() const { return choice_; }
     bool IsChoosing() const { return step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepChoice); }
     bool IsSelecting() const;
     bool IsAsking() const { return step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestion); }
-    // The question picture shown: true for a save of another chapter.
-    bool AsksForeign() const { return foreign_; }
 
 private:
     int UpdateRepeat();
@@ -61,6 +58,7 @@ private:
     bool Pressed(std::uint32_t mask) const;
     bool Direction(std::uint32_t mask) const;
     void DrawPage();
+    void PlayPageSe(unsigned id) override;
 
     TMenuTopLoop* top_;
     int writeResult_ = 0;
@@ -73,15 +71,4 @@ private:
     int choiceCursor_ = 0;
     bool confirmed_ = false;
     bool turnedRight_ = false;
-    int choice_ = 1;
-    bool foreign_ = false;
-    TSprite8 questionSame_;
-    TSprite8 questionOther_;
-    TSprite8 question_;
-    TSprite8 choicePicture_;
-    TSprite8 cursorPicture_;
-    TIntCycle wobble_;
-    TLerpInt questionX_, questionY_, choicePicX_, choicePicY_;
-    TLerpFloat questionDim_;
-    TSprite8 questionCover_;
 };

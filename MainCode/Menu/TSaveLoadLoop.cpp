@@ -54,20 +54,9 @@ TSaveLoadLoop::TSaveLoadLoop(TGameWnd* window, int mode, int chapter)
     : TSaveSlotLoop(window),
       mode_(mode),
       chapter_(chapter),
-      questionSame_("sprite.ptx/window25", D3DPOOL_MANAGED, 0),
-      questionOther_("sprite.ptx/window26", D3DPOOL_MANAGED, 0),
-      choicePicture_("sprite.ptx/window10", D3DPOOL_MANAGED, 0),
-      cursorPicture_("sprite.ptx/cursor02", D3DPOOL_MANAGED, 0),
       sounds_(Cache(0), GetTableFolder() + "subset/menu_se.tbl") {
     dim_.Set(0.0f, 0.5f, 10, 0);
     if (window_) window_->MakeCaptureSprite(background_, "sTSaveLoadLoop", nullptr);
-    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
-    questionX_.Set(1000, 1000, 10, 0);
-    questionY_.Set(1000, 1000, 10, 0);
-    choiceX_.Set(1000, 1000, 10, 0);
-    choiceY_.Set(1000, 1000, 10, 0);
-    questionDim_.Set(0.0f, 0.5f, 10, 0);
-    questionCover_.SetColor(menu::WhiteAlpha(0.0f), -1);
 
     static const char* const kTitles[] = {"ロード", "セーブ", "引継ぎ"};
     titleText_.Clear(false);
@@ -266,53 +255,23 @@ int TSaveLoadLoop::StepConfirmDimIn() {
     questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
     questionDim_.Step();
     if (questionDim_.StepIndex() < questionDim_.Steps()) return kContinue;
-    choice_ = 0;
-    const int chapter = ProbeSaveChapter(Slot());
-    if (chapter == -1 || chapter == static_cast<int>(GetChapterNumber())) {
-        question_.Assign(questionSame_);
-        questionY_.Set(-128, 164, 10, 0);
-    } else {
-        question_.Assign(questionOther_);
-        questionY_.Set(-192, 100, 10, 0);
-    }
-    questionX_.Set(64, 64, 10, 0);
-    choiceX_.Set(283, 283, 10, 0);
-    choiceY_.Set(480, 294, 10, 0);
+    AimQuestion();
     SetStep(&TSaveLoadLoop::StepConfirmIn);
     return kContinue;
 }
 
 int TSaveLoadLoop::StepConfirmIn() {
-    choiceY_.Step();
-    questionY_.Step();
-    if (questionY_.StepIndex() >= questionY_.Steps()) SetStep(&TSaveLoadLoop::StepConfirm);
+    if (SlideQuestionIn()) SetStep(&TSaveLoadLoop::StepConfirm);
     return kContinue;
 }
 
 int TSaveLoadLoop::StepConfirm() {
-    wobble_.Step();
-    const int before = choice_;
-    if (input_ && input_->IsPressed(TInput::kUp)) {
-        choice_ = choice_ == 0 ? 1 : choice_ - 1;
-    } else if (input_ && input_->IsPressed(TInput::kDown)) {
-        choice_ = choice_ == 1 ? 0 : choice_ + 1;
-    } else if (input_ && input_->IsPressed(TInput::kA)) {
-        PlaySe(choice_ == 0 ? menu::kSeDecide : menu::kSeCancel);
-        SetStep(&TSaveLoadLoop::StepConfirmOut);
-    } else if (input_ && input_->IsPressed(TInput::kB)) {
-        PlaySe(menu::kSeCancel);
-        choice_ = 1;
-        SetStep(&TSaveLoadLoop::StepConfirmOut);
-        return kContinue;
-    }
-    if (choice_ != before) PlaySe(menu::kSeListCursor);
+    if (AnswerQuestion()) SetStep(&TSaveLoadLoop::StepConfirmOut);
     return kContinue;
 }
 
 int TSaveLoadLoop::StepConfirmOut() {
-    choiceY_.StepBack();
-    questionY_.StepBack();
-    if (questionY_.StepIndex() == 0) SetStep(&TSaveLoadLoop::StepConfirmDimOut);
+    if (SlideQuestionOut()) SetStep(&TSaveLoadLoop::StepConfirmDimOut);
     return kContinue;
 }
 
@@ -333,12 +292,7 @@ int TSaveLoadLoop::StepWriteOut() {
     if (rowX_[row_].StepIndex() < rowX_[row_].Steps()) return kContinue;
     writeResult_ = GetGameData()->Save(Slot());
     RefreshPage();
-    if (writeResult_ != 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%2d：セーブデータの書き込みに失敗しました。", Slot());
-        rowTexts_[row_]->Clear(false);
-        rowTexts_[row_]->DrawText(0, 0, text, ScreenFont(), true);
-    }
+    if (writeResult_ != 0) ShowWriteFailure();
     rowX_[row_].Set(-512, 64, 10, 0);
     SetStep(&TSaveLoadLoop::StepWriteIn);
     return kContinue;
@@ -362,12 +316,7 @@ void TSaveLoadLoop::DrawScreen() {
     dimCover_.DrawRect(0, 0, 640, 480, false);
     DrawSlotRows();
     if (IsAsking()) {
-        TSprite8::SetBlendMode(1);
-        questionCover_.DrawRect(0, 0, 640, 480, false);
-        question_.DrawAt(static_cast<float>(questionX_.Value()), static_cast<float>(questionY_.Value()), false);
-        choicePicture_.DrawAt(static_cast<float>(choiceX_.Value()), static_cast<float>(choiceY_.Value()), false);
-        cursorPicture_.DrawAt(static_cast<float>(choiceX_.Value() + 12 + wobble_.Value()),
-                              static_cast<float>(choiceY_.Value() + 16 + 16 * choice_), false);
+        DrawQuestion();
     }
     device_->EndScene();
     device_->Present();

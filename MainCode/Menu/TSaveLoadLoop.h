@@ -63,6 +63,7 @@ private:
     // Advances the rows' x in a cascade; true when the last row is at its end.
     bool CascadeRowX();
     void PlaySe(unsigned id);
+    void PlayPageSe(unsigned id) override { PlaySe(id); }
 
     TRepeatWord repeat_;
     int mode_;
@@ -71,18 +72,5 @@ private:
     TLerpFloat dim_;
     TSprite8 dimCover_;
     TSprite8 background_;
-    int choice_ = 1;
-    TSprite8 questionSame_;
-    TSprite8 questionOther_;
-    TSprite8 question_;
-    TSprite8 choicePicture_;
-    TSprite8 cursorPicture_;
-    TIntCycle wobble_;
-    TLerpInt questionX_;
-    TLerpInt questionY_;
-    TLerpInt choiceX_;
-    TLerpInt choiceY_;
-    TLerpFloat questionDim_;
-    TSprite8 questionCover_;
     TSoundSet sounds_;
 };
