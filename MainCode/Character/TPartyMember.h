@@ -247,6 +247,8 @@ public:
     void EndMotionThenMode(int mode);
     // table folder + "char/" + the hero definition's sound-set name + suffix + ".tbl".
     static std::string MakeCharTablePath(int memberIndex, const std::string& suffix);
+    // The played member's plain model, prepared as the bodies are, for the menu's status page.
+    static TMesh8 LoadHeroStatusModel();
     // Moves the costume triangles (those with a corner in the costume's texture cell) to the
     // end of the index list, the last of them first, and points the costume at the played
     // member's textures.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MainCode/Menu/TCharChangeLoop.h"
 #include "MainCode/Menu/TEquipLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
@@ -10,6 +12,7 @@
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Effect/TStatusGauge.h"
+#include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MainCode/Menu/TSkillLoop.h"
@@ -465,6 +468,12 @@ TEST_F(MenuPagesTest, StatusShowsThePlayedMemberAndClosesOnEitherButton) {
     EXPECT_EQ(page->GetLine(3), "  50/ 120");
     EXPECT_EQ(page->GetLine(7), " 40");  // no bonus: the raw value alone
     EXPECT_EQ(page->GetLine(8), "100 +   2");
+    // The member's model beside the window turns a degree a tick once the window is in.
+    ASSERT_NE(page->GetModel(), nullptr);
+    const D3DXMATRIX before = page->GetModelFrame()->GetMatrix();
+    for (int i = 0; i < 90; ++i) Tick();
+    const D3DXMATRIX& after = page->GetModelFrame()->GetMatrix();
+    EXPECT_NEAR(std::atan2(after._31, after._11) - std::atan2(before._31, before._11), 1.5707963f, 0.05f);
     Press(kA);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(top->GetCursor(), 3);
