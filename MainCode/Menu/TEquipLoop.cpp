@@ -5,6 +5,7 @@
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Effect/TStatusGauge.h"
@@ -14,34 +15,16 @@
 
 namespace {
 
+using menu::Font;
+using menu::LoadPicture;
+using menu::AssignOrEmpty;
+using menu::NewText;
+using menu::Pos;
+
 // The slot cursor and the ABP texts, relative to the status gauge: where the gauge draws its
 // equipment icons.
 constexpr int kCursorAt[3][2] = {{52, 54}, {36, 83}, {20, 112}};
 constexpr int kAbpAt[3][2] = {{94, 61}, {78, 90}, {62, 119}};
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-void LoadPicture(TSprite8& out, const std::string& name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
-}
-
-void AssignOrEmpty(TSprite8& out, const TCountedPtr<TSprite8>& from) {
-    if (from) {
-        out.Assign(*from);
-    } else {
-        out.Assign(TSprite8());
-    }
-}
-
-TText8* NewText(const std::string& name, UINT width) {
-    return new TText8(name, width, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
 
 std::int32_t PlayedMember() {
     const TGameData* data = GetGameData();

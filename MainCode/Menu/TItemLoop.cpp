@@ -7,6 +7,7 @@
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"
@@ -16,27 +17,12 @@
 
 namespace {
 
+using menu::Font;
+using menu::LoadPicture;
+using menu::AssignOrEmpty;
+using menu::Pos;
+
 constexpr float kQuarterPi = 0.78539816f;
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-void LoadPicture(TSprite8& out, const std::string& name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
-}
-
-void AssignOrEmpty(TSprite8& out, const TCountedPtr<TSprite8>& from) {
-    if (from) {
-        out.Assign(*from);
-    } else {
-        out.Assign(TSprite8());
-    }
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
 
 }  // namespace
 

@@ -6,26 +6,15 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 
-namespace {
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-void LoadPicture(TSprite8& out, const char* name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
-
-}  // namespace
+using menu::Font;
+using menu::LoadPicture;
+using menu::Pos;
 
 TMenuSaveLoop::TMenuSaveLoop(TGameWnd* window, TMenuTopLoop* top)
     : TSaveSlotLoop(window), top_(top) {

@@ -6,6 +6,7 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-const TFont8& ScreenFont() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
+using menu::Font;
 
 TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
 
@@ -60,7 +58,7 @@ TSaveLoadLoop::TSaveLoadLoop(TGameWnd* window, int mode, int chapter)
 
     static const char* const kTitles[] = {"ロード", "セーブ", "引継ぎ"};
     titleText_.Clear(false);
-    titleText_.DrawText(0, 0, kTitles[mode_ >= 0 && mode_ <= 2 ? mode_ : 0], ScreenFont(), true);
+    titleText_.DrawText(0, 0, kTitles[mode_ >= 0 && mode_ <= 2 ? mode_ : 0], Font(), true);
     SetUpdateHandler(&TSaveLoadLoop::Tick);
     SetDrawHandler(&TSaveLoadLoop::DrawScreen);
     if (mode_ == kCarryOver) SetStep(&TSaveLoadLoop::StepSlideIn);

@@ -5,20 +5,13 @@
 
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 
-namespace {
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
-
-}  // namespace
+using menu::Font;
+using menu::Pos;
 
 TSaveSlotLoop::TSaveSlotLoop(TGameWnd* window)
     : TStepLoop(window),

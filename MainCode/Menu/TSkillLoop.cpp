@@ -5,39 +5,18 @@
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 
-namespace {
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-void LoadPicture(TSprite8& out, const std::string& name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
-}
-
-void AssignOrEmpty(TSprite8& out, const TCountedPtr<TSprite8>& from) {
-    if (from) {
-        out.Assign(*from);
-    } else {
-        out.Assign(TSprite8());
-    }
-}
-
-TText8* NewText(const std::string& name, UINT width) {
-    return new TText8(name, width, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
-
-}  // namespace
+using menu::Font;
+using menu::LoadPicture;
+using menu::AssignOrEmpty;
+using menu::NewText;
+using menu::Pos;
 
 TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
     : TStepLoop(window),
