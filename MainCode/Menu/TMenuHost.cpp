@@ -21,10 +21,7 @@ namespace menuhost {
 
 namespace {
 TFieldScene* Scene(TFieldLoop* host) { return host ? host->GetFieldScene() : nullptr; }
-TPartyMember* Player(TFieldLoop* host) {
-    TFieldScene* scene = Scene(host);
-    return scene ? scene->GetPlayer() : nullptr;
-}
+TPartyMember* Player(TFieldLoop* host) { return host ? host->GetPlayer() : nullptr; }
 TPartyRecord* PlayedRecord() {
     TGameData* data = GetGameData();
     return data ? data->GetMember(data->GetMemberIndex()) : nullptr;
@@ -41,10 +38,39 @@ void RefreshHud(TFieldLoop* host) {
 }
 
 void ChangePlayer(TFieldLoop* host, std::int32_t member) {
-    // Temporary: until the host holds the played member and rebuilds it for its weapon kind,
-    // the played record changes and the HUD shows it.
     if (member < 0 || member >= TGameData::kMembers) return;
-    if (TGameData* data = GetGameData()) data->SetMemberIndex(member);
+    TGameData* data = GetGameData();
+    if (!data) return;
+    TFieldScene* scene = Scene(host);
+    TPartyMember* old = host ? host->GetPlayer() : nullptr;
+    if (!scene || !old) {
+        // No member on the field: the played record is the member.
+        data->SetMemberIndex(member);
+        RefreshHud(host);
+        return;
+    }
+    const std::int32_t before = data->GetMemberIndex();
+    data->SetMemberIndex(member);
+    // The new member stands where the old one stood, in the same state.
+    D3DXMATRIX matrix;
+    float motionTime = 0.0f, gravity = 0.0f, groundHeight = 0.0f;
+    int controlMode = 0;
+    D3DXVECTOR3 velocity, groundNormal;
+    old->SavePose(&matrix, &motionTime, &controlMode, &gravity, &velocity, &groundHeight, &groundNormal);
+    data->StoreMember(*old);
+    TCountedPtr<TPartyMember> player = TPartyMember::Create(host, member);
+    if (!player) {
+        // A member that cannot play its weapon's kind: the one on the field stays.
+        data->SetMemberIndex(before);
+        return;
+    }
+    old->Detach();
+    host->SetPlayer(player);
+    player->Attach(scene);
+    scene->SetPlayer(player.Get());
+    scene->SetupPlayer();
+    player->RestorePose(matrix, motionTime, controlMode, gravity, velocity, groundHeight, groundNormal);
+    data->DropOtherWeponSkills(member, player->GetWeaponId());
     RefreshHud(host);
 }
 

@@ -10,6 +10,7 @@
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/TFieldLoop.h"
+#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Effect/TStatusGauge.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
@@ -67,6 +68,7 @@ TEST_F(MenuPagesTest, TheColumnWrapsAndTheMenuCloses) {
 using FieldMenuTest = kvtest::MenuScreensTest;
 
 TEST_F(FieldMenuTest, TheMenuButtonOnTheFieldOpensTheMenuAndClosingGoesBack) {
+    Data().NewGame();  // a party to play
     auto* field = TFieldLoop::CreateFromSave(wnd, 31);
     wnd->ClearLoops();
     wnd->QueueLoop(field);
@@ -108,15 +110,14 @@ protected:
     TFieldLoop* field = nullptr;
 };
 
-TEST_F(HostedMenuTest, TheEquipmentPageDimsTheHostsGaugeAndItShowsTheNewWeapon) {
-    TPartyRecord& hero = *Data().GetMember(0);
-    hero.weapon = 1000;
-    Data().AddItem(1001, 1);
+TEST_F(HostedMenuTest, TheEquipmentPageDimsTheHostsGaugeAndTheMemberTakesTheNewWeapon) {
+    // The played member holds the long sword; bare hands are of the same kind, so the member
+    // is not rebuilt.
+    Data().AddItem(1000, 1);
     TStatusGauge* gauge = field->GetStatusGauge();
     ASSERT_NE(OpenMenuAt(1), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Top<TEquipLoop>() && Top<TEquipLoop>()->IsInSlots(); }));
     auto* page = Top<TEquipLoop>();
-    const std::string bareHands = gauge->GetIcon(0).GetTexture().GetName();
     Press(kA);
     ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
     EXPECT_EQ(Colour(gauge->GetFrame()), 0xFFB2B2B2u);    // 0.7
@@ -125,8 +126,8 @@ TEST_F(HostedMenuTest, TheEquipmentPageDimsTheHostsGaugeAndItShowsTheNewWeapon) 
     EXPECT_EQ(Colour(gauge->GetLevelDigit(1)), 0xFFB2B2B2u);
     Press(kA);
     ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
-    EXPECT_EQ(hero.weapon, 1001);
-    EXPECT_NE(gauge->GetIcon(0).GetTexture().GetName(), bareHands);
+    ASSERT_NE(field->GetPlayer(), nullptr);
+    EXPECT_EQ(field->GetPlayer()->GetWeaponId(), 1000);
     EXPECT_EQ(Colour(gauge->GetFrame()), 0xFFFFFFFFu);
     EXPECT_EQ(Colour(gauge->GetLevelDigit(1)), TStatusGauge::kTextColour);
     Press(kB);
