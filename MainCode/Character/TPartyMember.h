@@ -395,8 +395,6 @@ public:
     int GetItemGaugeUsed() const { return itemGaugeUsed_; }
     // The inn's rest.
     void EmptyItemGauge() { itemGaugeUsed_ = 0; }
-    // The equipment menu puts an accessory on in slot 'A' or 'B'.
-    void SetAccessory(std::int32_t accessoryId, char slot) { accessoryIds_[slot == 'B' ? 1 : 0] = accessoryId; }
     int GetCommandCapacity() const { return static_cast<int>(commands_.size()); }
     const std::array<int, 4>& GetBattleRecords() const { return battleRecords_; }
     TAfterImage* GetLeftAfterImage() const { return leftAfterImage_.get(); }
