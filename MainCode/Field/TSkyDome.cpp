@@ -78,7 +78,8 @@ void TSkyDome::Draw(std::int32_t materialIndex, TMesh8* mesh, const TCamera8* ca
     if (device && mesh) {
         if (mesh->GetName() != mesh_.GetName()) {
             mesh_ = mesh->CloneMirrored(0);
-            // The copy would hold this drawer, and the drawer the copy: neither would go.
+            // The copy would hold this dome as its drawer, and the dome the copy: neither
+            // would ever be freed.
             mesh_.SetDrawer(TCountedPtr<TMeshDrawer8>());
         }
         device->SetTransform(D3DTS_WORLD, &world);
