@@ -28,6 +28,10 @@ private:
 
 }  // namespace
 
+std::unique_ptr<TFieldScene> TSceneMaker::MakeFromMap(TMapData*, TFieldLoop* host) {
+    return std::make_unique<TStandInFieldScene>(host);
+}
+
 std::unique_ptr<TFieldScene> TSceneMaker::MakeFromSavePoint(TFieldLoop* host, const TSvpRecord&) {
     return std::make_unique<TStandInFieldScene>(host);
 }

@@ -188,10 +188,12 @@ TEST_F(ScriptObjects, MapChangeHandsTheDestinationToTheFieldHostAndStops) {
     EXPECT_EQ(c.destination, "07.qkms/Town02");
 }
 
-TEST_F(ScriptObjects, AMapChangeWithAnUnknownFadeMakesNoTransition) {
+// The transition goes through black then (TMapHolder::Create); the field is never left waiting.
+TEST_F(ScriptObjects, AMapChangeWithAnUnknownFadeIsStillHandedOn) {
     TMapEvent* event = RegisterTownObjects();
     EXPECT_EQ(Run("CALL @@SendMsg \"MapEvent\" 0 0 0 0 0 0 0 0 0 0 2 \"07.qkms/Town02\""), TScriptManager::kPaused);
-    EXPECT_TRUE(changes.empty());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].fadeKind, 2u);
     EXPECT_EQ(event->GetResult(), TMapEvent::kMapChange);
 }
 
