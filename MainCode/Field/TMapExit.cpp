@@ -14,8 +14,11 @@ TMapExit::TMapExit(TFieldScene* scene, const D3DXVECTOR3* destPosition, const D3
       destination_(destination) {}
 
 int TMapExit::StartMapChange() {
-    TCountedPtr<TMapHolder> holder;
-    TMapHolder::Create(holder, *this, fadeKind_);
-    if (TFieldLoop* host = GetHost()) host->SetChild(TCountedPtr<TFieldChild>(holder));
+    // Without a host nothing would run the change.
+    if (TFieldLoop* host = GetHost()) {
+        TCountedPtr<TMapHolder> holder;
+        TMapHolder::Create(holder, *this, fadeKind_);
+        host->SetChild(TCountedPtr<TFieldChild>(holder));
+    }
     return static_cast<int>(TMapEvent::kMapChange);
 }
