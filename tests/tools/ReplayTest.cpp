@@ -361,6 +361,8 @@ TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist)
     GetGameData()->SetFlag(12, 3);
     GetGameData()->SetFlag(2047, 1);
     GetGameData()->SetVariable(0, 9);
+    GetGameData()->AddItem(2, 3);
+    GetGameData()->AddItem(1001, 1);
     kvreplay::StateContext running{&window, 7, {"error : cannot read"}};
     const nlohmann::json document = kvreplay::BuildStateDocument(running);
     FreeGameTables();
@@ -371,7 +373,8 @@ TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist)
     TTexture8::SetFolder(textures);
 
     EXPECT_EQ(document, nlohmann::json::parse(R"({"chapter": 1, "errors": ["error : cannot read"],
-        "flags": {"12": 3, "2047": 1}, "gold": 1234, "stack": ["TYesNoLoop", "TTitleLoop"],
+        "flags": {"12": 3, "2047": 1}, "gold": 1234, "items": [[2, 3], [1001, 1]],
+        "stack": ["TYesNoLoop", "TTitleLoop"],
         "tick": 7, "variables": {"0": 9}})"));
 }
 
