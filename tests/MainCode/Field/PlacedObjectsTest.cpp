@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MainCode/Data/TGameData.h"
+#include "MainCode/Character/TVillager.h"
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Field/FacingTests.h"
 #include "MainCode/Field/TDefeatCountEvent.h"
@@ -16,6 +17,7 @@
 #include "MainCode/Field/TEventAreaFacing.h"
 #include "MainCode/Field/TEventSpot.h"
 #include "MainCode/Field/TItemPickup.h"
+#include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMapExitArea.h"
 #include "MainCode/Field/TMapExitDoor.h"
 #include "MainCode/Field/TPlayerDownEvent.h"
@@ -25,6 +27,8 @@
 #include "MainCode/Script/TScriptProgram.h"
 #include "support/FieldFixture.h"
 #include "support/PartyFixture.h"
+#include "tools/MapPackWriter.h"
+#include "tools/PackWriter.h"
 #include "tools/PtxWriter.h"
 #include "tools/ScriptCompiler.h"
 
@@ -44,6 +48,8 @@ const char* const kScripts =
     "$n = $_ + 1\n"
     "CALL @@SendMsg \"Flag\" 1 8 5 $n\n"
     "CALL @@SendMsg \"MapEvent\" 3\n"
+    "[Villager]\n"
+    "CALL @@SendMsg \"VillagerInfo\" 0 \"hero\" 0 0 0 \"0.5\" \"0.5\" 0 \"-0.01\" 1 1 \"2\" \"0\" \"3\" 0 0 1\n"
     "[Change]\n"
     "CALL @@SendMsg \"MapEvent\" 0 0 0 0 0 0 1 0 2 5 0 \"t.qkms/next\"\n";
 
@@ -309,6 +315,37 @@ TEST_F(ItemPickups, TheSavePointTalksWhileThePlayerStandsOnIt) {
     MoveHeroTo(D3DXVECTOR3(1.0f, 0, 0));
     point.Update();
     EXPECT_FALSE(hero->IsTalking());
+}
+
+TEST_F(ItemPickups, TheMapMakesItsObjectsInUpdateOrderAndItsVillagersFromTheirScripts) {
+    const std::string oldFolder = TMapData::GetFolder();
+    TMapData::SetFolder(dir.Path() + "/");
+    const D3DXVECTOR3 o(0, 0, 0), far(50, 0, 50);
+    const kvtools::MapExit exit{o, o, o, 0, "t.qkms/m"};
+    kvtools::MapWriter w;
+    w.Header(0, "t01", "", "", 10, 10, 10, 10).Projection(1, 100, 45).FollowCamera(6, 3);
+    w.ExitDoor(far, 1, exit).ExitArea(far, far, o, exit).EventArea(far, far, "t.qksc/Count");
+    w.EnemyDefeatedEvent(1, "t.qksc/Count").DefeatCountEvent(1, "t.qksc/Count").EventSpot(far, 1, "t.qksc/Count");
+    w.FacingEventArea(far, far, o, "t.qksc/Count").SavePoint(31, far).Item(-1, -1, 5, far).Item(1, -1, 0, far);
+    w.Villager("t.qksc/Villager").Villager("t.qksc/Villager");
+    ASSERT_TRUE(kvtools::WriteFileBytes(dir / "t.qkms", kvtools::BuildPack({{"m", w.Build()}})));
+    TMapData map("t.qkms/m", nullptr, nullptr, nullptr);
+    TMapData::SetFolder(oldFolder);
+
+    const auto objects = map.MakeObjects(scene.get());
+    std::vector<std::string> kinds;
+    for (const auto& object : objects) {
+        const std::string name = typeid(*object.Get()).name();
+        kinds.push_back(name.substr(name.find('T')));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"TPlayerDownEvent", "TItemPickup", "TItemPickup", "TSavePoint",
+                                               "TEventAreaFacing", "TEventSpot", "TEventArea", "TDefeatCountEvent",
+                                               "TEnemyDefeatedEvent", "TMapExitArea", "TMapExitDoor"}));
+    const auto villagers = map.MakeVillagers();
+    ASSERT_EQ(villagers.size(), 2u);
+    EXPECT_EQ(villagers[0]->GetTalkScript(), "t.qksc/Villager");
+    EXPECT_FLOAT_EQ(villagers[1]->GetSize(), 0.5f);
+    EXPECT_EQ(TScriptManager::GetInstance(), nullptr);
 }
 
 }  // namespace
