@@ -264,4 +264,19 @@ TEST_F(ScriptObjects, WithoutAFieldSceneNothingReachesTheField) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(ScriptObjects, TheResultSaysWhetherTheScriptCanGoOnAndWhetherTheFieldEnds) {
+    TMapEvent event(nullptr, nullptr);
+    std::deque<std::string> args{"1"};
+    std::deque<int> types{2};
+    struct Case {
+        int command;
+        bool heldForGood, endsField;
+    } cases[] = {{0, false, false}, {1, true, true}, {2, false, true}, {3, true, false}, {4, false, false}};
+    for (const Case& c : cases) {
+        event.Command(c.command, args, types);
+        EXPECT_EQ(event.HoldsScriptForGood(), c.heldForGood) << c.command;
+        EXPECT_EQ(event.EndsField(), c.endsField) << c.command;
+    }
+}
+
 }  // namespace
