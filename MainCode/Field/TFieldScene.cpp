@@ -20,6 +20,11 @@ TFieldScene::TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager)
 TFieldScene::~TFieldScene() {
     // The enemies leave the scene while its world still stands.
     enemyPool_ = TCountedPtr<TEnemyPool>();
+    events_.clear();
+    // The villagers leave the host's scene frame with the map.
+    talkingVillager_ = TCountedPtr<TVillager>();
+    for (const auto& villager : villagers_) villager->Detach();
+    villagers_.clear();
     // The map's effects end with it; the host's manager keeps its prototypes for the next map.
     if (effectManager_) effectManager_->Clear();
     collisionWorld_.Clear();
@@ -71,6 +76,54 @@ TCharacter* TFieldScene::FindCharacter(int objectId) const {
 }
 
 void TFieldScene::SetEnemyPool(const TCountedPtr<TEnemyPool>& pool) { enemyPool_ = pool; }
+
+void TFieldScene::AddEvent(TCountedPtr<TFieldObject> object) { events_.push_back(object); }
+
+int TFieldScene::UpdateEvents() {
+    for (auto it = events_.begin(); it != events_.end();) {
+        TFieldObject* object = it->Get();
+        if (!object->IsAlive()) {
+            object->OnRemove();
+            it = events_.erase(it);
+            continue;
+        }
+        const int result = object->Update();
+        if (result >= 10000) return EventResultToSceneCode(static_cast<unsigned>(result));
+        ++it;
+    }
+    return 0;
+}
+
+void TFieldScene::AddVillager(TCountedPtr<TVillager> villager) {
+    villagers_.push_back(villager);
+    villager->Attach(this);
+}
+
+bool TFieldScene::UpdateVillagers() {
+    bool chosen = false;
+    for (const auto& villager : villagers_) {
+        villager->Update();
+        if (!chosen && !villager->IsTalking() && villager->TryTalk()) {
+            talkingVillager_ = villager;
+            eventPending_ = true;
+            chosen = true;
+        }
+    }
+    return chosen;
+}
+
+void TFieldScene::ApplyVillagerGravity() {
+    for (const auto& villager : villagers_) villager->ApplyGravity();
+}
+
+void TFieldScene::UpdateVillagerShadows() {
+    for (const auto& villager : villagers_) villager->UpdateShadow();
+}
+
+void TFieldScene::EndTalk() {
+    if (talkingVillager_) talkingVillager_->EndTalk();
+    talkingVillager_ = TCountedPtr<TVillager>();
+}
 
 int TFieldScene::FindEnemiesInRange(const D3DXVECTOR3& point, float radius, int* ids, int maximum) {
     if (enemyPool_) return enemyPool_->FindEnemiesInRange(&point, radius, ids, maximum);

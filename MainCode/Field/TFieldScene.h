@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <vector>
 
+#include "MainCode/Character/TVillager.h"
 #include "MainCode/Field/TCollisionWorld.h"
+#include "MainCode/Field/TFieldObject.h"
 #include "MainCode/Field/TMeshAreaManager.h"
 #include "platform/d3d8.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
@@ -67,6 +71,27 @@ public:
     // In the music cache; -1 when the map has none.
     int GetMusicId() const { return musicId_; }
 
+    // Placed objects, updated in the order they were added: the first result of 10000 or more
+    // stops the walk and gives its scene code (EventResultToSceneCode); an object no longer
+    // alive gets its remove call and leaves the list on the way.
+    virtual void AddEvent(TCountedPtr<TFieldObject> object);
+    virtual int UpdateEvents();
+    const std::list<TCountedPtr<TFieldObject>>& GetEvents() const { return events_; }
+    // Villagers (town maps), attached to this scene as they are added. Every villager's
+    // update; then the first one (in the order added) that is not talking yet and whose talk
+    // test succeeds becomes the talking villager and an event is pending. True when one did.
+    virtual void AddVillager(TCountedPtr<TVillager> villager);
+    virtual bool UpdateVillagers();
+    virtual void ApplyVillagerGravity();
+    virtual void UpdateVillagerShadows();
+    const std::vector<TCountedPtr<TVillager>>& GetVillagers() const { return villagers_; }
+    TVillager* GetTalkingVillager() const { return talkingVillager_.Get(); }
+    // The talk is over: the villager ends it and is let go.
+    void EndTalk();
+    // Set while a talk or an event script runs; the player's town step holds its buttons back.
+    bool IsEventPending() const { return eventPending_; }
+    void SetEventPending(bool pending) { eventPending_ = pending; }
+
 protected:
     // A scene with no world yet (the host's stand-in scene).
     TFieldScene();
@@ -95,4 +120,8 @@ protected:
     TEffectManager* effectManager_ = nullptr;
     TPartyMember* player_ = nullptr;
     TCountedPtr<TEnemyPool> enemyPool_;
+    std::list<TCountedPtr<TFieldObject>> events_;
+    std::vector<TCountedPtr<TVillager>> villagers_;
+    TCountedPtr<TVillager> talkingVillager_;
+    bool eventPending_ = false;
 };

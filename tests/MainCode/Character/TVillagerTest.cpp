@@ -142,4 +142,29 @@ TEST_F(Villagers, ATalkingVillagerIsNotAskedAgainUntilTheTalkEnds) {
     EXPECT_TRUE(v.TryTalk());
 }
 
+TEST_F(Villagers, OfTwoVillagersReadyToTalkOnlyTheFirstTalksAndTheTownIsBusy) {
+    TVillagerData record;
+    record.scriptEntry = "v.qksc/Smith";
+    record.modelName = "hero";
+    record.size = 0.5f;
+    record.shadowSize = 0.5f;
+    record.direction = D3DXVECTOR3(0, 0, 1);
+    record.position = Ahead(1.0f);
+    TCountedPtr<TVillager> first(new TVillager(record));
+    TCountedPtr<TVillager> second(new TVillager(record));
+    scene->AddVillager(first);
+    scene->AddVillager(second);
+    EXPECT_FALSE(scene->UpdateVillagers());
+    EXPECT_FALSE(standin::PartyServices().IsTownBusy(scene.get()));
+    Confirm();
+    EXPECT_TRUE(scene->UpdateVillagers());
+    EXPECT_EQ(scene->GetTalkingVillager(), first.Get());
+    EXPECT_FALSE(second->IsTalking());
+    EXPECT_TRUE(scene->IsEventPending());
+    EXPECT_TRUE(standin::PartyServices().IsTownBusy(scene.get()));
+    scene->EndTalk();
+    EXPECT_FALSE(first->IsTalking());
+    EXPECT_EQ(scene->GetTalkingVillager(), nullptr);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Character/TVillager.h"
+#include "MainCode/Character/TEnemyStandIn.h"
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Field/FacingTests.h"
 #include "MainCode/Field/TDefeatCountEvent.h"
@@ -346,6 +347,55 @@ TEST_F(ItemPickups, TheMapMakesItsObjectsInUpdateOrderAndItsVillagersFromTheirSc
     EXPECT_EQ(villagers[0]->GetTalkScript(), "t.qksc/Villager");
     EXPECT_FLOAT_EQ(villagers[1]->GetSize(), 0.5f);
     EXPECT_EQ(TScriptManager::GetInstance(), nullptr);
+}
+
+// An object whose results the test chooses, counting its updates and removal.
+class ScriptedObject : public TFieldObject {
+public:
+    ScriptedObject(TFieldScene* scene, int result) : TFieldObject(scene), result(result) {}
+    int Update() override {
+        ++updates;
+        return result;
+    }
+    void OnRemove() override { ++removed; }
+    int result, updates = 0, removed = 0;
+};
+
+TEST_F(PlacedObjects, TheSceneWalksItsObjectsInOrderUntilOneStartsSomething) {
+    auto* first = new ScriptedObject(scene.get(), 1);
+    auto* gone = new ScriptedObject(scene.get(), 1);
+    auto* stops = new ScriptedObject(scene.get(), 10001);
+    auto* last = new ScriptedObject(scene.get(), 1);
+    for (TFieldObject* o : std::initializer_list<TFieldObject*>{first, gone, stops, last})
+        scene->AddEvent(TCountedPtr<TFieldObject>(o));
+    gone->Disable();
+    EXPECT_EQ(scene->UpdateEvents(), 1);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(stops->updates, 1);
+    EXPECT_EQ(last->updates, 0);
+    EXPECT_EQ(scene->GetEvents().size(), 3u);  // the disabled one went, after its remove call
+    struct Case {
+        int result, code;
+    } cases[] = {{10000, 0}, {10002, 2}, {10003, 3}, {10004, 2}, {10005, 2}, {9999, 0}};
+    for (const Case& c : cases) {
+        stops->result = c.result;
+        EXPECT_EQ(scene->UpdateEvents(), c.code) << c.result;
+    }
+    EXPECT_EQ(last->updates, 1);  // only after the 9999
+}
+
+TEST_F(ItemPickups, AnEnemysDropLandsInTheScenesList) {
+    standin::EnemyServices().AddPickup(scene.get(), -1, 30, spot);
+    ASSERT_EQ(scene->GetEvents().size(), 1u);
+    auto* drop = dynamic_cast<TItemPickup*>(scene->GetEvents().front().Get());
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->GetLifetime(), TItemPickup::kLifetime);
+    // Taken and faded, it leaves the scene's frame and then the list.
+    MoveHeroTo(spot);
+    for (int i = 0; i < 102; ++i) scene->UpdateEvents();
+    EXPECT_EQ(drop->GetOuterFrame()->GetParent(), nullptr);
+    scene->UpdateEvents();
+    EXPECT_TRUE(scene->GetEvents().empty());
 }
 
 }  // namespace
