@@ -1,6 +1,5 @@
 #include "MainCode/Field/TFieldObject.h"
 
-#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Script/TMapEvent.h"
 #include "MainCode/Script/TMessageWindow.h"
@@ -11,10 +10,7 @@
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 
-TFieldLoop* TFieldObject::GetHost() const {
-    TPartyMember* player = scene_ ? scene_->GetPlayer() : nullptr;
-    return player ? player->GetHost() : nullptr;
-}
+TFieldLoop* TFieldObject::GetHost() const { return scene_ ? scene_->GetFieldLoop() : nullptr; }
 
 TGameWnd* TFieldObject::GetWindow() const {
     TFieldLoop* host = GetHost();

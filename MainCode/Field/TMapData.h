@@ -179,8 +179,9 @@ public:
     // player-down event, items, save points, facing areas, spots, areas, defeat counts,
     // enemy-defeated events, exit areas, exit doors (each kind in file order).
     std::vector<TCountedPtr<TFieldObject>> MakeObjects(TFieldScene* scene) const;
-    // The villagers in file order, each from the record its description script fills. A
-    // script manager lives through their load, even for a map without villagers.
+    // The villagers in file order, each from the record its description script fills (one
+    // whose description names no model is left out). A script manager lives through their
+    // load, even for a map without villagers.
     std::vector<TCountedPtr<TVillager>> MakeVillagers() const;
     // The piece's mesh as it stands in the map, before preset and drawer.
     static TMesh8 LoadPlacedMesh(const TMeshPieceRecord& record);

@@ -42,8 +42,11 @@ std::vector<TCountedPtr<TVillager>> TMapData::MakeVillagers() const {
     std::vector<TCountedPtr<TVillager>> made;
     TScriptManager::CreateInstance();
     try {
-        for (const std::string& entry : villagers)
-            made.push_back(TCountedPtr<TVillager>(new TVillager(TVillagerData::Load(entry))));
+        for (const std::string& entry : villagers) {
+            // A description that named no model (its script missing or silent) stands nobody.
+            const TVillagerData record = TVillagerData::Load(entry);
+            if (!record.modelName.empty()) made.push_back(TCountedPtr<TVillager>(new TVillager(record)));
+        }
     } catch (...) {
         TScriptManager::DeleteInstance();
         throw;
