@@ -14,10 +14,8 @@ TFieldFadeIn::TFieldFadeIn(TFieldLoop* host, int colourCode, int mode, int)
 
 TFieldFadeIn::~TFieldFadeIn() = default;
 
-int TFieldFadeIn::Update() {
-    fade_.StepForward();
-    return fade_.GetStep() == fade_.GetStepCount() ? 1 : 0;
-}
+// Over once the fade has shown its end colour.
+int TFieldFadeIn::Update() { return fade_.StepForward() ? 0 : 1; }
 
 void TFieldFadeIn::Draw() {
     TD3D8* device = TD3D8::GetInstance();

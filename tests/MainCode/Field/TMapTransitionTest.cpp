@@ -154,11 +154,14 @@ TEST_F(MapTransitions, FadeOneGoesThroughWhiteAndAnyOtherThroughBlack) {
     }
 }
 
-TEST_F(MapTransitions, TheFieldFadeInEndsAfterSixtyTicks) {
+TEST_F(MapTransitions, TheFieldFadeInEndsOnceItsEndHasBeenShown) {
     TFieldFadeIn fadeIn(nullptr, 15, 0xF00, 60);
-    for (int tick = 1; tick < 60; ++tick) EXPECT_EQ(fadeIn.Update(), 0);
-    EXPECT_EQ(fadeIn.Update(), 1);
+    for (int tick = 1; tick <= 60; ++tick) {
+        EXPECT_EQ(fadeIn.Update(), 0) << tick;
+        fadeIn.Draw();
+    }
     EXPECT_EQ(fadeIn.GetFade().GetColor(), 0x00000000u);
+    EXPECT_EQ(fadeIn.Update(), 1);
 }
 
 }  // namespace
