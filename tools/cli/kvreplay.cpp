@@ -219,8 +219,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvreplay: cannot enter %s\n", game.c_str());
         return 2;
     }
-    // The game writes its error log beside itself: here, beside the game's data.
-    platform::SetModuleFileName((game / "kestrovan").string());
     // The single-copy lock of a replay is its own: it neither blocks nor is blocked by a game
     // being played.
     ScratchFolder locks;
@@ -241,8 +239,13 @@ int main(int argc, char** argv) {
         }
         saves.path = savesTemplate;
     }
+    // The game writes its error log beside itself: a replay's beside its saves, so that replays
+    // of one game folder can run side by side, each reading only its own records; a recording's
+    // beside the game's data.
+    const fs::path logFolder = recording ? game : fs::path(saves.path);
+    platform::SetModuleFileName((logFolder / "kestrovan").string());
 
-    const std::string errorLog = (game / "ErrorLog.txt").string();
+    const std::string errorLog = (logFolder / "ErrorLog.txt").string();
     const std::uintmax_t logStart = fs::exists(errorLog) ? fs::file_size(errorLog, ec) : 0;
 
     std::vector<std::string> failures;
