@@ -632,7 +632,7 @@ void TPartyMember::OnSkillHeld() {
         return;
     }
     if (!CanControl() || action == 0) return;
-    const bool air = IsAirAction(action);
+    const bool air = IsAirSkill(skill, action);
     if (controlMode_ >= kModeIdle && controlMode_ <= kModeDash) {
         if (!air) StartAction(action);
     } else if (air) {
@@ -924,9 +924,16 @@ void TPartyMember::EndMotionThenMode(int mode) {
 }
 
 void TPartyMember::StartFromTable(int state, const ActionState* table, int size) {
-    // States come from data and input: one the table lacks, or one without a handler,
-    // starts nothing.
-    if (state <= 0 || state >= size || !table[state].family) return;
+    // States come from data and input: one the table lacks, one without a handler or one
+    // whose motion the model lacks starts nothing, and ends a running action into idle.
+    if (state <= 0 || state >= size || !table[state].family || table[state].motion < 0 ||
+        table[state].motion >= model_->GetAnimationCount()) {
+        if (controlMode_ == kModeAction) {
+            ResetCommands();
+            SetControlMode(kModeIdle);
+        }
+        return;
+    }
     SetControlMode(kModeAction);
     TFighter::SetActionState(state);
     currentAction_ = &table[state];

@@ -128,6 +128,11 @@ public:
     virtual void PlayActionVoice(int actionCode);
     virtual bool IsHighAboveGround();
     virtual bool IsAirAction(int) { return false; }
+    // Whether the skill's long press is a move of the air; most kinds ask the state's form.
+    virtual bool IsAirSkill(int skillId, int state) {
+        (void)skillId;
+        return IsAirAction(state);
+    }
     virtual int GetDefaultAction() = 0;
     virtual int GetSkillAction(int skillId, bool held) = 0;
     virtual void UpdateLockTarget();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "MainCode/Character/TPartyMember.h"
 
@@ -19,6 +20,39 @@ struct TPartyKindInfo {
     const char* models[2];  // by member index 0 (hero) and 1 (heroine); null: not this member's kind
 };
 const TPartyKindInfo& GetPartyKindInfo(int kind);
+
+// The move set of a weapon kind, each kind's built in a file of its own.
+struct TPartyKindMoves {
+    // Indexed by action state: states 0-24 the common block, then the kind's own.
+    std::vector<TPartyMember::ActionState> actions;
+    // The states TPartyMember::IsAirAction names.
+    std::vector<int> airStates;
+    struct WeaponSkill {
+        int id;
+        int shortPress;
+        int longPress;
+    };
+    std::vector<WeaponSkill> weaponSkills;
+    // The attack button: held past the hold ticks on foot (control modes 0-2), while dashing,
+    // in the air when high enough; released while dashing, in the air, anywhere else.
+    int holdGround = 0;
+    int holdDash = 0;
+    int holdAir = 0;
+    int releaseDash = 0;
+    int releaseAir = 0;
+    int releaseGround = 0;
+    // What a landed hit does to the attacker beyond the common hit effects: nothing; attacker
+    // codes 1-3 lift and carry it; and codes 4 and 5 also hold the victim in a ring.
+    enum HitHook { kNoHook, kLift, kLiftAndRings };
+    HitHook hitHook = kNoHook;
+    // A long-pressed skill counts as an air move by its icon (32-36) rather than its state.
+    bool airSkillByIcon = false;
+};
+// The kind's move set; null for a kind whose moves are not built.
+const TPartyKindMoves* GetPartyKindMoves(int kind);
+const TPartyKindMoves& PartyKind0Moves();
+const TPartyKindMoves& PartyKind1Moves();
+const TPartyKindMoves& PartyKind2Moves();
 
 template <int Kind>
 class TPartyMemberKind : public TPartyMember {
@@ -34,6 +68,7 @@ public:
     // any other skill -1.
     int GetSkillAction(int skillId, bool held) override;
     bool IsAirAction(int state) override;
+    bool IsAirSkill(int skillId, int state) override;
     void OnAttackHeld() override;
     void OnAttackReleased() override;
     void OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) override;

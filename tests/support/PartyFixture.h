@@ -51,6 +51,8 @@ struct TestPartyServices : standin::TPartyServices {
 };
 
 constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
+// The motions of every kind's model: as many as the moves of the kinds play.
+constexpr int kModelMotions = 120;
 
 // The tables and models a member is built from, without the stand-in services.
 class PartyFixture : public FighterTest {
@@ -99,8 +101,8 @@ protected:
                                                 kvtools::BuildMesh(kvtools::MakeBox(status, 1, 1, 1))));
         for (const char* model : {"hero00", "hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
                                   "heroine06", "hero07", "heroine08"})
-            WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),
-                         std::vector<kvtools::PatternMotion>(20, Frames(2)));
+            WriteFighter(model, std::vector<int>(kModelMotions, 2), std::vector<float>(kModelMotions, 1.0f),
+                         std::vector<kvtools::PatternMotion>(kModelMotions, Frames(2)));
     }
     void TearDown() override {
         FreeGameTables();
