@@ -1,0 +1,153 @@
+// The sample game's members of weapon kinds 1 and 2: their weapons and skills are in the
+// tables, their models, event patterns and weapon poses agree motion by motion, and every
+// attacking move strikes with a hit the hit table defines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "MainCode/Data/TSkillTable.h"
+#include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Field/THitTable.h"
+#include "support/PartyFixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct KindSample {
+    int kind;
+    const char* model;
+    std::vector<int> weapons;
+    int firstSkill, skills;
+    // The states that strike: the combo steps, charges, air strikes, landings and skills.
+    std::vector<int> strikes;
+};
+
+std::vector<int> Odd(int from, int to, std::vector<int> more = {}) {
+    for (int s = from; s <= to; s += 2) more.push_back(s);
+    return more;
+}
+
+const KindSample kSamples[] = {
+    {1, "hero01", {1101}, 2100, 10, Odd(47, 85, {25, 27, 29, 31, 33, 35, 37, 39, 42, 43, 45})},
+    {2, "hero02", {1102, 1202}, 2200, 14,
+     Odd(67, 85, {25, 27, 29, 31, 33, 35, 37, 39, 41, 44, 45, 47, 49, 51, 53, 55, 57, 59, 62, 65, 88, 91, 93, 95, 97,
+                  99, 101, 103, 105, 107})},
+};
+
+class SampleWeaponKindsTest : public kvtest::PartyInputTest {
+protected:
+    void SetUp() override {
+        PartyInputTest::SetUp();
+        game = kvtest::SampleGameFolder();
+        const auto overwrite = fs::copy_options::overwrite_existing;
+        for (const char* model : {"hero01", "hero02"}) {
+            const std::string name(model);
+            fs::copy_file(game + "/data/msh06/char06/" + name + ".tob", dir / ("char06/" + name + ".tob"), overwrite);
+            fs::copy_file(game + "/data/chrdata06/" + name + ".pat", dir / (name + ".pat"), overwrite);
+            fs::copy_file(game + "/data/chrdata06/" + name + ".wpm", dir / (name + ".wpm"), overwrite);
+        }
+        oldHitFolder_ = THitTable::GetFolder();
+        THitTable::SetFolder(game + "/data/chrdata06/");
+        THitTable::Load("basic.bht");
+    }
+    void TearDown() override {
+        THitTable::SetFolder(oldHitFolder_);
+        PartyInputTest::TearDown();
+    }
+    std::unique_ptr<TPartyMember> Build(int kind, const char* model) {
+        Equip(0, kind);
+        std::unique_ptr<TPartyMember> m;
+        if (kind == 1) m = std::make_unique<TPartyMemberKind1>(nullptr, *GetGameData()->GetMember(0), model);
+        if (kind == 2) m = std::make_unique<TPartyMemberKind2>(nullptr, *GetGameData()->GetMember(0), model);
+        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
+        return m;
+    }
+
+    std::string game;
+
+private:
+    std::string oldHitFolder_;
+};
+
+TEST_F(SampleWeaponKindsTest, TheWeaponsTeachTheKindsSkills) {
+    std::unique_ptr<TPartyMember> members[2] = {Build(1, "hero01"), Build(2, "hero02")};
+    LoadWeponTable(game + "/data/tbl06/wepon.tbl");
+    LoadSkillTable(game + "/data/tbl06/skill.tbl");
+    for (const KindSample& k : kSamples) {
+        TPartyMember* member = members[k.kind - 1].get();
+        std::set<int> taught;
+        for (int weapon : k.weapons) {
+            const TWeponRecord& w = FindWepon(weapon);
+            EXPECT_EQ(w.kind, k.kind) << weapon;
+            EXPECT_TRUE(kvtest::FileExists(game + "/data/msh06/wepon/" + w.mesh + ".msh")) << w.mesh;
+            for (int s : w.skills)
+                if (s) taught.insert(s);
+        }
+        for (int id = k.firstSkill; id < k.firstSkill + k.skills; ++id) {
+            EXPECT_EQ(FindSkill(id).kind, k.kind + 4) << id;
+            EXPECT_TRUE(taught.count(id)) << id;
+            EXPECT_GT(member->GetSkillAction(id, false), 0) << id;
+            EXPECT_GT(member->GetSkillAction(id, true), 0) << id;
+            // Kind 1 tells air skills by their icons and has none.
+            const int icon = FindSkill(id).icon;
+            if (k.kind == 1) EXPECT_TRUE(icon < 32 || icon > 36) << id;
+        }
+    }
+}
+
+TEST_F(SampleWeaponKindsTest, ModelPatternsAndPosesAgreeOnEveryMotion) {
+    for (const KindSample& k : kSamples) {
+        auto member = Build(k.kind, k.model);
+        TMesh8* model = member->GetModel();
+        const int motions = model->GetAnimationCount();
+        EXPECT_EQ(member->GetPatternInfo().GetMotionCount(), static_cast<std::uint32_t>(motions)) << k.model;
+        EXPECT_EQ(member->GetWeponState().GetMotionCount(), static_cast<std::uint32_t>(motions)) << k.model;
+        for (int m = 0; m < motions; ++m) {
+            const auto frames = static_cast<std::uint32_t>(model->GetGeometry()->GetAnimation(m).frameCount);
+            EXPECT_EQ(member->GetPatternInfo().GetFrameCount(m), frames) << k.model << " " << m;
+            EXPECT_EQ(member->GetWeponState().GetFrameCount(m), frames) << k.model << " " << m;
+        }
+        // Every state of the kind's table plays a motion of the model.
+        const TPartyKindMoves* moves = GetPartyKindMoves(k.kind);
+        ASSERT_NE(moves, nullptr);
+        for (std::size_t s = 1; s < moves->actions.size(); ++s) EXPECT_LT(moves->actions[s].motion, motions) << s;
+    }
+}
+
+TEST_F(SampleWeaponKindsTest, EveryAttackingMoveStrikesWithADefinedHit) {
+    for (const KindSample& k : kSamples) {
+        auto member = Build(k.kind, k.model);
+        for (int state : k.strikes) {
+            member->ResetCommands();
+            member->SetControlMode(0);
+            member->StartAction(state);
+            ASSERT_EQ(member->GetActionState(), state);
+            const int motion = member->GetModel()->GetAnimationIndex();
+            // The strikes of the motion's events name hits of the table.
+            int strikes = 0;
+            for (std::uint32_t f = 0; f < member->GetPatternInfo().GetFrameCount(motion); ++f) {
+                const TPatternRecord* r = member->GetPatternInfo().GetRecord(motion, static_cast<float>(f));
+                const int id = r ? r->bodyAttackId : 0;
+                if (id == 0) continue;
+                ++strikes;
+                EXPECT_TRUE(HasHitDef(id)) << k.model << " state " << state << " hit " << id;
+            }
+            EXPECT_GT(strikes, 0) << k.model << " state " << state;
+            // Played out, the motion launches its strike.
+            int launched = 0;
+            for (int t = 0; t < 80 && member->GetControlMode() == 19 && member->GetActionState() == state; ++t) {
+                const std::size_t before = member->GetAttackObjects().size();
+                for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));
+                input->SetButtons(0, 0);
+                member->UpdateInBattle();
+                if (member->GetAttackObjects().size() > before) ++launched;
+            }
+            EXPECT_GT(launched, 0) << k.model << " state " << state;
+        }
+    }
+}
+
+}  // namespace
