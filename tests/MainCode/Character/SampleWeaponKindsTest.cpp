@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 struct KindSample {
     int kind;
     const char* model;
+    const char* heroineModel;
     std::vector<int> weapons;
     int firstSkill, skills;
     // The states that strike: the combo steps, charges, air strikes, landings and skills.
@@ -31,8 +32,8 @@ std::vector<int> Odd(int from, int to, std::vector<int> more = {}) {
 }
 
 const KindSample kSamples[] = {
-    {1, "hero01", {1101}, 2100, 10, Odd(47, 85, {25, 27, 29, 31, 33, 35, 37, 39, 42, 43, 45})},
-    {2, "hero02", {1102, 1202}, 2200, 14,
+    {1, "hero01", "heroine01", {1101}, 2100, 10, Odd(47, 85, {25, 27, 29, 31, 33, 35, 37, 39, 42, 43, 45})},
+    {2, "hero02", "heroine02", {1102, 1202}, 2200, 14,
      Odd(67, 85, {25, 27, 29, 31, 33, 35, 37, 39, 41, 44, 45, 47, 49, 51, 53, 55, 57, 59, 62, 65, 88, 91, 93, 95, 97,
                   99, 101, 103, 105, 107})},
 };
@@ -43,7 +44,7 @@ protected:
         PartyInputTest::SetUp();
         game = kvtest::SampleGameFolder();
         const auto overwrite = fs::copy_options::overwrite_existing;
-        for (const char* model : {"hero01", "hero02"}) {
+        for (const char* model : {"hero01", "hero02", "heroine01", "heroine02"}) {
             const std::string name(model);
             fs::copy_file(game + "/data/msh06/char06/" + name + ".tob", dir / ("char06/" + name + ".tob"), overwrite);
             fs::copy_file(game + "/data/chrdata06/" + name + ".pat", dir / (name + ".pat"), overwrite);
@@ -100,20 +101,22 @@ TEST_F(SampleWeaponKindsTest, TheWeaponsTeachTheKindsSkills) {
 
 TEST_F(SampleWeaponKindsTest, ModelPatternsAndPosesAgreeOnEveryMotion) {
     for (const KindSample& k : kSamples) {
-        auto member = Build(k.kind, k.model);
-        TMesh8* model = member->GetModel();
-        const int motions = model->GetAnimationCount();
-        EXPECT_EQ(member->GetPatternInfo().GetMotionCount(), static_cast<std::uint32_t>(motions)) << k.model;
-        EXPECT_EQ(member->GetWeponState().GetMotionCount(), static_cast<std::uint32_t>(motions)) << k.model;
-        for (int m = 0; m < motions; ++m) {
-            const auto frames = static_cast<std::uint32_t>(model->GetGeometry()->GetAnimation(m).frameCount);
-            EXPECT_EQ(member->GetPatternInfo().GetFrameCount(m), frames) << k.model << " " << m;
-            EXPECT_EQ(member->GetWeponState().GetFrameCount(m), frames) << k.model << " " << m;
+        for (const char* name : {k.model, k.heroineModel}) {
+            auto member = Build(k.kind, name);
+            TMesh8* model = member->GetModel();
+            const int motions = model->GetAnimationCount();
+            EXPECT_EQ(member->GetPatternInfo().GetMotionCount(), static_cast<std::uint32_t>(motions)) << name;
+            EXPECT_EQ(member->GetWeponState().GetMotionCount(), static_cast<std::uint32_t>(motions)) << name;
+            for (int m = 0; m < motions; ++m) {
+                const auto frames = static_cast<std::uint32_t>(model->GetGeometry()->GetAnimation(m).frameCount);
+                EXPECT_EQ(member->GetPatternInfo().GetFrameCount(m), frames) << name << " " << m;
+                EXPECT_EQ(member->GetWeponState().GetFrameCount(m), frames) << name << " " << m;
+            }
+            // Every state of the kind's table plays a motion of the model.
+            const TPartyKindMoves* moves = GetPartyKindMoves(k.kind);
+            ASSERT_NE(moves, nullptr);
+            for (std::size_t s = 1; s < moves->actions.size(); ++s) EXPECT_LT(moves->actions[s].motion, motions) << s;
         }
-        // Every state of the kind's table plays a motion of the model.
-        const TPartyKindMoves* moves = GetPartyKindMoves(k.kind);
-        ASSERT_NE(moves, nullptr);
-        for (std::size_t s = 1; s < moves->actions.size(); ++s) EXPECT_LT(moves->actions[s].motion, motions) << s;
     }
 }
 
@@ -148,6 +151,31 @@ TEST_F(SampleWeaponKindsTest, EveryAttackingMoveStrikesWithADefinedHit) {
             EXPECT_GT(launched, 0) << k.model << " state " << state;
         }
     }
+}
+
+TEST_F(SampleWeaponKindsTest, ASaveSwitchesTheMembersToTheKinds) {
+    LoadWeponTable(game + "/data/tbl06/wepon.tbl");
+    LoadSkillTable(game + "/data/tbl06/skill.tbl");
+    fs::create_directories(dir / "save");
+    fs::copy(game + "/data/msh06/wepon", dir / "wepon", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    kvtest::WorkingFolder here(dir.Path());
+    TGameData* data = GetGameData();
+    data->GetMember(0)->weapon = 1101;
+    data->SetSkillSlot(0, 0, 2103);
+    data->GetMember(1)->weapon = 1102;
+    data->SetSkillSlot(1, 0, 2210);
+    ASSERT_EQ(data->Save(7), 0);
+    data->NewGame();
+    ASSERT_EQ(data->Load(7, -1), 0);
+    const auto hero = TPartyMember::Create(nullptr, 0);
+    ASSERT_NE(dynamic_cast<TPartyMemberKind1*>(hero.Get()), nullptr);
+    EXPECT_EQ(hero->GetWeaponId(), 1101);
+    EXPECT_EQ(hero->GetSkillAction(data->GetSkillSlot(0, 0), true), 61);
+    const auto heroine = TPartyMember::Create(nullptr, 1);
+    ASSERT_NE(dynamic_cast<TPartyMemberKind2*>(heroine.Get()), nullptr);
+    EXPECT_EQ(heroine->GetWeaponId(), 1102);
+    EXPECT_EQ(heroine->GetModel()->GetAnimationCount(), 97);  // heroine02
+    EXPECT_TRUE(heroine->IsAirAction(heroine->GetSkillAction(data->GetSkillSlot(1, 0), false)));
 }
 
 }  // namespace
