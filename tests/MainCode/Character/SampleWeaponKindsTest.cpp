@@ -3,7 +3,9 @@
 // attacking move strikes with a hit the hit table defines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "MainCode/Data/TSkillTable.h"
@@ -176,6 +178,91 @@ TEST_F(SampleWeaponKindsTest, ASaveSwitchesTheMembersToTheKinds) {
     EXPECT_EQ(heroine->GetWeaponId(), 1102);
     EXPECT_EQ(heroine->GetModel()->GetAnimationCount(), 97);  // heroine02
     EXPECT_TRUE(heroine->IsAirAction(heroine->GetSkillAction(data->GetSkillSlot(1, 0), false)));
+}
+
+// A standing target that takes the hits as any fighter does.
+class Target : public kvtest::TestFighter {
+public:
+    Target() : TestFighter("target", 100000, 100000) {}
+    void ReceiveHit(THitVolume* volume) override { TFighter::ReceiveHit(volume); }
+};
+
+TEST_F(SampleWeaponKindsTest, EachKindFightsATargetWithItsCombosAndASkill) {
+    LoadSkillTable(game + "/data/tbl06/skill.tbl");
+    WriteFighter("target", {2}, {1.0f}, {Frames(2)});
+    const struct {
+        int kind;
+        const char* model;
+        int skill;
+        std::vector<int> combo;  // the states a press during each step runs through
+        int skillState;
+        std::vector<int> air;  // the air combo on hits
+    } cases[] = {
+        {1, "hero01", 2103, {25, 27, 29, 31}, 59, {35, 37, 39}},
+        {2, "hero02", 2207, {25, 27, 29, 31, 33}, 79, {37, 39, 41}},
+    };
+    for (const auto& c : cases) {
+        kvtest::BareScene scene(root.Get());
+        auto member = Build(c.kind, c.model);
+        Target target;
+        member->Attach(&scene);
+        scene.SetPlayer(member.get());  // the hits find their attacker through the scene
+        target.Attach(&scene);
+        target.SetPosition(D3DXVECTOR3(0, 0, -1.0f));
+        GetGameData()->SetSkillSlot(0, 0, c.skill);
+        services.slot = 0;
+        float height = 0;
+        std::vector<int> states;
+        std::map<int, int> dealt;  // the target's HP lost during each state
+        int lastHp = target.GetHp();
+        auto tick = [&](std::uint32_t word) {
+            for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));
+            input->SetButtons(0, word);
+            member->UpdateInBattle();
+            scene.GetCollisionWorld()->NotifyFighters(member.get());
+            member->SetPosition(D3DXVECTOR3(0, height, 0));  // the lunges would carry it through the target
+            target.SetPosition(D3DXVECTOR3(0, height, -1.0f));
+            const int state = member->GetControlMode() == 19 ? member->GetActionState() : 0;
+            dealt[state] += lastHp - target.GetHp();
+            lastHp = target.GetHp();
+            if (states.empty() || states.back() != state) states.push_back(state);
+        };
+        // The combo: a tap, then a tap during every step but the last.
+        tick(TInput::kA);
+        for (int t = 0; t < 4; ++t) tick(0);
+        for (int t = 0; t < 400 && member->GetControlMode() == 19; ++t) {
+            const int state = member->GetActionState();
+            const bool step = state != c.combo.back() && std::find(c.combo.begin(), c.combo.end(), state) != c.combo.end();
+            tick(step && t % 8 < 2 ? TInput::kA : 0);
+        }
+        // The skill, tapped.
+        for (int t = 0; t < 10; ++t) tick(0);
+        tick(TInput::kB);
+        for (int t = 0; t < 200 && (member->GetControlMode() == 19 || t < 5); ++t) tick(0);
+        // The air combo, high above the ground, with a press during each strike: each hit
+        // lets it go on.
+        for (int t = 0; t < 10; ++t) tick(0);
+        height = 3.0f;
+        member->SetPosition(D3DXVECTOR3(0, height, 0));
+        member->SetControlMode(5);
+        tick(TInput::kA);
+        for (int t = 0; t < 4; ++t) tick(0);
+        for (int t = 0; t < 400 && member->GetControlMode() == 19; ++t) {
+            const int state = member->GetActionState();
+            const bool step = state != c.air.back() && std::find(c.air.begin(), c.air.end(), state) != c.air.end();
+            tick(step && t % 8 < 2 ? TInput::kA : 0);
+        }
+        std::vector<int> expected = c.combo;
+        expected.push_back(c.skillState);
+        expected.insert(expected.end(), c.air.begin(), c.air.end());
+        std::vector<int> strikes;
+        for (std::size_t i = 1; i < states.size(); ++i)
+            if (std::find(expected.begin(), expected.end(), states[i]) != expected.end()) strikes.push_back(states[i]);
+        EXPECT_EQ(strikes, expected) << c.model;
+        for (int state : expected) EXPECT_GT(dealt[state], 0) << c.model << " state " << state;
+        target.Detach();
+        member->Detach();
+    }
 }
 
 }  // namespace
