@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "MainCode/Character/TRandom.h"
 #include "support/PartyFixture.h"
 
 namespace kvtest {
@@ -23,6 +24,7 @@ protected:
 
     void SetUp() override {
         PartyInputTest::SetUp();
+        oldRandom_ = TRandom::Save();  // hit effects draw from the shared generator
         const char* model = GetPartyKindInfo(Kind).models[0];
         WriteFighter(model, std::vector<int>(kModelMotions, kFrames), std::vector<float>(kModelMotions, 1.0f),
                      std::vector<kvtools::PatternMotion>(kModelMotions, Frames(kFrames)));
@@ -33,6 +35,7 @@ protected:
     }
     void TearDown() override {
         member.reset();
+        TRandom::Restore(oldRandom_);
         PartyInputTest::TearDown();
     }
     // One tick of input: the history moves on and the word is this tick's.
@@ -110,6 +113,9 @@ protected:
     }
 
     std::unique_ptr<TPartyMemberKind<Kind>> member;
+
+private:
+    TRandom::State oldRandom_;
 };
 
 }  // namespace kvtest

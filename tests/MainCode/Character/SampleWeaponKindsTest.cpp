@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Field/THitTable.h"
@@ -53,11 +54,13 @@ protected:
             fs::copy_file(game + "/data/chrdata06/" + name + ".wpm", dir / (name + ".wpm"), overwrite);
         }
         oldHitFolder_ = THitTable::GetFolder();
+        oldRandom_ = TRandom::Save();  // the moves' sparks draw from the shared generator
         THitTable::SetFolder(game + "/data/chrdata06/");
         THitTable::Load("basic.bht");
     }
     void TearDown() override {
         THitTable::SetFolder(oldHitFolder_);
+        TRandom::Restore(oldRandom_);
         PartyInputTest::TearDown();
     }
     std::unique_ptr<TPartyMember> Build(int kind, const char* model) {
@@ -73,6 +76,7 @@ protected:
 
 private:
     std::string oldHitFolder_;
+    TRandom::State oldRandom_;
 };
 
 TEST_F(SampleWeaponKindsTest, TheWeaponsTeachTheKindsSkills) {
