@@ -201,9 +201,10 @@ TEST_F(SampleWeaponKindsTest, EachKindFightsATargetWithItsCombosAndASkill) {
         std::vector<int> combo;  // the states a press during each step runs through
         int skillState;
         std::vector<int> air;  // the air combo on hits
+        int airSkill, airSkillState;  // kind 1 has no air skill
     } cases[] = {
-        {1, "hero01", 2103, {25, 27, 29, 31}, 59, {35, 37, 39}},
-        {2, "hero02", 2207, {25, 27, 29, 31, 33}, 79, {37, 39, 41}},
+        {1, "hero01", 2103, {25, 27, 29, 31}, 59, {35, 37, 39}, 0, 0},
+        {2, "hero02", 2207, {25, 27, 29, 31, 33}, 79, {37, 39, 41}, 2210, 93},
     };
     for (const auto& c : cases) {
         kvtest::BareScene scene(root.Get());
@@ -256,9 +257,18 @@ TEST_F(SampleWeaponKindsTest, EachKindFightsATargetWithItsCombosAndASkill) {
             const bool step = state != c.air.back() && std::find(c.air.begin(), c.air.end(), state) != c.air.end();
             tick(step && t % 8 < 2 ? TInput::kA : 0);
         }
+        // An air skill, tapped while falling.
+        if (c.airSkill) {
+            for (int t = 0; t < 10; ++t) tick(0);
+            member->SetControlMode(5);
+            GetGameData()->SetSkillSlot(0, 0, c.airSkill);
+            tick(TInput::kB);
+            for (int t = 0; t < 200 && (member->GetControlMode() == 19 || t < 5); ++t) tick(0);
+        }
         std::vector<int> expected = c.combo;
         expected.push_back(c.skillState);
         expected.insert(expected.end(), c.air.begin(), c.air.end());
+        if (c.airSkill) expected.push_back(c.airSkillState);
         std::vector<int> strikes;
         for (std::size_t i = 1; i < states.size(); ++i)
             if (std::find(expected.begin(), expected.end(), states[i]) != expected.end()) strikes.push_back(states[i]);
