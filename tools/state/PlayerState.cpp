@@ -1,5 +1,5 @@
-// On a field map: the played party member's weapon kind, control mode, action state (0 outside
-// an action), HP and MP. Nothing elsewhere.
+// On a field map: what the played party member is doing: its weapon kind, control mode and
+// action state (0 outside an action); its HP and MP are the field's. Nothing elsewhere.
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -19,9 +19,7 @@ void WritePlayer(const kvreplay::StateContext& context, nlohmann::json& document
         const bool acting = player->GetControlMode() == TPartyMember::kModeAction;
         document["player"] = {{"weaponKind", FindWepon(player->GetWeaponId()).kind},
                               {"mode", player->GetControlMode()},
-                              {"action", acting ? player->GetActionState() : 0},
-                              {"hp", player->GetHp()},
-                              {"mp", player->GetMp()}};
+                              {"action", acting ? player->GetActionState() : 0}};
         return;
     }
 }

@@ -276,6 +276,7 @@ TEST_F(SampleWeaponKindsTest, EachKindFightsATargetWithItsCombosAndASkill) {
         for (int state : expected) EXPECT_GT(dealt[state], 0) << c.model << " state " << state;
         target.Detach();
         member->Detach();
+        scene.SetPlayer(nullptr);  // the member goes before the scene
     }
 }
 
