@@ -188,6 +188,7 @@ public:
     // The unknown action codes, effect ids and attack ids the dispatcher met ("unknown
     // effect id 12"), each noted once in the debug log.
     static std::set<std::string>& NotedUnknowns();
+    static void NoteUnknown(const char* what, int value);
     // The position raised by the size: where projectiles and sparks start.
     D3DXVECTOR3 GetHeadPosition() const;
 
@@ -225,6 +226,12 @@ public:
 
 protected:
     struct ActionContext;
+    // The earth fang (its follow-up bursts, its attack) and the thunder strike (its attack
+    // and sparks under it) of the action codes, at a point.
+    void SpawnEarthFang(int effectId, const D3DXVECTOR3& at, const D3DXVECTOR3& direction, int attackId);
+    void SpawnThunder(const D3DXVECTOR3& at, int attackId);
+    // The codes every fighter knows; false for one it does not.
+    bool DispatchSharedCode(const TPatternRecord& record);
     // The codes of weapon strikes and small effects; false for a code it does not know.
     bool DispatchStrikeCode(const ActionContext& a, int code);
     // The skill codes of shots, fans, pillars and blasts (10000 to 11026).

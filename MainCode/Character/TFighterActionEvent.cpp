@@ -28,16 +28,18 @@ constexpr Colour kWhite{{1, 1, 1, 1}};
 constexpr Colour kBlade{{0.4f, 0.4f, 0.8f, 1}};
 
 // Each unknown value is noted once, however often the motion data name it.
-void NoteUnknownOnce(const char* what, int value) {
-    const std::string note = std::string("unknown ") + what + " " + std::to_string(value);
-    if (TFighter::NotedUnknowns().insert(note).second) DebugLog(note);
-}
+void NoteUnknownOnce(const char* what, int value) { TFighter::NoteUnknown(what, value); }
 
 }  // namespace
 
 std::set<std::string>& TFighter::NotedUnknowns() {
     static std::set<std::string> noted;
     return noted;
+}
+
+void TFighter::NoteUnknown(const char* what, int value) {
+    const std::string note = std::string("unknown ") + what + " " + std::to_string(value);
+    if (NotedUnknowns().insert(note).second) DebugLog(note);
 }
 
 // The quantities every code is built from, taken when the code is called.
@@ -116,10 +118,10 @@ struct TFighter::ActionContext {
         Attack(attackId, f.GetReferenceFrame(), &q);
     }
     // Lightning at q: its attack hangs under it, its sparks too.
-    void Thunder(const V& q) const {
+    void Thunder(const V& q, int attackId = 3506) const {
         auto* thunder = dynamic_cast<TThunderEffect*>(Spawn(121, q, front));
         if (!thunder) return;
-        thunder->SetHitVolume(f.LaunchCheckedAttack(3506, thunder->GetRoot().Get(), nullptr));
+        thunder->SetHitVolume(f.LaunchCheckedAttack(attackId, thunder->GetRoot().Get(), nullptr));
         auto* sparks = dynamic_cast<TJitterParticleEffect*>(
             Spawn(122, q + V(0, 0.3f, 0), front, kWhite, V(1, 1, 1), thunder->GetRoot().Get()));
         if (sparks) thunder->SetParticles(sparks);
@@ -142,18 +144,27 @@ struct TFighter::ActionContext {
     }
 };
 
+void TFighter::SpawnEarthFang(int effectId, const D3DXVECTOR3& at, const D3DXVECTOR3& direction, int attackId) {
+    ActionContext(*this).EarthFang(effectId, at, direction, attackId);
+}
+
+void TFighter::SpawnThunder(const D3DXVECTOR3& at, int attackId) { ActionContext(*this).Thunder(at, attackId); }
+
 TCountedPtr<THitVolume> TFighter::LaunchCheckedAttack(int attackId, TFrame8* parent, const D3DXVECTOR3* position) {
     if (attackId != 0 && !HasHitDef(attackId & 0xFFFF)) NoteUnknownOnce("attack id", attackId);
     return LaunchAttack(attackId, parent, position);
 }
 
 void TFighter::DispatchActionEvent(const TPatternRecord& record) {
+    if (!DispatchSharedCode(record)) NoteUnknownOnce("action code", record.actionCode);
+}
+
+bool TFighter::DispatchSharedCode(const TPatternRecord& record) {
     const ActionContext a(*this);
     const int code = record.actionCode;
-    const bool known = code < 10000   ? DispatchStrikeCode(a, code)
-                       : code < 50000 ? DispatchSkillShotCode(a, code) || DispatchSkillMissileCode(a, code)
-                                      : DispatchHighCode(a, code);
-    if (!known) NoteUnknownOnce("action code", record.actionCode);
+    return code < 10000   ? DispatchStrikeCode(a, code)
+           : code < 50000 ? DispatchSkillShotCode(a, code) || DispatchSkillMissileCode(a, code)
+                          : DispatchHighCode(a, code);
 }
 
 bool TFighter::DispatchStrikeCode(const ActionContext& a, int code) {

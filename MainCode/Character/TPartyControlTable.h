@@ -1,8 +1,9 @@
-// The handler tables of the party member: the control modes, the same in every weapon kind,
-// and the makers of the rows of a kind's action-state table. Each kind builds its table in a
-// file of its own from these rows.
+// The tables the weapon-kind classes run on: the control modes every kind shares, and the
+// action-state tables, which each kind builds from the common block of states 0-24 and rows
+// made by the builders below (one per handler family, with the states it starts).
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "MainCode/Character/TPartyMember.h"
@@ -14,13 +15,11 @@ public:
     using P = TPartyMember;
 
     static const ControlHandler (&Table())[TPartyMember::kControlModes];
-
+    // The kind's action-state table for the kinds that keep theirs here.
+    static const std::vector<State>& Actions(int kind);
     // States 0-24, the same in every kind: the common skills.
     static std::vector<State> CommonBlock();
-    // The common block followed by the kind's own states, the first of them state 25.
-    static std::vector<State> WithCommonBlock(const std::vector<State>& moves);
 
-    // The rows, one maker per family of handlers.
     static State Make(int motion, TPartyMember::ActionFamily family) {
         State s;
         s.motion = motion;
@@ -68,9 +67,9 @@ public:
         s.next = next;
         return s;
     }
-    static State Hover(int m, int charge, int end, unsigned flags = 0) {
+    static State Hover(int m, int charge, int end) {
         State s = Make(m, &P::ActionHoverStep);
-        s.charge = charge, s.end = end, s.flags = flags;
+        s.charge = charge, s.end = end;
         return s;
     }
     static State AirFallEnd(int m, unsigned flags = 0) {
@@ -95,9 +94,84 @@ public:
     }
     static State EndToIdle(int m) { return Make(m, &P::ActionEndToIdle); }
     static State EndToFall(int m) { return Make(m, &P::ActionEndToFall); }
-    static State CommonSkill(int m, int next) {
-        State s = Make(m, &P::ActionCommonSkill);
-        s.next = next;
-        return s;
+    static State CommonSkill(int m, TPartyMember::ActionFamily family) { return Make(m, family); }
+
+    // Whole moves appended to a table in state order, their states numbered from the table's
+    // end; motions are given in the order of the states.
+    using Motions = std::initializer_list<int>;
+    // A ground combo of steps and their recoveries: each step's queued press starts the next
+    // step, a pending attack the charge; the last step has no continuation.
+    static void AddGroundCombo(std::vector<State>& t, int charge, Motions motions) {
+        const int first = Next(t), steps = static_cast<int>(motions.size()) / 2;
+        const int* m = motions.begin();
+        for (int i = 0; i < steps; ++i) {
+            const int step = first + 2 * i;
+            t.push_back(i + 1 < steps ? Combo(m[2 * i], step + 2, charge, step + 1) : ComboEnd(m[2 * i], charge, step + 1));
+            t.push_back(EndToIdle(m[2 * i + 1]));
+        }
     }
+    // The three-strike air combo (the first with the drift) with their falls, then the plunging
+    // air charge and its landing.
+    static void AddAirMoves(std::vector<State>& t, int groundCharge, Motions motions) {
+        const int first = Next(t), charge = first + 6;
+        const int* m = motions.begin();
+        t.push_back(AirCombo(m[0], charge, first + 2, first + 1, P::kDrift));
+        t.push_back(AirFallEnd(m[1], P::kDrift));
+        t.push_back(AirCombo(m[2], charge, first + 4, first + 3));
+        t.push_back(AirFallEnd(m[3]));
+        t.push_back(AirComboEnd(m[4], charge, first + 5));
+        t.push_back(AirFallEnd(m[5]));
+        t.push_back(WaitLanding(m[6], first + 7));
+        t.push_back(ComboEndToIdle(m[7], groundCharge));
+    }
+    // The dash attack and the dash charge, each with its recovery.
+    static void AddDashMoves(std::vector<State>& t, int groundCharge, Motions motions) {
+        const int first = Next(t);
+        const int* m = motions.begin();
+        t.push_back(ComboEnd(m[0], groundCharge, first + 1));
+        t.push_back(EndToIdle(m[1]));
+        t.push_back(ComboEnd(m[2], groundCharge, first + 3));
+        t.push_back(EndToIdle(m[3]));
+    }
+    // A skill's short and long press (states a and a + 2), each with its recovery: on the
+    // ground, hovering, or dropping to the ground into a finisher.
+    static void AddGroundSkill(std::vector<State>& t, Motions motions) {
+        const int a = Next(t);
+        const int* m = motions.begin();
+        t.push_back(Skill(m[0], a, a + 2, a + 1));
+        t.push_back(EndToIdle(m[1]));
+        t.push_back(Skill(m[2], a, a + 2, a + 3));
+        t.push_back(EndToIdle(m[3]));
+    }
+    static void AddHoverSkill(std::vector<State>& t, int airCharge, Motions motions) {
+        const int a = Next(t);
+        const int* m = motions.begin();
+        t.push_back(Hover(m[0], airCharge, a + 1));
+        t.push_back(AirFallEnd(m[1]));
+        t.push_back(Hover(m[2], airCharge, a + 3));
+        t.push_back(AirFallEnd(m[3]));
+    }
+    static void AddDropSkill(std::vector<State>& t, Motions motions) {
+        const int a = Next(t);
+        const int* m = motions.begin();
+        t.push_back(WaitLanding(m[0], a + 1));
+        t.push_back(SkillEndToIdle(m[1]));
+        t.push_back(WaitLanding(m[2], a + 3));
+        t.push_back(SkillEndToIdle(m[3]));
+    }
+    // A skill that jumps off into an air step and falls: short press a, long press a + 3.
+    static void AddJumpOffSkill(std::vector<State>& t, int airAttack, int airCharge, Motions motions) {
+        const int a = Next(t);
+        const int* m = motions.begin();
+        t.push_back(JumpOff(m[0], a + 1));
+        t.push_back(AirSkill(m[1], airAttack, airCharge, a, a + 3, a + 2));
+        t.push_back(EndToFall(m[2]));
+        t.push_back(JumpOff(m[3], a + 4));
+        t.push_back(AirSkill(m[4], airAttack, airCharge, a, a + 3, a + 5));
+        t.push_back(EndToFall(m[5]));
+    }
+
+private:
+    static int Next(const std::vector<State>& t) { return static_cast<int>(t.size()); }
+    static std::vector<State> Kind0();
 };

@@ -27,6 +27,17 @@ std::int32_t TPartyHudView::GetUseCapacity() const { return member_.GetItemGauge
 std::int32_t TPartyHudView::GetUseAmount() const { return member_.GetItemGaugeUsed(); }
 std::int32_t TPartyHudView::GetLevel() const { return member_.GetLevel(); }
 std::int32_t TPartyHudView::GetExp() const { return member_.GetExp(); }
+std::int32_t TPartyHudView::GetLevelUpGain(int which) const {
+    // The display counts HP, MP, STR, VIT, INT, MEN; the member keeps STR, VIT, INT, MEN, HP, MP.
+    static constexpr int kOrder[kGainCount] = {4, 5, 0, 1, 2, 3};
+    return which >= 0 && which < kGainCount ? member_.GetLevelGain(kOrder[which]) : 0;
+}
+
+std::int32_t TPartyHudView::GetStatusCounter(int status) const {
+    if (status < 0 || status >= kStatusCount) return 0;
+    return member_.GetStatusTimer(static_cast<TPartyMember::Status>(TPartyMember::kPoison + status)).ticks;
+}
+
 std::int32_t TPartyHudView::GetPartyIndex() const { return member_.GetMemberIndex(); }
 std::int32_t TPartyHudView::GetWeaponId() const { return member_.GetWeaponId(); }
 

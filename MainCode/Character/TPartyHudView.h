@@ -18,10 +18,8 @@ public:
     std::int32_t GetUseAmount() const override;
     std::int32_t GetLevel() const override;
     std::int32_t GetExp() const override;
-    // Temporary: the gains of a level and the status conditions come with experience, levels
-    // and the status timers; until then none are shown.
-    std::int32_t GetLevelUpGain(int) const override { return 0; }
-    std::int32_t GetStatusCounter(int) const override { return 0; }
+    std::int32_t GetLevelUpGain(int which) const override;
+    std::int32_t GetStatusCounter(int status) const override;
     std::int32_t GetPartyIndex() const override;
     std::int32_t GetWeaponId() const override;
     std::uint16_t GetWeaponAbp() const override;

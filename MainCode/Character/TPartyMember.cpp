@@ -116,6 +116,8 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
     enemyTarget1_->SetPosition(D3DXVECTOR3(0, 0, -1.8f));
     frame_->AddChild(enemyTarget0_);
     frame_->AddChild(enemyTarget1_);
+    // The conditions outlast map changes in the record; the attack boosts do not.
+    for (int i = 0; i < 6; ++i) statusTimers_[kPoison + i].Start(record.savedValues[i]);
     expTable_ = ReadFactorTable("ex.tbl");
     abpTable_ = ReadFactorTable("abp.tbl");
     if (TGameData* data = GetGameData()) standin::PartyServices().SetSkillGaugeSlot(host_, data->GetSelectedSkillSlot());
@@ -184,21 +186,6 @@ void TPartyMember::SnapToGround() {
     SetPosition(D3DXVECTOR3(p.x, p.y - 0.02f, p.z));
 }
 
-void TPartyMember::ReceiveHit(THitVolume* volume) {
-    if (IsTimeStopped()) {
-        SetTimeStop(false, nullptr, nullptr);
-        if (TSoundCache* effects = Cache(0)) effects->Stop(652);
-        PlaySe(651);
-        if (TFrame8* camera = effect_util::CameraFrameOf(scene_); camera && effectManager_) {
-            const D3DXVECTOR3 at = effect_util::OffsetAlongAxes(camera, D3DXVECTOR3(0, 0, 1));
-            const D3DXVECTOR3 facing(0, 0, 1);
-            effectManager_->Spawn(2001, &at, &facing, scene_->GetSceneFrame(), scene_, effect_util::kWhite,
-                                  &effect_util::kUnitScale);
-        }
-    }
-    TFighter::ReceiveHit(volume);
-}
-
 void TPartyMember::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
     SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
 }
@@ -208,28 +195,12 @@ bool TPartyMember::IsAttacking() {
     return controlMode_ == kModeAction;
 }
 
-void TPartyMember::GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* position, float* radius,
-                                   int* power, int* element, int* weaponKind) {
-    // Temporary: the weapons' power, element and kind come with equipment and derived stats;
-    // until then the member strikes with its own strength and the held weapon's element.
-    *parent = def.parentSelector == 1   ? GetLeftWeaponFrame()
-              : def.parentSelector == 2 ? GetRightWeaponFrame()
-                                        : GetFramePtr();
-    *position = def.position;
-    *radius = def.radius;
-    *power = (def.hitFlags & 0x100) ? GetInt() : GetStr();
-    const TWeponInstance* weapon = rightWeapon_ ? rightWeapon_.Get() : leftWeapon_.Get();
-    *element = weapon ? weapon->element : def.element;
-    *weaponKind = weapon ? weapon->kind : -1;
-}
-
 void TPartyMember::UpdatePatternEvents() {
     const TPatternRecord* record = patternInfo_.GetRecord(model_->GetAnimationIndex(), model_->GetAnimationTime());
     FirePatternEvents(record);
     if (!record) return;
-    // Temporary: the slow status, which halves the steps of walking, running and dashing,
-    // comes with the status conditions.
-    const D3DXVECTOR3& t = record->translation;
+    D3DXVECTOR3 t = record->translation;
+    if (IsStatusRunning(kSlow) && controlMode_ >= kModeWalk && controlMode_ <= kModeDash) t *= 0.5f;
     frame_->Translate(t.x, t.y, t.z, true);
 }
 
@@ -246,9 +217,7 @@ bool TPartyMember::UpdateInBattle() {
         saved = Buttons();
         SetButtons(0, 0);
     }
-    // Temporary: the gain and level-up pop-ups come with experience and levels; of the
-    // member's attachments only the hit counter runs.
-    hitCounter_.Update();
+    UpdateAttachments();
     UpdateLockTarget();
     if (services.ItemRingUpdate(host_, this)) {
         saved = Buttons();
@@ -277,7 +246,7 @@ void TPartyMember::UpdateInTown() {
         saved = Buttons();
         SetButtons(0, 0);
     }
-    // Temporary: pop-ups come with experience and levels.
+    UpdateAttachments();
     DetectDoubleTap();
     CheckFall();
     CheckJump();
@@ -287,7 +256,7 @@ void TPartyMember::UpdateInTown() {
     services.SkillGaugeUpdate(host_, this);
     statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
     services.NoticeUpdate(host_);
-    // Temporary: the status timers come with the status conditions.
+    UpdateStatusTimers();
     if (saved != 0) SetButtons(0, saved);
 }
 
@@ -302,7 +271,7 @@ void TPartyMember::UpdateHud() {
         if (TItemEffect* effect = data->GetItemEffect(memberIndex_)) effect->Tick();
     statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
     services.NoticeUpdate(host_);
-    // Temporary: the status timers come with the status conditions.
+    UpdateStatusTimers();
 }
 
 void TPartyMember::DrawHud() {
@@ -312,25 +281,8 @@ void TPartyMember::DrawHud() {
     services.SkillGaugeDraw(host_);
     TSprite8::SetBlendMode(1);
     hitCounter_.Draw();
+    for (const TCountedPtr<TPopup>& popup : shownPopups_) popup->Draw();
     services.NoticeDraw(host_);
-}
-
-void TPartyMember::SpawnAttackHitEffects(TFighter*, int, int, bool) {
-    // Temporary: the hit effects of the party's attacks come with the hit reactions.
-}
-
-void TPartyMember::GainFromEnemy(TFighter*) {
-    // Temporary: experience and ability points come with experience and levels.
-}
-
-void TPartyMember::SetLeftWeapon(const TCountedPtr<TWeponInstance>& weapon) {
-    // Temporary: the weapon's mesh on its frame and the trail's style come with equipment.
-    leftWeapon_ = weapon;
-}
-
-void TPartyMember::SetRightWeapon(const TCountedPtr<TWeponInstance>& weapon) {
-    // Temporary: as the left hand.
-    rightWeapon_ = weapon;
 }
 
 bool TPartyMember::IsHighAboveGround() { return std::fabs(GetPosition().y - groundHeight_) > 1.4f; }
@@ -396,8 +348,7 @@ void TPartyMember::MoveByInput(bool turn) {
 }
 
 float TPartyMember::TurnTowardInput() {
-    // Temporary: the confusion status comes with the status conditions.
-    const bool confused = false;
+    const bool confused = IsStatusRunning(kConfusion);
     const std::uint32_t n = Buttons(0) & kDirections;
     if (!cameraFrame_) return 0;
     D3DXVECTOR3 v;
@@ -504,7 +455,7 @@ TPartyCharacterValues TPartyMember::GetRecordValues() const {
     v.useGauge = itemGaugeUsed_;
     v.stats = {str_, vit_, int_, men_};
     for (int i = 0; i < 6; ++i) v.rates[i] = rates_[i];
-    // Temporary: the saved status timers come with the status conditions.
+    for (int i = 0; i < 6; ++i) v.savedValues[i] = statusTimers_[kPoison + i].ticks;
     return v;
 }
 
@@ -722,31 +673,6 @@ void TPartyMember::SetSkillCallback(int skillId, bool held) {
     skillFlag_ = false;
     skillCounters_[0] = skillCounters_[1] = 0;
     firstSkillHandler_ = GetSkillCallback(skillId, held);
-}
-
-TPartyMember::ControlHandler TPartyMember::GetSkillCallback(int skillId, bool) const {
-    if (skillId < 100 || skillId >= 160) return nullptr;
-    // Each group of ten: seven skills with a routine of their own, three that only put the
-    // motion speed back.
-    if (skillId % 10 >= 7) return &TPartyMember::SkillResetSpeed;
-    return &TPartyMember::SkillRoutineStandIn;
-}
-
-void TPartyMember::SkillResetSpeed() { motionRate_ = 1.0f; }
-
-// ---- Status conditions ----
-
-bool TPartyMember::IsStatusRunning(Status) const {
-    // Temporary: the status timers come with the status conditions; until then none runs.
-    return false;
-}
-
-void TPartyMember::StartStatusTimer(Status, int) {
-    // Temporary: the status timers come with the status conditions.
-}
-
-void TPartyMember::ClearStatus(Status) {
-    // Temporary: the status timers come with the status conditions.
 }
 
 // ---- Control modes ----
@@ -1105,13 +1031,6 @@ void TPartyMember::ActionAirComboStep(const ActionState& s) {
 void TPartyMember::ActionAirComboEnd(const ActionState& s) { ActionAirComboStep(s); }
 
 void TPartyMember::ActionEndToState(const ActionState& s) {
-    if (model_->AdvanceAnimation(false, 1.0f)) return;
-    StartAction(s.next);
-}
-
-void TPartyMember::ActionCommonSkill(const ActionState& s) {
-    // Temporary: the routines of the common skills come with the common skills; until then
-    // the skill's motion plays and its recovery follows.
     if (model_->AdvanceAnimation(false, 1.0f)) return;
     StartAction(s.next);
 }

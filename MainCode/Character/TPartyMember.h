@@ -10,19 +10,42 @@
 #include <string>
 #include <vector>
 
+#include <list>
+
 #include "MainCode/Character/TAfterImage.h"
 #include "MainCode/Character/TPartyHudView.h"
 #include "MainCode/Character/TFighter.h"
+#include "MainCode/Data/TAccessoryTable.h"
 #include "MainCode/Data/TPartyCharacter.h"
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Effect/TGainPopup.h"
 #include "MainCode/Effect/THitCounter.h"
 #include "MainCode/Effect/TLevelUpPopup.h"
 #include "MainCode/Effect/TStatusIcons.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
+class TEffect;
 class TFieldLoop;
 class TInput;
+
+// A countdown of the member's conditions: ticks left and a counter of the ticks within the
+// running cycle.
+struct TStatusTimer {
+    std::int32_t ticks = 0;
+    std::int32_t counter = 0;
+    // Negative lengths are ignored.
+    void Start(int n) {
+        if (n < 0) return;
+        ticks = n;
+        counter = 0;
+    }
+    void Reset() { ticks = counter = 0; }
+};
+
+// The growth of one stat at a level up: a stat below the curve of its growth constant gains
+// between the share and almost all of the distance, at random; one on the curve gains nothing.
+unsigned ComputeStatGain(unsigned level, unsigned current, unsigned growth, float share, int base);
 
 class TPartyMember : public TFighter, public TPartyCharacter {
 public:
@@ -107,6 +130,30 @@ public:
                          int* element, int* weaponKind) override;
     void SetActionState(int state) override { StartAction(state); }
     void UpdatePatternEvents() override;
+    // The party's own codes on top of the shared ones.
+    void DispatchActionEvent(const TPatternRecord& record) override;
+    // Raw stats with equipment, slotted skills and the timed item effect.
+    int GetStr() override;
+    int GetVit() override;
+    int GetInt() override;
+    int GetMen() override;
+    float GetFireRate() override { return GetElementRate(0); }
+    float GetWaterRate() override { return GetElementRate(1); }
+    float GetWindRate() override { return GetElementRate(2); }
+    float GetSoilRate() override { return GetElementRate(3); }
+    float GetLightRate() override { return GetElementRate(4); }
+    float GetDarkRate() override { return GetElementRate(5); }
+    // The reactions by hit type: effects, resistance by reaction level, the control mode.
+    void React1(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                float knockDivisor, int damage) override;
+    void React2(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                float knockDivisor, int damage) override;
+    void React4(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                float knockDivisor, float launchSpeed, int damage) override;
+    void React8(int element, int weaponKind, int knockBits, int strength, bool flag0x200, bool fromFront,
+                float motionRate, float knockDivisor, int damage) override;
+    void React16(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                 float knockDivisor, int damage) override;
     bool CanControl() override { return reactionLevel_ == 1 && controlMode_ != kModeDown && controlMode_ != kModeUseItem; }
     void ResetBattleState() override;
 
@@ -144,6 +191,11 @@ public:
     virtual void OnAttackReleased() = 0;
     virtual void OnSkillReleased();
     virtual void OnBothReleased() {}
+    // The effects at the head of a member that was hit (the enemies' lighter hits share the
+    // light one).
+    virtual void SpawnHitEffectLight(int damage, int knockBits, int element, int weaponKind);
+    virtual void SpawnHitEffectMedium(int damage, int knockBits, int element, int weaponKind);
+    virtual void SpawnHitEffectHeavy(int damage, int knockBits, int element, int weaponKind);
     // The kind's own start of an action state (control mode 19 with the state's motion and
     // handler) and switch of control mode.
     virtual void StartAction(int state) = 0;
@@ -153,6 +205,69 @@ public:
     TPartyCharacterValues GetRecordValues() const override;
     std::int32_t GetWeaponId() const override;
     std::int32_t GetAccessoryId(char slot) const override;
+
+    // Equipment: the accessory of slot 'A' or 'B'.
+    void SetAccessory(int accessoryId, char slot);
+    const TCountedPtr<TAccessoryEffect>& GetAccessory(char slot) const { return slot == 'B' ? accessoryB_ : accessoryA_; }
+    bool IsItemEffectActive() const;
+    // What the slotted skills and the timed item effect add to the raw stats (the status page).
+    int GetStrBonus();
+    int GetVitBonus();
+    int GetIntBonus();
+    int GetMenBonus();
+    float GetElementRate(int element);
+
+    // Status conditions, in the timers' order.
+    enum Status { kBoost1, kBoost2, kPoison, kSickness, kConfusion, kFear, kSlow, kSilence, kStatusCount };
+    bool IsStatusRunning(Status status) const { return statusTimers_[status].ticks > 0; }
+    void StartStatusTimer(Status status, int ticks) { statusTimers_[status].Start(ticks); }
+    void ClearStatus(Status status) { statusTimers_[status].Reset(); }
+    const TStatusTimer& GetStatusTimer(Status status) const { return statusTimers_[status]; }
+    void UpdateStatusTimers();
+
+    // Experience: the gains of a defeated enemy, the pop-ups and the level up they lead to.
+    void UpdateAttachments();
+    void ComputeLevelGains();
+    void LevelUp();
+    int GetNextLevelExp() const { return (level_ + 1) * 1000; }
+    std::uint16_t GetWeaponAbp() const;
+    std::uint16_t GetAccessoryAbp(char slot) const;
+    bool IsLevelUpPending() const { return levelUpPending_; }
+    int GetLevelUpSerial() const { return levelUpSerial_; }
+    int GetLevelGain(int which) const { return levelGains_[which]; }
+    int GetPopupTimer() const { return popupTimer_; }
+    const std::list<TGainRecord>& GetGainQueue() const { return gainQueue_; }
+    const std::list<TCountedPtr<TPopup>>& GetShownPopups() const { return shownPopups_; }
+    // The running number of every gain taken in this run of the game.
+    static std::int32_t& GainSerial();
+    // Level gain order of the six stats.
+    enum Gain { kGainStr, kGainVit, kGainInt, kGainMen, kGainMaxHp, kGainMaxMp };
+
+    // Code 8500's falling bolt of the hand weapon's element.
+    void ShootElementBolt(const D3DXVECTOR3& offset, float height, float speed);
+
+    // The common skills' moves (each returns true while the skill runs).
+    bool SkillNoMove();
+    bool SkillSingleEvent(int code, int mp);
+    bool SkillRepeatEvent(int code, int mp, int interval, int repeats, bool charged);
+    bool SkillForwardBursts(int mp, int interval, int count, bool charged);
+    bool SkillForwardDarkBursts(int mp, int interval, int count, bool charged);
+    bool SkillForwardThunder(int mp, int interval, int count, bool charged);
+    bool SkillThunderRain(int mp, int interval, int volleys, bool charged, int voice);
+    bool SkillBoltRain(int mp, int interval, int volleys, bool charged, int voice);
+    bool SkillForwardFangs(int mp, int interval, int volleys, bool charged, int voice);
+    bool SkillFangFan(int mp, int interval, int voice);
+    bool SkillSideWaves(int mp, int interval, int volleys, bool charged);
+    bool SkillHomingStrike(int mp, int interval, int volleys, bool charged, int voice);
+    bool SkillHealCircle(int mp, int interval, int volleys, bool charged);
+    bool SkillGreatHeal(int mp, int interval, int volleys, bool charged, int voice);
+    // One entry of the common skills' callback table.
+    template <int Row, bool Held>
+    bool SkillEntry();
+    bool IsSkillDone() const { return skillFlag_; }
+    int GetSkillTicks() const { return skillCounters_[0]; }
+    int GetSkillSteps() const { return skillCounters_[1]; }
+    const std::vector<int>& GetHomingTargets() const { return homingTargets_; }
 
     // Placement and scene.
     void PlaceAt(const D3DXVECTOR3& position, const D3DXVECTOR3& direction);
@@ -222,10 +337,11 @@ public:
 
     // The routine of a common skill (100-159): the first one, or the chained one while a
     // common-skill action runs.
+    using SkillHandler = bool (TPartyMember::*)();
     void SetSkillCallback(int skillId, bool held);
-    ControlHandler GetSkillCallback(int skillId, bool held) const;
-    ControlHandler GetFirstSkillCallback() const { return firstSkillHandler_; }
-    ControlHandler GetChainedSkillCallback() const { return chainedSkillHandler_; }
+    SkillHandler GetSkillCallback(int skillId, bool held) const;
+    SkillHandler GetFirstSkillCallback() const { return firstSkillHandler_; }
+    SkillHandler GetChainedSkillCallback() const { return chainedSkillHandler_; }
 
     bool IsChainSet() const { return chain_; }
     void SetChain(bool on) { chain_ = on; }
@@ -250,6 +366,7 @@ public:
 
     // Advances the motion; at its end the commands go and the control mode follows.
     void EndMotionThenMode(int mode);
+    void EndMotionThenFall() { EndMotionThenMode(kModeFall); }
     // table folder + "char/" + the hero definition's sound-set name + suffix + ".tbl".
     static std::string MakeCharTablePath(int memberIndex, const std::string& suffix);
     // Moves the costume triangles (those with a corner in the costume's texture cell) to the
@@ -322,7 +439,15 @@ protected:
     void ActionEndToState(const ActionState& s);
     void ActionEndToIdle(const ActionState&) { EndMotionThenMode(kModeIdle); }
     void ActionEndToFall(const ActionState&) { EndMotionThenMode(kModeFall); }
+    // Weapon kind 11's air shots (states 31 and 33, taps) and hover (35): the heroine sinks
+    // slowly or hovers while the motion runs, and a landing drops the taps made in the air.
+    void ActionAirTap1(const ActionState&) { RunAirTap(31); }
+    void ActionAirTap2(const ActionState&) { RunAirTap(33); }
+    void ActionAirHold(const ActionState&) { RunAirTap(35); }
+    void RunAirTap(int state);
+    // States 1 and 3: the common skill's move, then what was asked meanwhile.
     void ActionCommonSkill(const ActionState& s);
+    void ActionCommonSkillCharged(const ActionState& s);
     // The shared start of an action state from the kind's table: control mode 19, the
     // state, its handler and its motion. A state the table lacks starts nothing.
     void StartFromTable(int state, const ActionState* table, int size);
@@ -344,16 +469,36 @@ protected:
     // The flinch's and knock-down's way out: skill 5 selected, MP 20, early in the motion, B.
     bool TryQuickRecovery();
     void FireActionEvent(int code);
-    // Status conditions of the member, by the status timers' order.
-    enum Status { kBoost1, kBoost2, kPoison, kSickness, kConfusion, kFear, kSlow, kSilence };
-    bool IsStatusRunning(Status status) const;
-    void StartStatusTimer(Status status, int ticks);
-    void ClearStatus(Status status);
-    // Common skills whose routine only puts the motion speed back.
-    void SkillResetSpeed();
-    // Temporary: the routines of the common skills come with the common skills; until then
-    // a skill's short and long press run this one, which does nothing.
-    void SkillRoutineStandIn() {}
+    // The shared frame of the held skill moves: false while the move is before its hold
+    // frame or done (the motion advanced, the move's result in *result); true from the hold
+    // frame on, while steps remain.
+    bool SkillHoldStep(bool charged, bool* result);
+    bool SkillFirstTick() const;
+    // Spends the MP; a refusal ends the move's steps.
+    bool SkillPay(int mp);
+    // Counts the tick; true when a step fires now (SkillStepDone then counts the step).
+    bool SkillTickDue(int interval);
+    void SkillStepDone(int steps);
+    bool SkillVoicedStep(int mp, int interval, int voice, bool charged);
+    void PlaySkillVoice(int voice, bool charged);
+    // The shared part of states 1 and 3.
+    void RunCommonSkill(bool charged);
+    // The sparkles of the heal moves' volley k.
+    void SpawnHealSparkles(int volley, const float colour[4], float scale);
+    // The thunder strike at the point with its attack, and its glow.
+    void SkillThunderStrike(const D3DXVECTOR3& at, int attackId);
+    // A timed item effect of the item meaning, applied to the member's record.
+    void ApplyItemMean(int itemId);
+    // The reactions' shared resistance check and the knock-down or flinch that follows.
+    void ReactFlinchOrDown(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor,
+                           int deathBits);
+    void ResistHit();
+    // Starts the conditions of the hit's status bits.
+    void InflictStatus(int statusBits);
+    // The animated meshes that act for the member (their sounds, their follow-ups).
+    void SetEffectOwner(TEffect* effect);
+    TEffect* SpawnAt(int id, const D3DXVECTOR3& at, const D3DXVECTOR3& direction, const float colour[4],
+                     const D3DXVECTOR3& scale, TFrame8* parent = nullptr);
 
     // Standing, walking or reacting to nothing, alive, and in no jump, fall, landing, down,
     // item use or action: what confirming and using a ring item need.
@@ -384,16 +529,24 @@ protected:
     bool dashRequest_ = false;
     bool skillFlag_ = false;
     int skillCounters_[2] = {};
-    ControlHandler firstSkillHandler_ = nullptr;
-    ControlHandler chainedSkillHandler_ = nullptr;
+    SkillHandler firstSkillHandler_ = nullptr;
+    SkillHandler chainedSkillHandler_ = nullptr;
+    std::vector<int> homingTargets_;
+    D3DXVECTOR3 homingOrigin_{0, 0, 0};
     bool chain_ = false;
     int moveState_ = 0;
     bool levelUpPending_ = false;
     int levelUpSerial_ = -1;
     int level_;
     int exp_;
+    std::array<int, 6> levelGains_{};
     std::array<int, 4> battleRecords_{};
     int popupTimer_ = 0;
+    std::list<TGainRecord> gainQueue_;
+    std::list<TCountedPtr<TPopup>> shownPopups_;
+    std::array<TStatusTimer, kStatusCount> statusTimers_{};
+    TCountedPtr<TAccessoryEffect> accessoryA_;
+    TCountedPtr<TAccessoryEffect> accessoryB_;
     std::vector<std::uint32_t> expTable_;
     std::vector<std::uint32_t> abpTable_;
     std::unique_ptr<TAfterImage> leftAfterImage_;

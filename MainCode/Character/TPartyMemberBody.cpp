@@ -143,5 +143,6 @@ void TPartyMember::UseBattleBody() {
     for (const TCountedPtr<TFrame8>& hand : {leftWeaponFrame_, rightWeaponFrame_})
         if (!hand->GetParent()) frame_->AddChild(hand);
     SetWeaponModels(weaponId);
-    // Temporary: the accessories' models come with equipment and derived stats.
+    SetAccessory(GetAccessoryId('A'), 'A');
+    SetAccessory(GetAccessoryId('B'), 'B');
 }

@@ -1,6 +1,5 @@
 #include "MainCode/Character/TPartyMemberKind.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "MainCode/Character/TPartyControlTable.h"
@@ -15,9 +14,6 @@ namespace {
 
 constexpr int kKinds = 12;
 constexpr int kCommonSkill = 1;
-// The icons of the skills that are moves of the air.
-constexpr int kFirstAirIcon = 32;
-constexpr int kLastAirIcon = 36;
 
 const TPartyKindInfo kKindInfo[kKinds] = {
     {33, 10, false, true, {"hero01", "heroine01"}},
@@ -41,17 +37,64 @@ constexpr int kSecondHandOffset = 10000;
 
 const TPartyKindInfo& GetPartyKindInfo(int kind) { return kKindInfo[kind >= 0 && kind < kKinds ? kind : 0]; }
 
-const TPartyKindMoves* GetPartyKindMoves(int kind) {
-    switch (kind) {
-        case 0:
-            return &PartyKind0Moves();
-        case 1:
-            return &PartyKind1Moves();
-        case 2:
-            return &PartyKind2Moves();
-        default:
-            return nullptr;
-    }
+const TPartyControlTable::ControlHandler (&TPartyControlTable::Table())[TPartyMember::kControlModes] {
+    static const ControlHandler table[TPartyMember::kControlModes] = {
+        &P::ControlIdle,          &P::ControlWalk,           &P::ControlRun,
+        &P::ControlRun,           &P::ControlJump,           &P::ControlFall,
+        &P::ControlLand,          &P::ControlFlinchBack,     &P::ControlFlinchForward,
+        &P::ControlKnockDownBack, &P::ControlKnockDownForward, &P::ControlDown,
+        &P::ControlDown,          &P::ControlLaunched,       &P::ControlLaunchFall,
+        &P::ControlBounce,        &P::ControlHold,           &P::ControlRecoveryAttack,
+        &P::ControlUseItem,       &P::ControlAction,
+    };
+    return table;
+}
+
+const std::vector<TPartyControlTable::State>& TPartyControlTable::Actions(int kind) {
+    static const std::vector<State> common = CommonBlock();
+    static const std::vector<State> kind0 = Kind0();
+    return kind == 0 ? kind0 : common;
+}
+
+// States 0-24, the same in every kind: the common skills.
+std::vector<TPartyControlTable::State> TPartyControlTable::CommonBlock() {
+    return {
+        State{},
+        CommonSkill(19, &P::ActionCommonSkill), EndToIdle(20), CommonSkill(21, &P::ActionCommonSkillCharged),
+        EndToIdle(20),
+        Skill(22, 5, 7, 6), EndToIdle(23), Skill(24, 5, 7, 8), EndToIdle(23),
+        Skill(25, 9, 11, 10, P::kAttackBoost1), EndToIdle(26),
+        Skill(27, 9, 11, 12, P::kAttackBoost2), EndToIdle(26),
+        Skill(28, 13, 15, 14), EndToIdle(29), Skill(30, 13, 15, 16), EndToIdle(29),
+        Skill(31, 17, 19, 18), EndToIdle(32), Skill(33, 17, 19, 20), EndToIdle(32),
+        EndTo(34, 22), EndToIdle(35), EndTo(36, 24), EndToIdle(35),
+    };
+}
+
+std::vector<TPartyControlTable::State> TPartyControlTable::Kind0() {
+    std::vector<State> t = CommonBlock();
+    AddGroundCombo(t, 33, {37, 38, 39, 40, 41, 42, 43, 44});  // 25-32
+    t.push_back(ChargeEnd(56, 34));                            // 33 ground charge
+    t.push_back(EndToIdle(42));                                // 34
+    AddAirMoves(t, 33, {45, 46, 47, 48, 49, 50, 51, 52});      // 35-42
+    AddDashMoves(t, 33, {53, 54, 55, 54});                     // 43-46
+    AddGroundSkill(t, {58, 59, 60, 59});                       // 47-50 skill 2000
+    AddGroundSkill(t, {61, 54, 62, 54});                       // 51-54 skill 2001
+    AddGroundSkill(t, {63, 54, 64, 54});                       // 55-58 skill 2002
+    AddJumpOffSkill(t, 35, 41, {65, 66, 67, 68, 69, 70});      // 59-64 skill 2003
+    AddDropSkill(t, {71, 72, 73, 74});                         // 65-68 skill 2004
+    AddHoverSkill(t, 41, {83, 84, 85, 84});                    // 69-72 skill 2005
+    AddGroundSkill(t, {86, 59, 87, 59});                       // 73-76 skill 2006
+    AddHoverSkill(t, 41, {91, 84, 92, 84});                    // 77-80 skill 2007
+    AddGroundSkill(t, {93, 89, 94, 89});                       // 81-84 skill 2008
+    AddHoverSkill(t, 41, {97, 84, 98, 84});                    // 85-88 skill 2009
+    AddGroundSkill(t, {99, 40, 100, 40});                      // 89-92 skill 2010
+    AddGroundSkill(t, {103, 59, 104, 59});                     // 93-96 skill 2011
+    AddGroundSkill(t, {105, 59, 106, 59});                     // 97-100 skill 2012
+    AddJumpOffSkill(t, 35, 41, {109, 110, 67, 111, 112, 67});  // 101-106 skill 2013
+    AddGroundSkill(t, {113, 40, 114, 40});                     // 107-110 skill 2014
+    AddJumpOffSkill(t, 35, 41, {117, 118, 67, 117, 118, 67});  // 111-116 skill 2015
+    return t;
 }
 
 template <int Kind>
@@ -63,7 +106,8 @@ TPartyMemberKind<Kind>::TPartyMemberKind(TFieldLoop* host, const TPartyRecord& r
     leftAfterImage_ = TAfterImage::Create(GetLeftWeaponFrame(), this);
     rightAfterImage_ = TAfterImage::Create(GetRightWeaponFrame(), this);
     SetWeaponModels(record.weapon);
-    // Temporary: the accessories come with equipment (the ids are kept for the record).
+    SetAccessory(record.accessories[0], 'A');
+    SetAccessory(record.accessories[1], 'B');
 }
 
 template <int Kind>
@@ -78,11 +122,28 @@ void TPartyMemberKind<Kind>::InitCommandMaps() {
             shortPress_[skill] = 1 + 4 * skill;
             longPress_[skill] = 3 + 4 * skill;
         }
-    if (const TPartyKindMoves* moves = GetPartyKindMoves(Kind))
-        for (const TPartyKindMoves::WeaponSkill& skill : moves->weaponSkills) {
-            shortPress_[skill.id] = skill.shortPress;
-            longPress_[skill.id] = skill.longPress;
+    if (Kind == 0) {
+        const int weaponSkills[16][2] = {{47, 49}, {51, 53}, {55, 57}, {59, 62},  {65, 67},   {69, 71},
+                                         {73, 75}, {77, 79}, {81, 83}, {85, 87},  {89, 91},   {93, 95},
+                                         {97, 99}, {101, 104}, {107, 109}, {111, 114}};
+        for (int i = 0; i < 16; ++i) {
+            shortPress_[2000 + i] = weaponSkills[i][0];
+            longPress_[2000 + i] = weaponSkills[i][1];
         }
+    }
+    // Temporary: the weapon skills of the other kinds come with their moves.
+}
+
+template <int Kind>
+void TPartyMemberKind<Kind>::FillCommandMaps(std::initializer_list<std::array<int, 3>> weaponSkills) {
+    for (int skill = 1; skill <= 5; ++skill) {
+        shortPress_[skill] = 1 + 4 * skill;
+        longPress_[skill] = 3 + 4 * skill;
+    }
+    for (const std::array<int, 3>& skill : weaponSkills) {
+        shortPress_[skill[0]] = skill[1];
+        longPress_[skill[0]] = skill[2];
+    }
 }
 
 template <int Kind>
@@ -92,33 +153,49 @@ void TPartyMemberKind<Kind>::SetControlMode(int mode) {
 
 template <int Kind>
 void TPartyMemberKind<Kind>::StartAction(int state) {
-    // Temporary: a kind whose moves are not built holds only the common states 0-24.
-    static const std::vector<ActionState> common = TPartyControlTable::CommonBlock();
-    const TPartyKindMoves* moves = GetPartyKindMoves(Kind);
-    const std::vector<ActionState>& table = moves ? moves->actions : common;
+    // Temporary: the kinds but 0 hold only the common states 0-24 until their moves come.
+    const std::vector<ActionState>& table = TPartyControlTable::Actions(Kind);
+    StartFromTable(state, table.data(), static_cast<int>(table.size()));
+}
+
+template <int Kind>
+void TPartyMemberKind<Kind>::StartCheckedAction(int state, const std::vector<ActionState>& table) {
     StartFromTable(state, table.data(), static_cast<int>(table.size()));
 }
 
 template <int Kind>
 bool TPartyMemberKind<Kind>::IsAirAction(int state) {
-    const TPartyKindMoves* moves = GetPartyKindMoves(Kind);
-    if (!moves) return false;
-    return std::find(moves->airStates.begin(), moves->airStates.end(), state) != moves->airStates.end();
+    if constexpr (Kind == 0) {
+        switch (state) {
+            case 65: case 67: case 69: case 71: case 77: case 79: case 85: case 87:
+                return true;
+            default:
+                return false;
+        }
+    }
+    // Temporary: the air states of the kinds but 0 come with their moves (kinds 1 and 6
+    // have none).
+    return false;
 }
 
 template <int Kind>
 bool TPartyMemberKind<Kind>::IsAirSkill(int skillId, int state) {
-    const TPartyKindMoves* moves = GetPartyKindMoves(Kind);
-    if (!moves || !moves->airSkillByIcon) return IsAirAction(state);
-    const int icon = FindSkill(skillId).icon;
-    return icon >= kFirstAirIcon && icon <= kLastAirIcon;
+    if constexpr (Kind == 1) {
+        const int icon = FindSkill(skillId).icon;
+        return icon >= 32 && icon <= 36;
+    }
+    return IsAirAction(state);
 }
 
 template <int Kind>
 void TPartyMemberKind<Kind>::OnAttackHeld() {
-    // Temporary: a kind whose moves are not built has no charges.
-    const TPartyKindMoves* moves = GetPartyKindMoves(Kind);
-    if (!moves) return;
+    // Temporary: the kinds but 0 hold their charges from their own moves.
+    if constexpr (Kind != 0) return;
+    StartHeldAttack(33, 45, 41);
+}
+
+template <int Kind>
+void TPartyMemberKind<Kind>::StartHeldAttack(int groundCharge, int dashCharge, int airCharge) {
     if (attackHold_ <= kHoldTicks || attackHold_ == -1) return;
     attackHold_ = -1;
     if (controlMode_ == kModeAction) {
@@ -127,11 +204,11 @@ void TPartyMemberKind<Kind>::OnAttackHeld() {
     }
     if (!CanControl()) return;
     if (controlMode_ >= kModeIdle && controlMode_ <= kModeRun)
-        StartAction(moves->holdGround);
+        StartAction(groundCharge);
     else if (controlMode_ == kModeDash)
-        StartAction(moves->holdDash);
+        StartAction(dashCharge);
     else if (IsHighAboveGround())
-        StartAction(moves->holdAir);
+        StartAction(airCharge);
 }
 
 template <int Kind>
@@ -145,9 +222,13 @@ int TPartyMemberKind<Kind>::GetSkillAction(int skillId, bool held) {
 
 template <int Kind>
 void TPartyMemberKind<Kind>::OnAttackReleased() {
-    // Temporary: a kind whose moves are not built has no attacks.
-    const TPartyKindMoves* moves = GetPartyKindMoves(Kind);
-    if (!moves) return;
+    // Temporary: the kinds but 0 start their attacks from their own moves.
+    if constexpr (Kind != 0) return;
+    StartReleasedAttack(43, 35, 25);
+}
+
+template <int Kind>
+void TPartyMemberKind<Kind>::StartReleasedAttack(int dashAttack, int airAttack, int groundAttack) {
     if (attackHold_ == -1) {
         attackHold_ = 0;  // the release after a charge
         return;
@@ -155,18 +236,18 @@ void TPartyMemberKind<Kind>::OnAttackReleased() {
     if (!CanControl()) return;
     switch (controlMode_) {
         case kModeDash:
-            StartAction(moves->releaseDash);
+            StartAction(dashAttack);
             break;
         case kModeJump:
         case kModeFall:
             chain_ = false;
-            StartAction(moves->releaseAir);
+            StartAction(airAttack);
             break;
         case kModeAction:
             PushCommand(1);
             break;
         default:
-            StartAction(moves->releaseGround);
+            StartAction(groundAttack);
             break;
     }
 }
@@ -174,13 +255,11 @@ void TPartyMemberKind<Kind>::OnAttackReleased() {
 template <int Kind>
 void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
     SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
-    // Temporary: the hooks of kinds 3 to 11 come with their moves; until then those of kinds 3,
-    // 4, 8 and 10 are kind 0's.
-    const TPartyKindMoves* moves = GetPartyKindMoves(Kind);
-    constexpr bool kind0Hook = Kind == 3 || Kind == 4 || Kind == 8 || Kind == 10;
-    const TPartyKindMoves::HitHook hook =
-        moves ? moves->hitHook : (kind0Hook ? TPartyKindMoves::kLiftAndRings : TPartyKindMoves::kNoHook);
-    if (hook == TPartyKindMoves::kNoHook || alreadyHit) return;
+    // Temporary: the hooks of kinds 5, 6, 7, 9 and 11 come with their moves.
+    constexpr bool shared = Kind == 0 || Kind == 1 || Kind == 3 || Kind == 4 || Kind == 8 || Kind == 10;
+    // Kind 2's hits only lift and carry.
+    constexpr bool liftOnly = Kind == 2;
+    if (!(shared || liftOnly) || alreadyHit) return;
     switch (attackerCode) {
         case 1:
         case 2:
@@ -196,7 +275,7 @@ void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int
             break;
         case 4:
         case 5: {
-            if (hook != TPartyKindMoves::kLiftAndRings) break;
+            if (liftOnly) break;
             TEffectManager* effects = GetEffectManager();
             if (!effects || !victim) break;
             D3DXVECTOR3 at = victim->GetPosition();

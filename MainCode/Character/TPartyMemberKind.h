@@ -4,7 +4,9 @@
 // template carries the shared frame; each kind is an instance of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,39 +23,6 @@ struct TPartyKindInfo {
 };
 const TPartyKindInfo& GetPartyKindInfo(int kind);
 
-// The move set of a weapon kind, each kind's built in a file of its own.
-struct TPartyKindMoves {
-    // Indexed by action state: states 0-24 the common block, then the kind's own.
-    std::vector<TPartyMember::ActionState> actions;
-    // The states TPartyMember::IsAirAction names.
-    std::vector<int> airStates;
-    struct WeaponSkill {
-        int id;
-        int shortPress;
-        int longPress;
-    };
-    std::vector<WeaponSkill> weaponSkills;
-    // The attack button: held past the hold ticks on foot (control modes 0-2), while dashing,
-    // in the air when high enough; released while dashing, in the air, anywhere else.
-    int holdGround = 0;
-    int holdDash = 0;
-    int holdAir = 0;
-    int releaseDash = 0;
-    int releaseAir = 0;
-    int releaseGround = 0;
-    // What a landed hit does to the attacker beyond the common hit effects: nothing; attacker
-    // codes 1-3 lift and carry it; and codes 4 and 5 also hold the victim in a ring.
-    enum HitHook { kNoHook, kLift, kLiftAndRings };
-    HitHook hitHook = kNoHook;
-    // A long-pressed skill counts as an air move by its icon (32-36) rather than its state.
-    bool airSkillByIcon = false;
-};
-// The kind's move set; null for a kind whose moves are not built.
-const TPartyKindMoves* GetPartyKindMoves(int kind);
-const TPartyKindMoves& PartyKind0Moves();
-const TPartyKindMoves& PartyKind1Moves();
-const TPartyKindMoves& PartyKind2Moves();
-
 template <int Kind>
 class TPartyMemberKind : public TPartyMember {
 public:
@@ -68,6 +37,7 @@ public:
     // any other skill -1.
     int GetSkillAction(int skillId, bool held) override;
     bool IsAirAction(int state) override;
+    // Kind 1 tells a long-pressed skill of the air by its icon (32-36) rather than its state.
     bool IsAirSkill(int skillId, int state) override;
     void OnAttackHeld() override;
     void OnAttackReleased() override;
@@ -82,6 +52,17 @@ public:
 
 private:
     void InitCommandMaps();
+    // The maps of the common skills 1-5 (states 5-23) and of the weapon skills given as
+    // {skill id, short-press state, long-press state}.
+    void FillCommandMaps(std::initializer_list<std::array<int, 3>> weaponSkills);
+    // The start of an action state from the kind's table. A state the table lacks, or whose
+    // motion the model lacks, starts nothing, and an action it was to follow ends into idle.
+    void StartCheckedAction(int state, const std::vector<ActionState>& table);
+    // The attack button's hold past twenty ticks and its release, by the states they start:
+    // the ground, dash and air charges; the dash attack, the first air attack and the first
+    // step of the ground combo.
+    void StartHeldAttack(int groundCharge, int dashCharge, int airCharge);
+    void StartReleasedAttack(int dashAttack, int airAttack, int groundAttack);
 
     std::map<std::int32_t, std::int32_t> shortPress_;
     std::map<std::int32_t, std::int32_t> longPress_;
@@ -99,3 +80,22 @@ using TPartyMemberKind8 = TPartyMemberKind<8>;
 using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
 using TPartyMemberKind11 = TPartyMemberKind<11>;
+
+// The kinds whose moves have files of their own (TPartyMemberKind3.cpp, ...) give these
+// members there.
+#define KV_PARTY_KIND_OWN_MOVES(K)                     \
+    template <>                                        \
+    void TPartyMemberKind<K>::InitCommandMaps();       \
+    template <>                                        \
+    void TPartyMemberKind<K>::StartAction(int state);  \
+    template <>                                        \
+    bool TPartyMemberKind<K>::IsAirAction(int state);  \
+    template <>                                        \
+    void TPartyMemberKind<K>::OnAttackHeld();          \
+    template <>                                        \
+    void TPartyMemberKind<K>::OnAttackReleased()
+KV_PARTY_KIND_OWN_MOVES(1);
+KV_PARTY_KIND_OWN_MOVES(2);
+KV_PARTY_KIND_OWN_MOVES(3);
+KV_PARTY_KIND_OWN_MOVES(4);
+KV_PARTY_KIND_OWN_MOVES(8);

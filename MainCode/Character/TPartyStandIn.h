@@ -45,6 +45,8 @@ public:
     // TGetRender::Update (), Draw ().
     virtual void NoticeUpdate(TFieldLoop*) {}
     virtual void NoticeDraw(TFieldLoop*) {}
+    // TGetRender::PushSkillLearnt (skill id).
+    virtual void NoticeSkillLearnt(TFieldLoop*, int) {}
     // host->GetGlyphAtlas(): the battle display's glyphs (null: the member's pop-ups spell
     // nothing).
     virtual TGlyphAtlas* GetGlyphAtlas(TFieldLoop* host);

@@ -110,6 +110,10 @@ public:
     std::deque<std::int32_t> ListSkills(std::int32_t member, std::int32_t weaponId) const;
 
     float GetSkillBonus(int bonus) const { return bonus >= 0 && bonus < kBonusCount ? bonuses_[bonus] : 0.0f; }
+    // One factor as the slotted skills would give it (until the next ApplySkillBonuses).
+    void SetSkillBonus(int bonus, float value) {
+        if (bonus >= 0 && bonus < kBonusCount) bonuses_[bonus] = value;
+    }
     std::int32_t GetSelectedSkillSlot() const { return selectedSkillSlot_; }
     void SetSelectedSkillSlot(std::int32_t slot) { selectedSkillSlot_ = slot; }
 

@@ -83,6 +83,7 @@ public:
     void SetEndScale(const D3DXVECTOR3& scale) override { scaleA_ = scale; }
     void SetEndColor(const RGBA& c) override { SetColour(colourA_, c); }
     void SetEndColor2(const RGBA& c) override { SetColour(colourB_, c); }
+    void SetEndAttack(std::uint16_t attackId) override { attackId_ = attackId; }
 
 protected:
     void OnFinish() override;

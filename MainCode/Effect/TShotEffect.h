@@ -28,6 +28,9 @@ public:
     virtual void SetEndScale(const D3DXVECTOR3&) {}
     virtual void SetEndColor(const RGBA&) {}
     virtual void SetEndColor2(const RGBA&) {}
+    // The attack the shot launches for its owner where it ends (0 none): only the bursting
+    // shots have one.
+    virtual void SetEndAttack(std::uint16_t) {}
     // The attack that rides on the shot; only the hitting shots keep it.
     virtual void SetAttack(const TCountedPtr<THitVolume>&) {}
     // The first bullet's frame (null for a shot without bullets).

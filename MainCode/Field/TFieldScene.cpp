@@ -75,8 +75,7 @@ TFieldScene::~TFieldScene() {
 void TFieldScene::LoadMap(const TMapData& map) {
     battle_ = map.GetMapKind() == TMapData::kBattleMap;
     mapPath_ = map.GetPath();
-    // Temporary: the hit table is filled record by record until its file reader exists;
-    // THitTable::Load ("basic.bht") comes first on a battle map then.
+    if (battle_) THitTable::Load("basic.bht");
     LoadWorld(map, host_.engineCamera, host_.minimap);
     if (map.startPresent && player_) PlaceAtStart(player_, map.startPosition, map.startDirection, map.startCamera);
     if (battle_) {

@@ -111,7 +111,7 @@ menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
         v.defence = player->GetVit();
         v.rates = {player->GetFireRate(), player->GetWaterRate(), player->GetWindRate(),
                    player->GetSoilRate(),  player->GetLightRate(), player->GetDarkRate()};
-        // Temporary: the skill bonuses of the four stats show once the member gives them.
+        v.bonuses = {player->GetStrBonus(), player->GetVitBonus(), player->GetIntBonus(), player->GetMenBonus()};
         return v;
     }
     if (const TPartyRecord* r = PlayedRecord()) {

@@ -1,5 +1,5 @@
 // The field, while a field host runs: the map, the controlled member (position, whether it
-// stands on found ground and that ground's height, HP and MP), the camera's eye and the
+// stands on found ground and that ground's height, HP and MP, control mode and action state), the camera's eye and the
 // number of live effects. Lengths are written to a thousandth so that a document reads the
 // same wherever the last bits of a float land.
 #include <cmath>
@@ -39,6 +39,8 @@ void WriteField(const kvreplay::StateContext& context, nlohmann::json& document)
         if (player->IsGroundFound()) member["groundHeight"] = Rounded(player->GetGroundHeight());
         member["hp"] = player->GetHp();
         member["mp"] = player->GetMp();
+        member["controlMode"] = player->GetControlMode();
+        member["actionState"] = player->GetActionState();
         field["player"] = member;
     }
     if (TCamera* camera = scene->GetCamera()) {

@@ -118,10 +118,15 @@ TEST_F(SampleWeaponKindsTest, ModelPatternsAndPosesAgreeOnEveryMotion) {
                 EXPECT_EQ(member->GetPatternInfo().GetFrameCount(m), frames) << name << " " << m;
                 EXPECT_EQ(member->GetWeponState().GetFrameCount(m), frames) << name << " " << m;
             }
-            // Every state of the kind's table plays a motion of the model.
-            const TPartyKindMoves* moves = GetPartyKindMoves(k.kind);
-            ASSERT_NE(moves, nullptr);
-            for (std::size_t s = 1; s < moves->actions.size(); ++s) EXPECT_LT(moves->actions[s].motion, motions) << s;
+            // Every state of the kind's table, to the last recovery, plays a motion of the model:
+            // one whose motion the model lacks would start nothing.
+            const int last = *std::max_element(k.strikes.begin(), k.strikes.end()) + 1;
+            for (int s = 1; s <= last; ++s) {
+                member->ResetCommands();
+                member->SetControlMode(0);
+                member->StartAction(s);
+                EXPECT_EQ(member->GetActionState(), s) << name << " state " << s;
+            }
         }
     }
 }
