@@ -11,6 +11,7 @@
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/TEffect.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -925,8 +926,15 @@ void TPartyMember::EndMotionThenMode(int mode) {
 
 void TPartyMember::StartFromTable(int state, const ActionState* table, int size) {
     // States come from data and input: one the table lacks, or one without a handler,
-    // starts nothing.
-    if (state <= 0 || state >= size || !table[state].family) return;
+    // starts nothing, and a running action that asks for one ends into idle rather than
+    // playing on in a state it has no handler for.
+    if (state <= 0 || state >= size || !table[state].family) {
+        if (controlMode_ == kModeAction) {
+            ResetCommands();
+            SetControlMode(kModeIdle);
+        }
+        return;
+    }
     SetControlMode(kModeAction);
     TFighter::SetActionState(state);
     currentAction_ = &table[state];
@@ -1107,4 +1115,62 @@ void TPartyMember::ActionCommonSkill(const ActionState& s) {
     // the skill's motion plays and its recovery follows.
     if (model_->AdvanceAnimation(false, 1.0f)) return;
     StartAction(s.next);
+}
+
+// ---- The attack button of the kinds with fixed charge states ----
+
+void TPartyMember::StartHeldAttack(int ground, int dash, int air) {
+    if (attackHold_ <= kHoldTicks || attackHold_ == -1) return;
+    attackHold_ = -1;
+    if (controlMode_ == kModeAction) {
+        SetPendingCommand(kPendingAttack, 0);
+        return;
+    }
+    if (!CanControl()) return;
+    if (controlMode_ >= kModeIdle && controlMode_ <= kModeRun)
+        StartAction(ground);
+    else if (controlMode_ == kModeDash)
+        StartAction(dash);
+    else if (IsHighAboveGround())
+        StartAction(air);
+}
+
+void TPartyMember::StartReleasedAttack(int ground, int dash, int air) {
+    if (attackHold_ == -1) {
+        attackHold_ = 0;  // the release after a charge
+        return;
+    }
+    if (!CanControl()) return;
+    switch (controlMode_) {
+        case kModeDash:
+            StartAction(dash);
+            break;
+        case kModeJump:
+        case kModeFall:
+            StartAction(air);
+            break;
+        case kModeAction:
+            PushCommand(1);
+            break;
+        default:
+            StartAction(ground);
+            break;
+    }
+}
+
+void TPartyMember::SpawnHoldingRing(TFighter* victim, int attackerCode) {
+    TEffectManager* effects = GetEffectManager();
+    if (!effects || !victim || (attackerCode != 4 && attackerCode != 5)) return;
+    D3DXVECTOR3 at = victim->GetPosition();
+    at.z -= 0.1f;
+    const D3DXVECTOR3 front = GetFrontVector();
+    const float white[4] = {1, 1, 1, 1};
+    const D3DXVECTOR3 scale(2 * size_, 2 * size_, 2 * size_);
+    TFrame8* parent = scene_ ? scene_->GetSceneFrame() : nullptr;
+    TEffect* effect = effects->Spawn(attackerCode == 4 ? 700 : 701, &at, &front, parent, scene_, white, &scale);
+    if (auto* held = dynamic_cast<TMeshEffect*>(effect)) {
+        held->SetTargetId(victim->GetObjectId());
+        held->SetOwnerId(GetObjectId());
+        held->SetDuration(attackerCode == 4 ? 300 : 500);
+    }
 }

@@ -298,6 +298,7 @@ protected:
     // A mode outside the table holds the member still.
     void ControlStandIn() {}
     friend class TPartyControlTable;
+    friend class TPartyActionTable;
 
     // The families of action-state handlers; each runs its checks in order and stops at the
     // first that starts a state or leaves the action.
@@ -324,6 +325,15 @@ protected:
     // Step (c) of the ground families: a pending attack starts the charge, a pending ground
     // state starts itself; true when something started.
     bool StartPendingGround(int charge);
+    // The attack button of the kinds that charge, plunge and dash-charge from fixed states:
+    // held past the hold ticks it charges on the ground (modes 0-2), dash-charges in a dash
+    // and plunges in the air when high enough, or is left pending in an action; released it
+    // starts the ground combo, the dash attack or the air attack, or is queued in an action.
+    void StartHeldAttack(int ground, int dash, int air);
+    void StartReleasedAttack(int ground, int dash, int air);
+    // Attacker codes 4 and 5: a ring (effect 700 or 701) that holds the victim for 300 or
+    // 500 ticks and strikes it for this member.
+    void SpawnHoldingRing(TFighter* victim, int attackerCode);
     // A pending state as the families read it: -1 and other negative states are none.
     static int PendingState(int id, int argument) { return id == kPendingState && argument > 0 ? argument : 0; }
 

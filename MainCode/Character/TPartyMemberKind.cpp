@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "MainCode/Character/TPartyActionTable.h"
 #include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSkillTable.h"
@@ -37,7 +38,7 @@ constexpr int kSecondHandOffset = 10000;
 const TPartyKindInfo& GetPartyKindInfo(int kind) { return kKindInfo[kind >= 0 && kind < kKinds ? kind : 0]; }
 
 // The control modes of every kind, and the action-state tables of the kinds.
-class TPartyControlTable {
+class TPartyControlTable : TPartyActionTable {
 public:
     using ControlHandler = TPartyMember::ControlHandler;
     using State = TPartyMember::ActionState;
@@ -64,100 +65,6 @@ public:
     }
 
 private:
-    static State Make(int motion, TPartyMember::ActionFamily family) {
-        State s;
-        s.motion = motion;
-        s.family = family;
-        return s;
-    }
-    static State Combo(int m, int next, int charge, int end) {
-        State s = Make(m, &P::ActionComboStep);
-        s.next = next, s.charge = charge, s.end = end;
-        return s;
-    }
-    static State ComboEnd(int m, int charge, int end) {
-        State s = Make(m, &P::ActionComboEnd);
-        s.charge = charge, s.end = end;
-        return s;
-    }
-    static State ChargeEnd(int m, int end) {
-        State s = Make(m, &P::ActionChargeEnd);
-        s.end = end;
-        return s;
-    }
-    static State ComboEndToIdle(int m, int charge) {
-        State s = Make(m, &P::ActionComboEndToIdle);
-        s.charge = charge;
-        return s;
-    }
-    static State Skill(int m, int a, int b, int end, unsigned flags = 0) {
-        State s = Make(m, &P::ActionSkillStep);
-        s.ownA = a, s.ownB = b, s.end = end, s.flags = flags;
-        return s;
-    }
-    static State SkillEndToIdle(int m) { return Make(m, &P::ActionSkillEndToIdle); }
-    static State AirSkill(int m, int airAttack, int charge, int a, int b, int end) {
-        State s = Make(m, &P::ActionAirSkillStep);
-        s.airAttack = airAttack, s.charge = charge, s.ownA = a, s.ownB = b, s.end = end;
-        return s;
-    }
-    static State JumpOff(int m, int next) {
-        State s = Make(m, &P::ActionJumpOff);
-        s.next = next;
-        return s;
-    }
-    static State WaitLanding(int m, int next) {
-        State s = Make(m, &P::ActionWaitLanding);
-        s.next = next;
-        return s;
-    }
-    static State Hover(int m, int charge, int end) {
-        State s = Make(m, &P::ActionHoverStep);
-        s.charge = charge, s.end = end;
-        return s;
-    }
-    static State AirFallEnd(int m, unsigned flags = 0) {
-        State s = Make(m, &P::ActionAirFallEnd);
-        s.flags = flags;
-        return s;
-    }
-    static State AirCombo(int m, int charge, int next, int end, unsigned flags = 0) {
-        State s = Make(m, &P::ActionAirComboStep);
-        s.charge = charge, s.next = next, s.end = end, s.flags = flags;
-        return s;
-    }
-    static State AirComboEnd(int m, int charge, int end) {
-        State s = Make(m, &P::ActionAirComboEnd);
-        s.charge = charge, s.end = end;
-        return s;
-    }
-    static State EndTo(int m, int next) {
-        State s = Make(m, &P::ActionEndToState);
-        s.next = next;
-        return s;
-    }
-    static State EndToIdle(int m) { return Make(m, &P::ActionEndToIdle); }
-    static State EndToFall(int m) { return Make(m, &P::ActionEndToFall); }
-    static State CommonSkill(int m, int next) {
-        State s = Make(m, &P::ActionCommonSkill);
-        s.next = next;
-        return s;
-    }
-
-    // States 0-24, the same in every kind: the common skills.
-    static std::vector<State> CommonBlock() {
-        return {
-            State{},
-            CommonSkill(19, 2), EndToIdle(20), CommonSkill(21, 4), EndToIdle(20),
-            Skill(22, 5, 7, 6), EndToIdle(23), Skill(24, 5, 7, 8), EndToIdle(23),
-            Skill(25, 9, 11, 10, P::kAttackBoost1), EndToIdle(26),
-            Skill(27, 9, 11, 12, P::kAttackBoost2), EndToIdle(26),
-            Skill(28, 13, 15, 14), EndToIdle(29), Skill(30, 13, 15, 16), EndToIdle(29),
-            Skill(31, 17, 19, 18), EndToIdle(32), Skill(33, 17, 19, 20), EndToIdle(32),
-            EndTo(34, 22), EndToIdle(35), EndTo(36, 24), EndToIdle(35),
-        };
-    }
-
     static std::vector<State> Kind0() {
         std::vector<State> t = CommonBlock();
         const std::vector<State> moves = {
@@ -397,23 +304,9 @@ void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int
             frame_->Translate(0, 0, -0.1f, true);
             break;
         case 4:
-        case 5: {
-            TEffectManager* effects = GetEffectManager();
-            if (!effects || !victim) break;
-            D3DXVECTOR3 at = victim->GetPosition();
-            at.z -= 0.1f;
-            const D3DXVECTOR3 front = GetFrontVector();
-            const float white[4] = {1, 1, 1, 1};
-            const D3DXVECTOR3 scale(2 * size_, 2 * size_, 2 * size_);
-            TFrame8* parent = scene_ ? scene_->GetSceneFrame() : nullptr;
-            TEffect* effect = effects->Spawn(attackerCode == 4 ? 700 : 701, &at, &front, parent, scene_, white, &scale);
-            if (auto* held = dynamic_cast<TMeshEffect*>(effect)) {
-                held->SetTargetId(victim->GetObjectId());
-                held->SetOwnerId(GetObjectId());
-                held->SetDuration(attackerCode == 4 ? 300 : 500);
-            }
+        case 5:
+            SpawnHoldingRing(victim, attackerCode);
             break;
-        }
         default:
             break;
     }
