@@ -6,6 +6,8 @@
 
 #include "MainCode/Character/TPartyMemberKind.h"
 #include "MainCode/Character/TRandom.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/SampleEffectFiles.h"
 #include "MainCode/Effect/TEffectManager.h"
@@ -449,6 +451,26 @@ TEST_F(Kind567Test, TheFactoryBuildsTheThreeKindsOnOneModelWithTheRightHand) {
         // The heroine cannot use these kinds.
         EXPECT_FALSE(PartyFixture::Make(1, kind)) << kind;
     }
+}
+
+TEST_F(Kind567Test, ASaveOfTheHeroWithAWeaponOfTheKindPlaysTheKind) {
+    const std::string oldSaves = GetSaveFolder();
+    std::filesystem::create_directories(dir / "save");
+    SetSaveFolder(dir.Path() + "/save/");
+    for (int kind : {5, 6, 7}) {
+        Equip(0, kind);
+        ASSERT_EQ(GetGameData()->Save(kind), kSaveOk) << kind;
+        Equip(0, 0);
+        ASSERT_EQ(GetGameData()->Load(kind, -1), kSaveOk) << kind;
+        const TCountedPtr<TPartyMember> m = TPartyMember::Create(nullptr, 0);
+        ASSERT_TRUE(m) << kind;
+        EXPECT_EQ(m->GetFramePtr()->GetName(), "hero04");
+        const bool ofKind = (kind == 5 && dynamic_cast<TPartyMemberKind5*>(m.Get())) ||
+                            (kind == 6 && dynamic_cast<TPartyMemberKind6*>(m.Get())) ||
+                            (kind == 7 && dynamic_cast<TPartyMemberKind7*>(m.Get()));
+        EXPECT_TRUE(ofKind) << kind;
+    }
+    SetSaveFolder(oldSaves);
 }
 
 }  // namespace
