@@ -925,10 +925,11 @@ void TPartyMember::EndMotionThenMode(int mode) {
 }
 
 void TPartyMember::StartFromTable(int state, const ActionState* table, int size) {
-    // States come from data and input: one the table lacks, or one without a handler,
-    // starts nothing, and a running action that asks for one ends into idle rather than
-    // playing on in a state it has no handler for.
-    if (state <= 0 || state >= size || !table[state].family) {
+    // States come from data and input, motions from the model's file: a state the table
+    // lacks, one without a handler or one whose motion the model lacks starts nothing, and a
+    // running action that asks for one ends into idle rather than playing on in it.
+    if (state <= 0 || state >= size || !table[state].family || table[state].motion < 0 ||
+        table[state].motion >= model_->GetAnimationCount()) {
         if (controlMode_ == kModeAction) {
             ResetCommands();
             SetControlMode(kModeIdle);

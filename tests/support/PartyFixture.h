@@ -55,6 +55,9 @@ constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
 // The tables and models a member is built from, without the stand-in services.
 class PartyFixture : public FighterTest {
 protected:
+    // Motions of every model: enough for the action states of every kind, whose motions
+    // the member checks before it starts them.
+    static constexpr int kModelMotions = 121;
     void SetUp() override {
         FighterTest::SetUp();
         std::filesystem::create_directories(dir / "tbl");
@@ -99,8 +102,8 @@ protected:
                                                 kvtools::BuildMesh(kvtools::MakeBox(status, 1, 1, 1))));
         for (const char* model : {"hero00", "hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
                                   "heroine06", "hero07", "heroine08"})
-            WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),
-                         std::vector<kvtools::PatternMotion>(20, Frames(2)));
+            WriteFighter(model, std::vector<int>(kModelMotions, 2), std::vector<float>(kModelMotions, 1.0f),
+                         std::vector<kvtools::PatternMotion>(kModelMotions, Frames(2)));
     }
     void TearDown() override {
         FreeGameTables();

@@ -384,6 +384,25 @@ TEST_F(Kind567Test, ABadStateAskedForDuringAnActionEndsItIntoIdle) {
     }
 }
 
+TEST_F(Kind567Test, AStateWhoseMotionTheModelLacksEndsTheActionIntoIdle) {
+    // A model file short of motions: those from 61 on are missing.
+    WriteFighter("hero04", std::vector<int>(61, kFrames), std::vector<float>(61, 1.0f),
+                 std::vector<kvtools::PatternMotion>(61, Frames(kFrames)));
+    Build(5);
+    hero->StartAction(63);  // motion 88
+    EXPECT_EQ(hero->GetControlMode(), 0);
+    hero->StartAction(25);
+    ASSERT_EQ(Where(), 25);
+    hero->SetPendingCommand(2, 77);  // skill 2508, motion 100
+    for (int t = 0; t < kFrames; ++t) Step();
+    EXPECT_EQ(Where(), kIdle);
+    EXPECT_EQ(hero->GetPendingCommand(), 0);
+    // A rising skill whose air follow-up is missing ends in idle at its take-off's end.
+    int ticks = 0;
+    EXPECT_EQ(RunToEnd(53, nullptr, &ticks), kIdle);
+    EXPECT_EQ(ticks, kFrames);
+}
+
 TEST_F(Kind567Test, HitsGiveNoLiftAndKinds5And6HoldTheVictimInARing) {
     kvtest::CopySampleEffects(dir.Path());
     struct Globals {
@@ -454,7 +473,9 @@ TEST_F(Kind567Test, TheFactoryBuildsTheThreeKindsOnOneModelWithTheRightHand) {
 }
 
 TEST_F(Kind567Test, ASaveOfTheHeroWithAWeaponOfTheKindPlaysTheKind) {
+    // The save folder and the generator (loading draws from it) go back as found.
     const std::string oldSaves = GetSaveFolder();
+    const TRandom::State random = TRandom::Save();
     std::filesystem::create_directories(dir / "save");
     SetSaveFolder(dir.Path() + "/save/");
     for (int kind : {5, 6, 7}) {
@@ -471,6 +492,7 @@ TEST_F(Kind567Test, ASaveOfTheHeroWithAWeaponOfTheKindPlaysTheKind) {
         EXPECT_TRUE(ofKind) << kind;
     }
     SetSaveFolder(oldSaves);
+    TRandom::Restore(random);
 }
 
 }  // namespace
