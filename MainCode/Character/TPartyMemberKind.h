@@ -65,23 +65,27 @@ using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
 using TPartyMemberKind11 = TPartyMemberKind<11>;
 
-// Kinds 5, 6 and 7 wear "hero04" and share their basic moves; each has its own skills
-// (TPartyMemberKind5.cpp, TPartyMemberKind6.cpp, TPartyMemberKind7.cpp).
-template <> void TPartyMemberKind<5>::InitCommandMaps();
-template <> void TPartyMemberKind<5>::StartAction(int state);
-template <> bool TPartyMemberKind<5>::IsAirAction(int state);
-template <> void TPartyMemberKind<5>::OnAttackHeld();
-template <> void TPartyMemberKind<5>::OnAttackReleased();
-template <> void TPartyMemberKind<5>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
-template <> void TPartyMemberKind<6>::InitCommandMaps();
-template <> void TPartyMemberKind<6>::StartAction(int state);
-template <> bool TPartyMemberKind<6>::IsAirAction(int state);
-template <> void TPartyMemberKind<6>::OnAttackHeld();
-template <> void TPartyMemberKind<6>::OnAttackReleased();
-template <> void TPartyMemberKind<6>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
-template <> void TPartyMemberKind<7>::InitCommandMaps();
-template <> void TPartyMemberKind<7>::StartAction(int state);
-template <> bool TPartyMemberKind<7>::IsAirAction(int state);
-template <> void TPartyMemberKind<7>::OnAttackHeld();
-template <> void TPartyMemberKind<7>::OnAttackReleased();
-template <> void TPartyMemberKind<7>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+// The kinds whose moves have files of their own (TPartyMemberKind5.cpp, ...) give these
+// members there.
+#define KV_PARTY_KIND_OWN_MOVES(K)                     \
+    template <>                                        \
+    void TPartyMemberKind<K>::InitCommandMaps();       \
+    template <>                                        \
+    void TPartyMemberKind<K>::StartAction(int state);  \
+    template <>                                        \
+    bool TPartyMemberKind<K>::IsAirAction(int state);  \
+    template <>                                        \
+    void TPartyMemberKind<K>::OnAttackHeld();          \
+    template <>                                        \
+    void TPartyMemberKind<K>::OnAttackReleased()
+// Kinds 5, 6 and 7 wear "hero04" and share their basic moves; none of them gets a lift from
+// its hits.
+KV_PARTY_KIND_OWN_MOVES(5);
+KV_PARTY_KIND_OWN_MOVES(6);
+KV_PARTY_KIND_OWN_MOVES(7);
+template <>
+void TPartyMemberKind<5>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<6>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<7>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);

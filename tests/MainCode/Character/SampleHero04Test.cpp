@@ -156,15 +156,20 @@ TEST_F(SampleHero04Test, TheHeroRunsTheGroundComboAndTheChargeOnTheRealLengths) 
     EXPECT_EQ(hero_->GetModel()->GetAnimationIndex(), 51);
 }
 
-TEST_F(SampleHero04Test, EachKindHasAWeaponWithItsSkillsAndMesh) {
+TEST_F(SampleHero04Test, EachKindHasAnItemWeaponWithItsSkillsAndMesh) {
     const std::string tables = kvtest::SampleGameFolder() + "/data/tbl06/";
     LoadWeponTable(tables + "wepon.tbl");
     LoadSkillTable(tables + "skill.tbl");
+    LoadItemTable(tables + "item.tbl");
     std::set<int> kinds;
     for (int id : {1001, 1055, 1056, 1057}) {
         const TWeponRecord& w = FindWepon(id);
         ASSERT_EQ(w.id, id);
         kinds.insert(w.kind);
+        // The item of the same id is a weapon that can be carried and equipped.
+        EXPECT_EQ(FindItem(id).id, id);
+        EXPECT_EQ(FindItem(id).kind, 1) << id;
+        EXPECT_TRUE(IsWeponUsableBy(0, id)) << id;
         for (int skill : w.skills) {
             if (skill == 0) continue;
             EXPECT_EQ(FindSkill(skill).id, skill) << skill;
