@@ -3,11 +3,14 @@
 // with a hit definition of the sample's hit table, and each kind's weapon is in the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Field/THitTable.h"
+#include "support/FieldFixture.h"
 #include "support/PartyFixture.h"
 #include "support/TestSupport.h"
 
@@ -179,6 +182,96 @@ TEST_F(SampleHero04Test, EachKindHasAnItemWeaponWithItsSkillsAndMesh) {
         EXPECT_TRUE(fs::exists(kvtest::SampleGameFolder() + "/data/msh06/wepon/" + w.mesh + ".msh")) << w.mesh;
     }
     EXPECT_EQ(kinds, (std::set<int>{5, 6, 7}));
+}
+
+// A standing target that takes the hits as any fighter does.
+class Target : public kvtest::TestFighter {
+public:
+    Target() : TestFighter("target", 100000, 100000) {}
+    void ReceiveHit(THitVolume* volume) override { TFighter::ReceiveHit(volume); }
+};
+
+TEST_F(SampleHero04Test, EachKindFightsATargetWithItsComboItsPlungeAndItsSkills) {
+    LoadSkillTable(kvtest::SampleGameFolder() + "/data/tbl06/skill.tbl");
+    WriteFighter("target", {2}, {1.0f}, {Frames(2)});
+    const struct {
+        int kind;
+        int skill, skillState;
+        int airSkill, airSkillState, airSkillLanding;  // kind 6 has no air skill
+    } cases[] = {
+        {5, 2501, 45, 2509, 81, 82},
+        {6, 2603, 53, 0, 0, 0},
+        {7, 2700, 41, 2705, 63, 64},
+    };
+    for (const auto& c : cases) {
+        kvtest::BareScene scene(root.Get());
+        const TCountedPtr<TPartyMember> member = Make(0, c.kind);
+        ASSERT_TRUE(member) << c.kind;
+        Target target;
+        member->Attach(&scene);
+        scene.SetPlayer(member.Get());  // the hits find their attacker through the scene
+        target.Attach(&scene);
+        GetGameData()->SetSkillSlot(0, 0, c.skill);
+        services.slot = 0;
+        float height = 0;
+        bool landed = false;
+        std::vector<int> states;
+        std::map<int, int> dealt;  // the target's HP lost during each state
+        int lastHp = target.GetHp();
+        auto tick = [&](std::uint32_t word) {
+            for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));
+            input->SetButtons(0, word);
+            member->SetGroundState(0, true, false, landed, false, D3DXVECTOR3(0, 1, 0));
+            member->UpdateInBattle();
+            scene.GetCollisionWorld()->NotifyFighters(member.Get());
+            member->SetPosition(D3DXVECTOR3(0, height, 0));  // the lunges would carry it through the target
+            target.SetPosition(D3DXVECTOR3(0, height, -1.0f));  // a foe in the air meets the plunge
+            const int state = member->GetControlMode() == 19 ? member->GetActionState() : 0;
+            dealt[state] += lastHp - target.GetHp();
+            lastHp = target.GetHp();
+            if (states.empty() || states.back() != state) states.push_back(state);
+        };
+        auto idle = [&](int ticks) {
+            for (int t = 0; t < ticks; ++t) tick(0);
+        };
+        // The ground combo: a tap, then a tap during the first two steps.
+        tick(TInput::kA);
+        idle(4);
+        for (int t = 0; t < 400 && member->GetControlMode() == 19; ++t) {
+            const int state = member->GetActionState();
+            tick((state == 25 || state == 27) && t % 8 < 2 ? TInput::kA : 0);
+        }
+        // The skill, tapped.
+        idle(10);
+        tick(TInput::kB);
+        for (int t = 0; t < 200 && (member->GetControlMode() == 19 || t < 5); ++t) tick(0);
+        // The plunge from high above: it strikes as it drops and bursts on the landing.
+        auto plunge = [&](std::uint32_t button) {
+            idle(10);
+            height = 3.0f;
+            member->SetControlMode(5);
+            tick(button);
+            idle(30);
+            height = 0;
+            landed = true;
+            for (int t = 0; t < 200 && (member->GetControlMode() == 19 || t < 5); ++t) tick(0);
+            landed = false;
+        };
+        plunge(TInput::kA);
+        if (c.airSkill) {
+            GetGameData()->SetSkillSlot(0, 0, c.airSkill);
+            plunge(TInput::kB);
+        }
+        std::vector<int> expected = {25, 27, 29, c.skillState, 33, 34};
+        if (c.airSkill) expected.insert(expected.end(), {c.airSkillState, c.airSkillLanding});
+        std::vector<int> strikes;
+        for (int state : states)
+            if (std::find(expected.begin(), expected.end(), state) != expected.end()) strikes.push_back(state);
+        EXPECT_EQ(strikes, expected) << "kind " << c.kind;
+        for (int state : expected) EXPECT_GT(dealt[state], 0) << "kind " << c.kind << " state " << state;
+        target.Detach();
+        member->Detach();
+    }
 }
 
 }  // namespace
