@@ -271,6 +271,7 @@ TEST_F(SampleHero04Test, EachKindFightsATargetWithItsComboItsPlungeAndItsSkills)
         for (int state : expected) EXPECT_GT(dealt[state], 0) << "kind " << c.kind << " state " << state;
         target.Detach();
         member->Detach();
+        scene.SetPlayer(nullptr);  // the member goes before the scene
     }
 }
 
