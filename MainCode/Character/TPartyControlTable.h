@@ -171,6 +171,32 @@ public:
         t.push_back(EndToFall(m[5]));
     }
 
+    // States 25-40 of the kinds that wear "hero04" (5, 6 and 7) after the common block: the
+    // ground combo, the charge on its own motion and recovery, the plunges and the dash
+    // attacks.
+    static std::vector<State> Hero04Basics(int chargeMotion, int chargeRecovery) {
+        std::vector<State> t = CommonBlock();
+        t.insert(t.end(), {
+            Combo(37, 27, 31, 26),        // 25 ground combo
+            EndToIdle(38),                // 26
+            Combo(39, 29, 31, 28),        // 27
+            EndToIdle(40),                // 28
+            ComboEnd(41, 31, 30),         // 29
+            EndToIdle(42),                // 30
+            ChargeEnd(chargeMotion, 32),  // 31 ground charge
+            EndToIdle(chargeRecovery),    // 32
+            WaitLanding(43, 34),          // 33 plunge
+            ComboEndToIdle(44, 31),       // 34
+            WaitLanding(45, 36),          // 35 air charge
+            ComboEndToIdle(46, 31),       // 36
+            ComboEnd(47, 31, 38),         // 37 dash attack
+            EndToIdle(42),                // 38
+            ComboEnd(48, 31, 40),         // 39 dash charge
+            EndToIdle(42),                // 40
+        });
+        return t;
+    }
+
 private:
     static int Next(const std::vector<State>& t) { return static_cast<int>(t.size()); }
     static std::vector<State> Kind0();

@@ -454,6 +454,9 @@ protected:
     // Step (c) of the ground families: a pending attack starts the charge, a pending ground
     // state starts itself; true when something started.
     bool StartPendingGround(int charge);
+    // Attacker codes 4 and 5: a ring (effect 700 or 701) that holds the victim for 300 or
+    // 500 ticks and strikes it for this member.
+    void SpawnHoldingRing(TFighter* victim, int attackerCode);
     // A pending state as the families read it: -1 and other negative states are none.
     static int PendingState(int id, int argument) { return id == kPendingState && argument > 0 ? argument : 0; }
 

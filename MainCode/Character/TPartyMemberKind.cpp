@@ -115,22 +115,11 @@ TPartyMemberKind<Kind>::~TPartyMemberKind() = default;
 
 template <int Kind>
 void TPartyMemberKind<Kind>::InitCommandMaps() {
-    // The common skills 1-5 of the kinds whose maps hold them; the kinds' weapon skills
-    // follow.
-    if (Kind == 0 || Kind == 1 || Kind == 2 || Kind == 5 || Kind == 6 || Kind == 7)
-        for (int skill = 1; skill <= 5; ++skill) {
-            shortPress_[skill] = 1 + 4 * skill;
-            longPress_[skill] = 3 + 4 * skill;
-        }
-    if (Kind == 0) {
-        const int weaponSkills[16][2] = {{47, 49}, {51, 53}, {55, 57}, {59, 62},  {65, 67},   {69, 71},
-                                         {73, 75}, {77, 79}, {81, 83}, {85, 87},  {89, 91},   {93, 95},
-                                         {97, 99}, {101, 104}, {107, 109}, {111, 114}};
-        for (int i = 0; i < 16; ++i) {
-            shortPress_[2000 + i] = weaponSkills[i][0];
-            longPress_[2000 + i] = weaponSkills[i][1];
-        }
-    }
+    if constexpr (Kind == 0)
+        FillCommandMaps({{2000, 47, 49},  {2001, 51, 53},   {2002, 55, 57},   {2003, 59, 62},
+                         {2004, 65, 67},  {2005, 69, 71},   {2006, 73, 75},   {2007, 77, 79},
+                         {2008, 81, 83},  {2009, 85, 87},   {2010, 89, 91},   {2011, 93, 95},
+                         {2012, 97, 99},  {2013, 101, 104}, {2014, 107, 109}, {2015, 111, 114}});
     // Temporary: the weapon skills of the other kinds come with their moves.
 }
 
@@ -255,7 +244,7 @@ void TPartyMemberKind<Kind>::StartReleasedAttack(int dashAttack, int airAttack, 
 template <int Kind>
 void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
     SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
-    // Temporary: the hooks of kinds 5, 6, 7, 9 and 11 come with their moves.
+    // Temporary: the hooks of kinds 9 and 11 come with their moves (kinds 5-7 have their own).
     constexpr bool shared = Kind == 0 || Kind == 1 || Kind == 3 || Kind == 4 || Kind == 8 || Kind == 10;
     // Kind 2's hits only lift and carry.
     constexpr bool liftOnly = Kind == 2;
@@ -274,24 +263,9 @@ void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int
             frame_->Translate(0, 0, -0.1f, true);
             break;
         case 4:
-        case 5: {
-            if (liftOnly) break;
-            TEffectManager* effects = GetEffectManager();
-            if (!effects || !victim) break;
-            D3DXVECTOR3 at = victim->GetPosition();
-            at.z -= 0.1f;
-            const D3DXVECTOR3 front = GetFrontVector();
-            const float white[4] = {1, 1, 1, 1};
-            const D3DXVECTOR3 scale(2 * size_, 2 * size_, 2 * size_);
-            TFrame8* parent = scene_ ? scene_->GetSceneFrame() : nullptr;
-            TEffect* effect = effects->Spawn(attackerCode == 4 ? 700 : 701, &at, &front, parent, scene_, white, &scale);
-            if (auto* held = dynamic_cast<TMeshEffect*>(effect)) {
-                held->SetTargetId(victim->GetObjectId());
-                held->SetOwnerId(GetObjectId());
-                held->SetDuration(attackerCode == 4 ? 300 : 500);
-            }
+        case 5:
+            if (!liftOnly) SpawnHoldingRing(victim, attackerCode);
             break;
-        }
         default:
             break;
     }

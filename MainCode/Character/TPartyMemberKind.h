@@ -81,7 +81,7 @@ using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
 using TPartyMemberKind11 = TPartyMemberKind<11>;
 
-// The kinds whose moves have files of their own (TPartyMemberKind3.cpp, ...) give these
+// The kinds whose moves have files of their own (TPartyMemberKind1.cpp, ...) give these
 // members there.
 #define KV_PARTY_KIND_OWN_MOVES(K)                     \
     template <>                                        \
@@ -99,3 +99,14 @@ KV_PARTY_KIND_OWN_MOVES(2);
 KV_PARTY_KIND_OWN_MOVES(3);
 KV_PARTY_KIND_OWN_MOVES(4);
 KV_PARTY_KIND_OWN_MOVES(8);
+// Kinds 5, 6 and 7 wear "hero04" and share their basic moves; none of them gets a lift from
+// its hits.
+KV_PARTY_KIND_OWN_MOVES(5);
+KV_PARTY_KIND_OWN_MOVES(6);
+KV_PARTY_KIND_OWN_MOVES(7);
+template <>
+void TPartyMemberKind<5>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<6>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<7>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);

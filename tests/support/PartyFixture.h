@@ -57,6 +57,9 @@ constexpr int kModelMotions = 120;
 // The tables and models a member is built from, without the stand-in services.
 class PartyFixture : public FighterTest {
 protected:
+    // Motions of every model: enough for the action states of every kind, whose motions
+    // the member checks before it starts them.
+    static constexpr int kModelMotions = 121;
     void SetUp() override {
         FighterTest::SetUp();
         std::filesystem::create_directories(dir / "tbl");
