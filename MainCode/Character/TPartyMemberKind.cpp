@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "MainCode/Character/TPartyActionRows.h"
+#include "MainCode/Character/TPartyMemberKind11.h"
 #include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSkillTable.h"
@@ -64,6 +66,7 @@ public:
     }
 
 private:
+    friend class TPartyActionRows;
     static State Make(int motion, TPartyMember::ActionFamily family) {
         State s;
         s.motion = motion;
@@ -259,6 +262,12 @@ private:
     }
 };
 
+std::vector<TPartyMember::ActionState> TPartyActionRows::WithCommonBlock(const std::vector<State>& moves) {
+    std::vector<State> t = TPartyControlTable::CommonBlock();
+    t.insert(t.end(), moves.begin(), moves.end());
+    return t;
+}
+
 template <int Kind>
 TPartyMemberKind<Kind>::TPartyMemberKind(TFieldLoop* host, const TPartyRecord& record, const std::string& modelName)
     : TPartyMember(record, modelName, host, GetPartyKindInfo(Kind).commandCapacity) {
@@ -397,23 +406,9 @@ void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int
             frame_->Translate(0, 0, -0.1f, true);
             break;
         case 4:
-        case 5: {
-            TEffectManager* effects = GetEffectManager();
-            if (!effects || !victim) break;
-            D3DXVECTOR3 at = victim->GetPosition();
-            at.z -= 0.1f;
-            const D3DXVECTOR3 front = GetFrontVector();
-            const float white[4] = {1, 1, 1, 1};
-            const D3DXVECTOR3 scale(2 * size_, 2 * size_, 2 * size_);
-            TFrame8* parent = scene_ ? scene_->GetSceneFrame() : nullptr;
-            TEffect* effect = effects->Spawn(attackerCode == 4 ? 700 : 701, &at, &front, parent, scene_, white, &scale);
-            if (auto* held = dynamic_cast<TMeshEffect*>(effect)) {
-                held->SetTargetId(victim->GetObjectId());
-                held->SetOwnerId(GetObjectId());
-                held->SetDuration(attackerCode == 4 ? 300 : 500);
-            }
+        case 5:
+            TPartyActionRows::SpawnHoldRing(*this, victim, attackerCode);
             break;
-        }
         default:
             break;
     }
@@ -446,6 +441,11 @@ namespace {
 template <int Kind>
 TPartyMember* Build(TFieldLoop* host, const TPartyRecord& record, const std::string& model) {
     return new TPartyMemberKind<Kind>(host, record, model);
+}
+// Kind 11 adds its arrows to the frame.
+template <>
+TPartyMember* Build<11>(TFieldLoop* host, const TPartyRecord& record, const std::string& model) {
+    return new TPartyMemberKind11(host, record, model);
 }
 
 using Builder = TPartyMember* (*)(TFieldLoop*, const TPartyRecord&, const std::string&);

@@ -63,4 +63,25 @@ using TPartyMemberKind7 = TPartyMemberKind<7>;
 using TPartyMemberKind8 = TPartyMemberKind<8>;
 using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
-using TPartyMemberKind11 = TPartyMemberKind<11>;
+
+// The kinds whose moves have files of their own (TPartyMemberKind9.cpp, ...) give these
+// members there.
+#define KV_PARTY_KIND_OWN_MOVES(K)                     \
+    template <>                                        \
+    void TPartyMemberKind<K>::InitCommandMaps();       \
+    template <>                                        \
+    void TPartyMemberKind<K>::StartAction(int state);  \
+    template <>                                        \
+    bool TPartyMemberKind<K>::IsAirAction(int state);  \
+    template <>                                        \
+    void TPartyMemberKind<K>::OnAttackHeld();          \
+    template <>                                        \
+    void TPartyMemberKind<K>::OnAttackReleased()
+KV_PARTY_KIND_OWN_MOVES(9);
+KV_PARTY_KIND_OWN_MOVES(10);
+KV_PARTY_KIND_OWN_MOVES(11);
+// Kinds 9 and 11 give no lift on hits.
+template <>
+void TPartyMemberKind<9>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<11>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
