@@ -201,7 +201,8 @@ void TPartyMemberKind11::ActionAirHold(const ActionState& s) {
         return;
     }
     int argument = 0;
-    const int state = PendingState(TakePendingCommand(&argument), argument);
+    const int id = TakePendingCommand(&argument);
+    const int state = PendingState(id, argument);
     StartAction(state != 0 && IsAirAction(state) ? state : s.end);
 }
 
