@@ -7,6 +7,7 @@
 #include <set>
 
 #include "MainCode/Character/TPartyMemberKind11.h"
+#include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/SampleEffectFiles.h"
 #include "MainCode/Effect/TEffectManager.h"
@@ -171,9 +172,11 @@ TEST_F(SampleKindsTest, TheBowsShotsLooseArrowsOnTheirFrames) {
     kvtest::CopySampleEffects(dir.Path());
     struct Globals {
         std::string effects = TEffect::GetFolder(), frames = TFrame8::GetFramePath();
+        TRandom::State random = TRandom::Save();  // the effects draw from it
         ~Globals() {
             TEffect::SetFolder(effects);
             TFrame8::SetFramePath(frames);
+            TRandom::Restore(random);
         }
     } restore;
     TEffect::SetFolder("effect/");
