@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "MainCode/Field/TMapData.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/TUtility/TIni.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -36,7 +37,6 @@ bool FirstListed(const std::vector<T>& candidates, const std::vector<T>* list, T
 
 }  // namespace
 
-std::function<void(float)> TBasicD3DDeviceBuilder::setViewFactorHook;
 
 TBasicD3DDeviceBuilder::TBasicD3DDeviceBuilder(HWND window, const std::string& iniPath)
     : TD3DDeviceBuilder(window), iniPath_(iniPath) {}
@@ -153,7 +153,8 @@ void TBasicD3DDeviceBuilder::ReadCurrentSetting(const TIni& ini) {
     mipFilter_ = D3DTEXF_NONE;
 
     viewFactor_ = static_cast<float>(ReadInt(ini, kCurrent, "View", 100)) * 0.01f;
-    if (setViewFactorHook) setViewFactorHook(viewFactor_);
+    // Far distances, fog and the area cells of every map read from now on follow the setting.
+    SetViewFactor(viewFactor_);
 }
 
 void TBasicD3DDeviceBuilder::ReadBackBuffersAndBehavior(const TIni& ini) {

@@ -26,9 +26,6 @@ public:
     static constexpr DWORD kNoDevice = 0x11;
     static constexpr DWORD kTooFewBackBuffers = 0x21;
 
-    // Temporary: the field's view factor takes the View setting when it exists.
-    static std::function<void(float)> setViewFactorHook;
-
     TBasicD3DDeviceBuilder(HWND window, const std::string& iniPath);
     ~TBasicD3DDeviceBuilder() override;
 

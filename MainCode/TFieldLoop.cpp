@@ -2,11 +2,13 @@
 
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TSvpTable.h"
+#include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TGlyphAtlas.h"
 #include "MainCode/Effect/TItemRing.h"
 #include "MainCode/Effect/TRecordHudMember.h"
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Effect/TStatusGauge.h"
+#include "MainCode/Field/TMinimap.h"
 #include "MainCode/Effect/TScreenFade.h"
 #include "MainCode/Field/TFieldChild.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -95,18 +97,36 @@ void TFieldLoop::DrawHudStandIn() {
     TSprite8::SetBlendMode(1);
 }
 
+void TFieldLoop::SetPlayer(const TCountedPtr<TPartyMember>& player) { player_ = player; }
+
+TFieldHost TFieldLoop::GetSceneHost() {
+    // Made with the first scene: they read their pictures and meshes from the game's files.
+    if (!effects_) effects_ = std::make_unique<TEffectManager>();
+    if (!minimap_) TMinimap::Create(&minimap_);
+    TFieldHost host;
+    host.loop = this;
+    host.window = window_;
+    host.sceneFrame = sceneFrame_.Get();
+    host.engineCamera = &camera_;
+    host.effectManager = effects_.get();
+    host.minimap = minimap_.Get();
+    host.player = player_.Get();
+    return host;
+}
+
 TFieldLoop* TFieldLoop::CreateFromSave(TGameWnd* window, int savePointId) {
     const TSvpRecord& record = FindSvp(savePointId);
-    auto* host = new TFieldLoop(window);
-    host->Begin(TSceneMaker().MakeFromSavePoint(host, record));
-    return host;
+    // A map that does not load leaves no host behind.
+    std::unique_ptr<TFieldLoop> host(new TFieldLoop(window));
+    host->Begin(TSceneMaker().MakeFromSavePoint(host.get(), record));
+    return host.release();
 }
 
 TFieldLoop* TFieldLoop::CreateFromEvent(TGameWnd* window, const std::string& map, const D3DXVECTOR3& position,
                                         const D3DXVECTOR3& direction, const D3DXVECTOR3& cameraEye) {
-    auto* host = new TFieldLoop(window);
-    host->Begin(TSceneMaker().MakeFromEvent(map, host, position, direction, cameraEye));
-    return host;
+    std::unique_ptr<TFieldLoop> host(new TFieldLoop(window));
+    host->Begin(TSceneMaker().MakeFromEvent(map, host.get(), position, direction, cameraEye));
+    return host.release();
 }
 
 void TFieldLoop::Begin(std::unique_ptr<TFieldScene> scene) {
@@ -116,6 +136,7 @@ void TFieldLoop::Begin(std::unique_ptr<TFieldScene> scene) {
 
 TFieldLoop::~TFieldLoop() {
     scene_.reset();
+    player_ = TCountedPtr<TPartyMember>();
     // The scene's textures go with it.
     TTexture8::Purge(2);
     child_ = TCountedPtr<TFieldChild>();

@@ -11,14 +11,19 @@
 #include "pro_common/code/TCommon/TCountedPtr.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 
+class TEffectManager;
 class TFieldChild;
 class TFieldScene;
 class TFrame8;
 class TGlyphAtlas;
 class THudMember;
+class TInput;
 class TItemRing;
+class TMinimap;
+class TPartyMember;
 class TSkillGauge;
 class TStatusGauge;
+struct TFieldHost;
 struct TSvpRecord;
 
 class TFieldLoop : public TStepLoop {
@@ -36,6 +41,14 @@ public:
     int ChangeScene(std::unique_ptr<TFieldScene> scene);
 
     TCamera8* GetCamera() { return &camera_; }
+    TInput* GetInput() const { return input_; }
+    // The controlled party member; the host keeps it across scenes.
+    TPartyMember* GetPlayer() const { return player_.Get(); }
+    void SetPlayer(const TCountedPtr<TPartyMember>& player);
+    TEffectManager* GetEffectManager() const { return effects_.get(); }
+    TMinimap* GetMinimap() const { return minimap_.Get(); }
+    // What a new scene borrows from this host.
+    TFieldHost GetSceneHost();
     TFrame8* GetSceneFrame() const { return sceneFrame_.Get(); }
     TFieldScene* GetFieldScene() const { return scene_.get(); }
     TFieldChild* GetChild() const { return child_.Get(); }
@@ -66,14 +79,15 @@ private:
     void UpdateHudStandIn();
     void DrawHudStandIn();
 
-    // Temporary: the effect manager, the notice window, the minimap and the controlled party
-    // member join the host with the field and the characters.
     TCountedPtr<TGlyphAtlas> glyphAtlas_;
     TCountedPtr<TStatusGauge> statusGauge_;
     TCountedPtr<TItemRing> itemRing_;
     TCountedPtr<TSkillGauge> skillGauge_;
     std::unique_ptr<THudMember> recordMember_;
+    std::unique_ptr<TEffectManager> effects_;
+    TCountedPtr<TMinimap> minimap_;
     TCountedPtr<TFieldChild> child_;
+    TCountedPtr<TPartyMember> player_;
     std::unique_ptr<TFieldScene> scene_;
     bool skipNextDraw_ = false;
 };

@@ -1,7 +1,8 @@
 // The field world of the sample battle ground (map02) on the OpenGL device at 640 x 480:
 // sixteen characters walking under gravity, pushed apart and settled by the collision passes,
 // their shadows, the follow camera, the sky, the area grid and the minimap; then the same tick
-// with the frame drawn (the tree queued, every preset flushed, the minimap drawn).
+// with the frame drawn (the tree queued, every preset flushed, the minimap drawn); and the
+// battle scene's own tick there around the new game's hero.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,12 @@
 #include <vector>
 
 #include "MainCode/Character/TCharacter.h"
+#include "MainCode/Character/Subset/TPatternInfo.h"
+#include "MainCode/Character/Subset/TWeponState.h"
+#include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TCollisionWorld.h"
@@ -98,7 +105,32 @@ struct Field {
         world->GetCamera()->Place(map->startCamera, map->startPosition, 100);
         ready = true;
     }
+    // The battle scene of the same map around the new game's first member, built on first use.
+    TFieldScene* Battle() {
+        if (battle) return battle.get();
+        const std::string game = folder.string();
+        TCharacter::SetFolder("char06/");
+        TPatternInfo::SetFolder(game + "/data/chrdata06/");
+        TWeponState::SetFolder(game + "/data/chrdata06/");
+        SetTableFolder(game + "/data/tbl06/");
+        LoadGameTables();
+        LoadWeponTable(GetTableFolder() + "wepon.tbl");
+        GetGameData()->NewGame();
+        hero = TPartyMember::Create(nullptr, 0);
+        if (!hero) return nullptr;
+        battleMinimap = std::make_unique<TMinimap>();
+        TFieldHost host;
+        host.sceneFrame = battleRoot.Get();
+        host.engineCamera = &engine;
+        host.minimap = battleMinimap.get();
+        host.player = hero.Get();
+        battle = TFieldScene::Create(*map, host);
+        return battle.get();
+    }
     ~Field() {
+        battle.reset();
+        hero = TCountedPtr<TPartyMember>();
+        battleMinimap.reset();
         for (auto& w : walkers) w->Detach();
         walkers.clear();
         world.reset();
@@ -151,6 +183,10 @@ struct Field {
     std::vector<std::unique_ptr<Walker>> walkers;
     std::unique_ptr<TMinimap> minimap;
     int tick = 0;
+    TCountedPtr<TFrame8> battleRoot = CreateFrame("Scene");
+    TCountedPtr<TPartyMember> hero;
+    std::unique_ptr<TMinimap> battleMinimap;
+    std::unique_ptr<TFieldScene> battle;
 };
 
 Field& TheField() {
@@ -179,7 +215,18 @@ void BM_FieldWorldFrameSampleBattleMap(benchmark::State& state) {
     }
 }
 
+void BM_BattleSceneTickSampleBattleMap(benchmark::State& state) {
+    Field& f = TheField();
+    TFieldScene* scene = f.ready ? f.Battle() : nullptr;
+    if (!scene) {
+        state.SkipWithError("no sample game, device or hero");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(scene->Update());
+}
+
 BENCHMARK(BM_FieldWorldTickSampleBattleMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FieldWorldFrameSampleBattleMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleSceneTickSampleBattleMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

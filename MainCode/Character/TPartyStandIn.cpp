@@ -13,6 +13,10 @@ bool TPartyServices::IsTimeStopped() { return ::IsTimeStopped(); }
 
 void TPartyServices::HoldInTimeStop(TPartyMember* member) { ::HoldInTimeStop(member); }
 
+TInput* TPartyServices::GetInput(TFieldLoop* host) { return host ? host->GetInput() : nullptr; }
+
+TPartyMember* TPartyServices::GetPlayer(TFieldLoop* host) { return host ? host->GetPlayer() : nullptr; }
+
 namespace {
 
 TPartyServices*& Current() {

@@ -20,10 +20,9 @@ class TPartyServices {
 public:
     virtual ~TPartyServices() = default;
 
-    // host->GetInput()
-    virtual TInput* GetInput(TFieldLoop*) { return nullptr; }
-    // host->GetPlayer()
-    virtual TPartyMember* GetPlayer(TFieldLoop*) { return nullptr; }
+    // The host's own input and player; tests without a host answer for it.
+    virtual TInput* GetInput(TFieldLoop* host);
+    virtual TPartyMember* GetPlayer(TFieldLoop* host);
     // host->GetSkillGauge(): its selected slot, read and set.
     virtual int GetSkillGaugeSlot(TFieldLoop* host);
     virtual void SetSkillGaugeSlot(TFieldLoop* host, int slot);

@@ -7,23 +7,184 @@
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMinimap.h"
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Field/THitTable.h"
+#include "MainCode/Field/TimeStop.h"
+#include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Script/TCrtRandom.h"
+#include "MainCode/Script/TMapEvent.h"
+#include "MainCode/Script/TMessageWindow.h"
+#include "MainCode/Script/TQKFlag.h"
+#include "MainCode/Script/TScriptManager.h"
+#include "MainCode/Script/TShop.h"
+#include "MainCode/TFieldLoop.h"
+#include "MainCode/TGameWnd.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
+#include "pro_common/code/dx/dx8/sound/TDSound8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 
 TFieldScene::TFieldScene() : cameraTarget_(CreateFrame("CameraTarget")) {}
 
+TFieldScene::TFieldScene(const TFieldHost& host)
+    : host_(host),
+      cameraTarget_(CreateFrame("CameraTarget")),
+      sceneFrame_(host.sceneFrame),
+      effectManager_(host.effectManager),
+      player_(host.player) {}
+
 TFieldScene::TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager)
-    : cameraTarget_(CreateFrame("CameraTarget")), sceneFrame_(sceneFrame), effectManager_(effectManager) {}
+    : TFieldScene(TFieldHost{.sceneFrame = sceneFrame, .effectManager = effectManager}) {}
+
+namespace {
+
+// Music is loaded into and played from this cache.
+constexpr int kMusicCache = 2;
+
+TSoundCache* MusicCache() {
+    TDSound8* sound = TDSound8::GetInstance();
+    return sound ? sound->GetCache(kMusicCache) : nullptr;
+}
+
+}  // namespace
 
 TFieldScene::~TFieldScene() {
+    // The player outlives the scene (the host holds it); it lets go of this map first.
+    if (player_ && player_->GetScene() == this) player_->Detach();
     // The enemies leave the scene while its world still stands.
     enemyPool_ = TCountedPtr<TEnemyPool>();
     // The map's effects end with it; the host's manager keeps its prototypes for the next map.
     if (effectManager_) effectManager_->Clear();
+    events_.clear();
+    talkingVillager_.reset();
+    villagers_.clear();
     collisionWorld_.Clear();
     areaGrid_.Detach();
+    camera_ = TCountedPtr<TCamera>();
+    if (sceneFrame_) {
+        sceneFrame_->ClearMeshes();
+        sceneFrame_->RemoveAllChildren();
+    }
+    TTexture8::Purge(2);
+    if (musicId_ != -1)
+        if (TSoundCache* cache = MusicCache()) cache->Unload(static_cast<unsigned>(musicId_));
+}
+
+void TFieldScene::LoadMap(const TMapData& map) {
+    battle_ = map.GetMapKind() == TMapData::kBattleMap;
+    mapPath_ = map.GetPath();
+    if (battle_) THitTable::Load("basic.bht");
+    LoadWorld(map, host_.engineCamera, host_.minimap);
+    if (map.startPresent && player_) PlaceAtStart(player_, map.startPosition, map.startDirection, map.startCamera);
+    if (battle_) {
+        auto& make = standin::FieldServices().makeEnemyPool;
+        enemyPool_ = make ? make(this, map) : TCountedPtr<TEnemyPool>(new TEnemyPool(this, map));
+    }
+    if (player_) {
+        player_->Attach(this);
+        if (!battle_) player_->UseTownBody();
+    }
+    // Temporary: the placed objects (TMapData::CreateObjects) and the villagers
+    // (TMapData::CreateVillagers) are built here once their classes exist. The villagers'
+    // records are filled by scripts, so the script manager lives through their load.
+    if (!battle_) {
+        TScriptManager::CreateInstance();
+        TScriptManager::DeleteInstance();
+    }
+    if (map.IsStartGiven() && player_)
+        PlaceAtStart(player_, map.GetStartPosition(), map.GetStartDirection(), map.GetStartCamera());
+    if (TSoundCache* cache = MusicCache()) {
+        const unsigned id = cache->FindId(map.musicName);
+        if (id != TSoundCache::kNoId) {
+            musicId_ = static_cast<int>(id);
+            cache->Load(id);
+            if (!map.keepMusic) {
+                cache->SetVolumeAll(cache->GetMaxVolume());
+                cache->PlayLoop(id);
+            }
+        }
+    }
+    if (auto& show = standin::FieldServices().showMapName) show(map.displayName);
+    UpdateGrid();
+    GetGameData()->UpdateMasteryFlags();
+    // The time spent loading is not caught up as extra ticks.
+    if (host_.loop) host_.loop->Start();
+}
+
+void TFieldScene::UpdateGrid() {
+    D3DXVECTOR3 eye, target;
+    camera_->GetCameraFrame()->GetPosition(&eye);
+    cameraTarget_->GetPosition(&target);
+    areaGrid_.Update(&eye, &target);
+}
+
+void TFieldScene::FollowPlayer() {
+    if (player_) cameraTarget_->GetMatrix() = player_->GetFramePtr()->GetMatrix();
+    camera_->Update();
+    UpdateGrid();
+    if (effectManager_) effectManager_->Update();
+    if (host_.minimap && player_) host_.minimap->Update(player_);
+}
+
+void TFieldScene::Collide() {
+    collisionWorld_.PushApart();
+    collisionWorld_.CollideGround();
+    collisionWorld_.CollideMeshes();
+}
+
+void TFieldScene::DrawOverlays() {
+    if (player_) player_->DrawHud();
+    if (host_.minimap) host_.minimap->Draw(408, 312);
+}
+
+int TFieldScene::UpdateEvents() {
+    for (auto it = events_.begin(); it != events_.end();) {
+        TFieldObject* object = it->Get();
+        if (!object->IsAlive()) {
+            object->OnRemove();
+            it = events_.erase(it);
+            continue;
+        }
+        const int result = object->Update();
+        if (result >= 10000) return EventResultToSceneCode(static_cast<unsigned>(result));
+        ++it;
+    }
+    return kSceneGoOn;
+}
+
+bool TFieldScene::UpdateVillagers() {
+    bool chosen = false;
+    for (const auto& villager : villagers_) {
+        villager->Update();
+        if (!chosen && !villager->IsTalking() && villager->TryTalk()) {
+            talkingVillager_ = villager;
+            eventPending_ = true;
+            chosen = true;
+        }
+    }
+    return chosen;
+}
+
+void TFieldScene::ApplyVillagerGravity() {
+    for (const auto& villager : villagers_) villager->ApplyGravity();
+}
+
+void TFieldScene::UpdateVillagerShadows() {
+    for (const auto& villager : villagers_) villager->UpdateShadow();
+}
+
+void TFieldScene::AddEvent(TCountedPtr<TFieldObject> object) { events_.push_back(std::move(object)); }
+
+void TFieldScene::AddVillager(std::shared_ptr<standin::TVillager> villager) {
+    villagers_.push_back(villager);
+    villager->Attach(this);
+}
+
+void TFieldScene::OpenMenu() {
+    if (auto& open = standin::FieldServices().openMenu) return open(this);
+    if (host_.loop) TMenuTopLoop::Open(host_.loop);
 }
 
 void TFieldScene::LoadWorld(const TMapData& map, TCamera8* engineCamera, TMinimap* minimap) {
@@ -87,4 +248,135 @@ int EventResultToSceneCode(unsigned result) {
         case 10003: return 3;
         default: return 0;
     }
+}
+
+standin::TFieldServices& standin::FieldServices() {
+    static TFieldServices services;
+    return services;
+}
+
+std::unique_ptr<TFieldScene> TFieldScene::Create(const TMapData& map, const TFieldHost& host) {
+    switch (map.GetMapKind()) {
+        case TMapData::kBattleMap: return std::make_unique<TBattleScene>(map, host);
+        case TMapData::kTownMap: return std::make_unique<TTownScene>(map, host);
+        default:
+            throw my_error(map.GetPath() + ": unknown map kind " + std::to_string(map.GetMapKind()),
+                           "MainCode/Field/TFieldScene", __LINE__);
+    }
+}
+
+TBattleScene::TBattleScene(const TMapData& map, const TFieldHost& host) : TFieldScene(host) { LoadMap(map); }
+
+TBattleScene::~TBattleScene() { THitTable::Clear(); }
+
+bool TBattleScene::Update() {
+    if (player_->IsMenuTriggered()) {
+        OpenMenu();
+        return true;
+    }
+    player_->UpdateInBattle();
+    enemyPool_->Update();
+    const int code = UpdateEvents();
+    if (code == kSceneEndField) return false;
+    if (code == kSceneEndTick) return true;
+    collisionWorld_.NotifyFighters(player_);
+    // Time stop freezes the player in the air; the enemies still get their motion.
+    if (!IsTimeStopped()) player_->ApplyGravity();
+    enemyPool_->UpdateMotion();
+    Collide();
+    player_->SnapToGround();
+    player_->UpdateShadow();
+    enemyPool_->UpdateShadows();
+    FollowPlayer();
+    return true;
+}
+
+void TBattleScene::Draw() {
+    enemyPool_->DrawOverlays();
+    DrawOverlays();
+}
+
+void TBattleScene::SetupPlayer() { player_->UseBattleBody(); }
+
+TTownScene::TTownScene(const TMapData& map, const TFieldHost& host) : TFieldScene(host) { LoadMap(map); }
+
+TTownScene::~TTownScene() = default;
+
+void TTownScene::SetupPlayer() { player_->UseTownBody(); }
+
+bool TTownScene::UpdateIdle() {
+    if (player_->IsMenuTriggered()) {
+        OpenMenu();
+        return true;
+    }
+    player_->UpdateInTown();
+    const bool talk = UpdateVillagers();
+    const int code = UpdateEvents();
+    if (code == kSceneEndField) return false;
+    if (code == kSceneEndTick) return true;
+    if (code == kSceneScriptStarted) eventPending_ = true;
+    SettleWorld();
+    if (talk) {
+        TScriptManager::CreateInstance();
+        TScriptManager* scripts = TScriptManager::GetInstance();
+        TGameWnd* window = host_.window;
+        scripts->AddObject(new TMessageWindow(window ? window->GetInput() : nullptr));
+        scripts->AddObject(new TShop(window, host_.loop));
+        scripts->AddObject(new TQKFlag(window));
+        mapEvent_ = new TMapEvent(window, host_.loop);
+        scripts->AddObject(mapEvent_);
+        scripts->StartScript(talkingVillager_->GetTalkScript());
+        update_ = &TTownScene::UpdateScript;
+        draw_ = &TTownScene::DrawScript;
+    }
+    if (code == kSceneScriptStarted) {
+        // The event object runs its own script; when a talk started too, the talk runs.
+        mapEvent_ = nullptr;
+        update_ = &TTownScene::UpdateScript;
+        draw_ = &TTownScene::DrawScript;
+    }
+    return true;
+}
+
+bool TTownScene::UpdateScript() {
+    player_->UpdateInTown();
+    UpdateVillagers();
+    SettleWorld();
+    TScriptManager* scripts = TScriptManager::GetInstance();
+    const int step = scripts ? scripts->Step() : TScriptManager::kFinished;
+    if (step & 1) {
+        scripts->UpdateObjects();
+        return true;
+    }
+    if (talkingVillager_) {
+        talkingVillager_->EndTalk();
+        talkingVillager_.reset();
+    }
+    eventPending_ = false;
+    const std::uint32_t result = mapEvent_ ? mapEvent_->GetResult() : 0;
+    TScriptManager::DeleteInstance();
+    TTexture8::Purge(2);
+    const bool endsField = mapEvent_ && (result & 0x2710) == 0x2710;
+    mapEvent_ = nullptr;
+    if (endsField) return false;
+    update_ = &TTownScene::UpdateIdle;
+    draw_ = &TTownScene::DrawIdle;
+    return true;
+}
+
+void TTownScene::SettleWorld() {
+    player_->ApplyGravity();
+    ApplyVillagerGravity();
+    Collide();
+    player_->SnapToGround();
+    player_->UpdateShadow();
+    UpdateVillagerShadows();
+    FollowPlayer();
+}
+
+void TTownScene::DrawIdle() { DrawOverlays(); }
+
+void TTownScene::DrawScript() {
+    DrawOverlays();
+    if (TScriptManager* scripts = TScriptManager::GetInstance()) scripts->DrawObjects();
 }

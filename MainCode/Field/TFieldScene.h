@@ -5,8 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "MainCode/Field/TCollisionWorld.h"
+#include "MainCode/Field/TFieldObject.h"
+#include "MainCode/Field/TFieldStandIn.h"
 #include "MainCode/Field/TMeshAreaManager.h"
 #include "platform/d3d8.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
@@ -17,7 +23,10 @@ class TCamera8;
 class TCharacter;
 class TEffectManager;
 class TEnemyPool;
+class TFieldLoop;
+class TGameWnd;
 class TMapData;
+class TMapEvent;
 class TMinimap;
 class TPartyMember;
 
@@ -25,14 +34,44 @@ class TPartyMember;
 // end the field (2); 10003 started a script with the message window (3); anything else 0.
 int EventResultToSceneCode(unsigned result);
 
+// What a scene borrows from the field host for its whole life (TFieldLoop::GetSceneHost);
+// a test fills in only what it needs.
+struct TFieldHost {
+    TFieldLoop* loop = nullptr;
+    TGameWnd* window = nullptr;
+    TFrame8* sceneFrame = nullptr;
+    TCamera8* engineCamera = nullptr;
+    TEffectManager* effectManager = nullptr;
+    TMinimap* minimap = nullptr;
+    TPartyMember* player = nullptr;
+};
+
+// Scene codes of the event walk.
+enum : int { kSceneGoOn = 0, kSceneEndTick = 1, kSceneEndField = 2, kSceneScriptStarted = 3 };
+
 class TFieldScene {
 public:
     virtual ~TFieldScene();
     TFieldScene(const TFieldScene&) = delete;
     TFieldScene& operator=(const TFieldScene&) = delete;
 
+    // The scene of the map's kind, loaded: a battle scene for kind 1, a town scene for kind 0.
+    // Any other kind is refused (my_error naming the map): a field never runs without a scene.
+    static std::unique_ptr<TFieldScene> Create(const TMapData& map, const TFieldHost& host);
+
     // False ends the field.
     virtual bool Update() = 0;
+    // Placed objects in list order; the first result of 10000 or more stops the walk and
+    // gives its scene code. Objects no longer alive are removed on the way.
+    virtual int UpdateEvents();
+    // Every villager's update; the first one whose talk test succeeds talks. True when one did.
+    virtual bool UpdateVillagers();
+    virtual void ApplyVillagerGravity();
+    virtual void UpdateVillagerShadows();
+    virtual void AddEvent(TCountedPtr<TFieldObject> object);
+    virtual void AddVillager(std::shared_ptr<standin::TVillager> villager);
+    // The in-game menu over the field; the host draws nothing in this tick.
+    void OpenMenu();
     // The 2D overlays, inside the host's scene.
     virtual void Draw() = 0;
     // Re-prepares the player after a party change.
@@ -56,6 +95,12 @@ public:
     TCollisionWorld* GetCollisionWorld() { return &collisionWorld_; }
     TMeshAreaManager* GetAreaGrid() { return &areaGrid_; }
     TEffectManager* GetEffectManager() const { return effectManager_; }
+    TFieldLoop* GetFieldLoop() const { return host_.loop; }
+    const TFieldHost& GetHost() const { return host_; }
+    const std::list<TCountedPtr<TFieldObject>>& GetEvents() const { return events_; }
+    const std::vector<std::shared_ptr<standin::TVillager>>& GetVillagers() const { return villagers_; }
+    standin::TVillager* GetTalkingVillager() const { return talkingVillager_.get(); }
+    bool IsEventPending() const { return eventPending_; }
     TCamera* GetCamera() const { return camera_.Get(); }
     TFrame8* GetCameraTarget() const { return cameraTarget_.Get(); }
     D3DCOLOR GetFogColor() const { return fogColor_; }
@@ -66,13 +111,29 @@ public:
     virtual int FindEnemiesInRange(const D3DXVECTOR3& point, float radius, int* ids, int maximum);
     // In the music cache; -1 when the map has none.
     int GetMusicId() const { return musicId_; }
+    // The map's pack and entry ("06.qkms/map01"); empty before a map is loaded.
+    const std::string& GetMapPath() const { return mapPath_; }
 
 protected:
     // A scene with no world yet (the host's stand-in scene).
     TFieldScene();
-    // Temporary: the host's borrowed pointers come in directly until the field host state
-    // hands the scene itself over.
+    explicit TFieldScene(const TFieldHost& host);
     TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager);
+
+    // Builds everything the map describes, in a fixed order: the hit table (battle), the
+    // world (LoadWorld), the start chunk's placement, the enemy pool (battle), the player's
+    // attach and body, placed objects and villagers, the given start, the music, the map-name
+    // notice, the grid around the camera, the mastery flags and the host's clock.
+    void LoadMap(const TMapData& map);
+    // The grid around the camera and its target.
+    void UpdateGrid();
+    // The camera target takes the player's matrix; then the camera, the grid, the effects
+    // and the minimap follow.
+    void FollowPlayer();
+    // Push apart, ground, meshes.
+    void Collide();
+    // The player's HUD, the minimap.
+    void DrawOverlays();
 
     // The steps of the map load that build the map's world, in order: the engine camera's
     // projection, the minimap's picture, the fog, the camera and its sky, the area grid with
@@ -84,6 +145,11 @@ protected:
     void PlaceAtStart(TPartyMember* player, const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
                       const D3DXVECTOR3& eye);
 
+    bool IsBattle() const { return battle_; }
+
+    TFieldHost host_;
+    bool battle_ = false;
+    std::string mapPath_;
     int musicId_ = -1;
     D3DCOLOR fogColor_ = 0xFFFFFFFF;
     D3DCOLOR clearColor_ = 0xFFFFFFFF;
@@ -95,4 +161,43 @@ protected:
     TEffectManager* effectManager_ = nullptr;
     TPartyMember* player_ = nullptr;
     TCountedPtr<TEnemyPool> enemyPool_;
+    std::list<TCountedPtr<TFieldObject>> events_;
+    std::vector<std::shared_ptr<standin::TVillager>> villagers_;
+    std::shared_ptr<standin::TVillager> talkingVillager_;
+    bool eventPending_ = false;
+};
+
+// A battle map: the player, the enemy pool and the hit table.
+class TBattleScene : public TFieldScene {
+public:
+    TBattleScene(const TMapData& map, const TFieldHost& host);
+    ~TBattleScene() override;
+    bool Update() override;
+    void Draw() override;
+    void SetupPlayer() override;
+};
+
+// A town map: villagers, talks and event scripts. Idle runs the placed objects and the menu;
+// Script steps the running talk or event script instead until it ends.
+class TTownScene : public TFieldScene {
+public:
+    TTownScene(const TMapData& map, const TFieldHost& host);
+    ~TTownScene() override;
+    bool Update() override { return (this->*update_)(); }
+    void Draw() override { (this->*draw_)(); }
+    void SetupPlayer() override;
+    bool IsRunningScript() const { return update_ == &TTownScene::UpdateScript; }
+
+private:
+    bool UpdateIdle();
+    bool UpdateScript();
+    void DrawIdle();
+    void DrawScript();
+    // Gravity, collision, ground snap and shadows of the player and the villagers; then what
+    // follows the player.
+    void SettleWorld();
+
+    bool (TTownScene::*update_)() = &TTownScene::UpdateIdle;
+    void (TTownScene::*draw_)() = &TTownScene::DrawIdle;
+    TMapEvent* mapEvent_ = nullptr;
 };

@@ -1,38 +1,42 @@
 #include "MainCode/Field/TSceneMaker.h"
 
+#include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Field/TFieldScene.h"
-#include "MainCode/Menu/TMenuTopLoop.h"
+#include "MainCode/Field/TMapData.h"
 #include "MainCode/TFieldLoop.h"
-#include "MainCode/TGameWnd.h"
-#include "MainCode/TInput.h"
+#include "pro_common/code/TCommon/my_error.h"
 
 namespace {
 
-// Temporary: the towns and battle maps are not built yet; this scene stands for any map: it
-// clears the frame to a dark green, opens the menu on the menu button and runs until the host
-// ends.
-class TStandInFieldScene : public TFieldScene {
-public:
-    explicit TStandInFieldScene(TFieldLoop* host) : host_(host) { clearColor_ = 0xFF103020u; }
-    bool Update() override {
-        const TInput* input = host_ && host_->GetWindow() ? host_->GetWindow()->GetInput() : nullptr;
-        if (input && input->IsPressed(TInput::kE)) TMenuTopLoop::Open(host_);
-        return true;
-    }
-    void Draw() override {}
-
-private:
-    TFieldLoop* host_;
-};
+// The controlled member of the party record, then the scene of the map's kind around it.
+// Neither may be missing: a field never runs without its player or its scene.
+std::unique_ptr<TFieldScene> MakeScene(const TMapData& map, TFieldLoop* host) {
+    const int member = GetGameData()->GetMemberIndex();
+    TCountedPtr<TPartyMember> player = TPartyMember::Create(host, member);
+    if (!player)
+        throw my_error(map.GetPath() + ": party member " + std::to_string(member) + " cannot be played",
+                       "MainCode/Field/TSceneMaker", __LINE__);
+    host->SetPlayer(player);
+    return TFieldScene::Create(map, host->GetSceneHost());
+}
 
 }  // namespace
 
-std::unique_ptr<TFieldScene> TSceneMaker::MakeFromSavePoint(TFieldLoop* host, const TSvpRecord&) {
-    return std::make_unique<TStandInFieldScene>(host);
+std::unique_ptr<TFieldScene> TSceneMaker::MakeFromMap(TMapData* map, TFieldLoop* host) { return MakeScene(*map, host); }
+
+std::unique_ptr<TFieldScene> TSceneMaker::MakeFromEvent(const std::string& map, TFieldLoop* host,
+                                                        const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
+                                                        const D3DXVECTOR3& cameraEye) {
+    const TMapData data(map, &position, &direction, &cameraEye);
+    return MakeScene(data, host);
 }
 
-std::unique_ptr<TFieldScene> TSceneMaker::MakeFromEvent(const std::string&, TFieldLoop* host, const D3DXVECTOR3&,
-                                                        const D3DXVECTOR3&, const D3DXVECTOR3&) {
-    return std::make_unique<TStandInFieldScene>(host);
+std::unique_ptr<TFieldScene> TSceneMaker::MakeFromSavePoint(TFieldLoop* host, const TSvpRecord& record) {
+    const D3DXVECTOR3 position(record.position[0], record.position[1], record.position[2]);
+    const D3DXVECTOR3 direction(0, 0, -1);
+    const TMapData data(record.map, &position, &direction, &position);
+    GetGameData()->SetSelectedSkillSlot(0);
+    return MakeScene(data, host);
 }

@@ -76,7 +76,12 @@ void TSkyDome::Draw(std::int32_t materialIndex, TMesh8* mesh, const TCamera8* ca
 
     IDirect3DDevice8* device = TD3D8::GetDevice();
     if (device && mesh) {
-        if (mesh->GetName() != mesh_.GetName()) mesh_ = mesh->CloneMirrored(0);
+        if (mesh->GetName() != mesh_.GetName()) {
+            mesh_ = mesh->CloneMirrored(0);
+            // The copy would hold this dome as its drawer, and the dome the copy: neither
+            // would ever be freed.
+            mesh_.SetDrawer(TCountedPtr<TMeshDrawer8>());
+        }
         device->SetTransform(D3DTS_WORLD, &world);
         if (camera) {
             device->SetTransform(D3DTS_PROJECTION, camera->GetProjectionMatrix());

@@ -65,9 +65,11 @@ void TChangeLoop::StartEvent(TGameWnd* window, unsigned eventNumber) {
         case 509: window->QueueLoop(new TEndingLoop(window)); return;
         default: break;
     }
-    // Temporary: the other event scenes are not built yet; each leads to the save screen, as
-    // the chapter's last event does, so that a new game runs on from the chapter start.
-    window->QueueLoop(TSaveLoadLoop::CreateSave(window));
+    // Temporary: the other event scenes are not built yet; each hands over to the field at the
+    // save point the game stands at, the chapter's first save point for a new game.
+    constexpr int kFirstSavePoint = 31;
+    const int savePoint = GetGameData()->GetSavePoint();
+    window->QueueLoop(TFieldLoop::CreateFromSave(window, savePoint != 0 ? savePoint : kFirstSavePoint));
 }
 
 int TChangeLoop::StepFade() {

@@ -4,16 +4,25 @@
 
 #include <memory>
 
+#include "MainCode/Character/Subset/TPatternInfo.h"
+#include "MainCode/Character/Subset/TWeponState.h"
+#include "MainCode/Character/TCharacter.h"
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Effect/TEffect.h"
 #include "MainCode/Effect/TItemRing.h"
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Field/TFieldChild.h"
+#include "MainCode/Field/TMapData.h"
+#include "pro_common/code/dx/dx8/3d/TMesh8.h"
+#include "pro_common/code/dx/dx8/3d/TTexture8.h"
+#include "support/TestSupport.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "platform/input_testing.h"
-#include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "support/TestDevice.h"
-#include "support/TestSupport.h"
 
 namespace {
 
@@ -57,9 +66,19 @@ private:
 class FieldLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The host's battle display takes its pictures from the sample game.
-        oldTextures_ = TTexture8::GetFolder();
-        TTexture8::SetFolder(kvtest::SampleGameFolder() + "/data/ptx06/");
+        // The host starts on the sample game's first save point with the new game's hero.
+        const std::string game = kvtest::SampleGameFolder() + "/";
+        TMapData::SetFolder(game + "data/scr06/");
+        TMesh8::SetMeshPath(game + "data/msh06/");
+        TTexture8::SetFolder(game + "data/ptx06/");
+        TCharacter::SetFolder("char06/");
+        TEffect::SetFolder("effect/");
+        TPatternInfo::SetFolder(game + "data/chrdata06/");
+        TWeponState::SetFolder(game + "data/chrdata06/");
+        SetTableFolder(game + "data/tbl06/");
+        LoadGameTables();
+        LoadWeponTable(GetTableFolder() + "wepon.tbl");
+        GetGameData()->NewGame();
         wnd.SetInput(TCountedPtr<TInput>(new TInput("input.ini", 10, TInput::kDefaultKeys, TInput::kDefaultPadInputs)));
         host = TFieldLoop::CreateFromSave(&wnd, 31);
         wnd.PushLoop(host);
@@ -78,13 +97,29 @@ protected:
         }
         return result;
     }
-    void TearDown() override { TTexture8::SetFolder(oldTextures_); }
     int Runs() const { return scene->updates + child.updates; }
     void RunChild(int answer) {
         child.answer = answer;
         host->SetChild(TCountedPtr<TFieldChild>(new ScriptedChild(&child)));
     }
 
+    void TearDown() override {
+        wnd.ClearLoops();
+        FreeGameTables();
+        SetTableFolder(oldTables_);
+        TWeponState::SetFolder(oldPoses_);
+        TPatternInfo::SetFolder(oldPatterns_);
+        TCharacter::SetFolder(oldModels_);
+        TEffect::SetFolder(oldEffects_);
+        TMapData::SetFolder(oldMaps_);
+        TTexture8::SetFolder(oldTextures_);
+        TMesh8::SetMeshPath(oldMeshes_);
+    }
+
+    std::string oldMaps_ = TMapData::GetFolder(), oldModels_ = TCharacter::GetFolder();
+    std::string oldPatterns_ = TPatternInfo::GetFolder(), oldPoses_ = TWeponState::GetFolder();
+    std::string oldTables_ = GetTableFolder(), oldTextures_ = TTexture8::GetFolder();
+    std::string oldMeshes_ = TMesh8::GetMeshPath(), oldEffects_ = TEffect::GetFolder();
     kvtest::TestDevice device;
     platform::FakeInput keys;
     TGameWnd wnd{0, "KvFieldClass", "field", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0};
@@ -92,7 +127,6 @@ protected:
     ScriptedScene* scene = nullptr;
     ChildCounts child;
     bool running = true;
-    std::string oldTextures_;
 };
 
 TEST_F(FieldLoopTest, TheHostRunsAndDrawsItsBattleDisplayOverASceneWithoutAPlayer) {

@@ -4,6 +4,7 @@
 //     ticks N / seed N     kvreplay's options
 //     state TICK           state-TICK.json holds (at least) the keys of the stored one
 //     shot TICK            shot-TICK.png has the pixels of the stored one
+//     save SLOT POINT      kvreplay's --save SLOT:POINT (a new game's save at the save point)
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,6 +56,8 @@ Replay ReadReplay(const std::string& name) {
         if (what == "ticks" || what == "seed") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
         else if (what == "state") r.states.push_back(value);
         else if (what == "shot") r.shots.push_back(value);
+        else if (unsigned point = 0; what == "save" && fields >> point)
+            r.options.insert(r.options.end(), {"--save", std::to_string(value) + ":" + std::to_string(point)});
         else ADD_FAILURE() << name << ": checks.txt: unknown check \"" << what << "\"";
     }
     return r;

@@ -52,6 +52,7 @@ protected:
         scene.SetEnemyPool(TCountedPtr<TEnemyPool>());
         pool = TCountedPtr<TEnemyPool>();
         if (player) player->Detach();
+        scene.SetPlayer(nullptr);
         player = TCountedPtr<TPartyMember>();
         SetTimeStop(false, nullptr, nullptr);
         standin::SetEnemyServices(nullptr);

@@ -1,7 +1,7 @@
 // content/maps/: one source per map pack, a map per value, to "data/scr06/<pack>.qkms". A map
 // names its entry, its kind and area, the file name of its map mesh "map06/<area>" (its
 // collision mesh is "map06/_<area>"; both are models), and the chunks it carries:
-//   {"name": "d01", "kind": "battle", "area": "d01.msh", "display": "森", "music": "field",
+//   {"name": "d01", "kind": "battle", "area": "d01.msh", "display": "森", "music": "field.ogg",
 //    "collisionCell": [8, 8], "areaCell": [16, 16], "projection": [0.5, 400, 45],
 //    "fog": {"start": 60, "end": 220, "colour": "FF9FB8D0"},
 //    "sky": {"scroll": [0.0005, 0.0002], "scale": 0.01},

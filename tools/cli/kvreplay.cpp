@@ -1,7 +1,10 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--shot TICK:FILE.png]...
-//          [--state TICK:FILE.json]... [--record FILE]
+//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT]... [--record FILE]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
+// A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
+// change the game folder's saves; --save puts a new game's save standing at the save point
+// into the slot there before the title shows (a replay then starts by loading it).
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
@@ -17,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TSaveFile.h"
 #include "MainCode/WinMain.h"
 #include "platform/screenshot.h"
 #include "platform/text.h"
@@ -32,7 +38,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--shot TICK:FILE.png]...\n"
-    "                [--state TICK:FILE.json]... [--record FILE]\n";
+    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT]... [--record FILE]\n";
 
 struct Options {
     std::string game;
@@ -42,6 +48,7 @@ struct Options {
     std::uint32_t seed = 1;
     std::multimap<unsigned, std::string> shots;
     std::multimap<unsigned, std::string> states;
+    std::vector<std::pair<unsigned, unsigned>> saves;  // slot, save point
     std::string record;
 };
 
@@ -93,6 +100,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             (a == "--shot" ? o.shots : o.states).emplace(tick, fs::absolute(file).string());
+        } else if (a == "--save") {
+            unsigned long long slot = 0, point = 0;
+            const auto colon = value(v) ? v.find(':') : std::string::npos;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), 99, slot) ||
+                !ParseNumber(v.substr(colon + 1), 0x7FFFFFFFull, point)) {
+                if (error.empty()) error = a + " takes SLOT:SAVEPOINT, not \"" + v + "\"";
+                return false;
+            }
+            o.saves.emplace_back(static_cast<unsigned>(slot), static_cast<unsigned>(point));
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -107,8 +123,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "no game folder";
         return false;
     }
-    if (!o.record.empty() && !o.input.empty()) {
-        error = "--record plays from the keyboard: it takes no --input";
+    if (!o.record.empty() && (!o.input.empty() || !o.saves.empty())) {
+        error = "--record plays from the keyboard on the game's own saves: it takes no --input or --save";
         return false;
     }
     return true;
@@ -204,6 +220,16 @@ int main(int argc, char** argv) {
     locks.path = lockTemplate;
     platform::SetMutexFolder(locks.path);
 
+    ScratchFolder saves;
+    if (!recording) {
+        char savesTemplate[] = "/tmp/kvreplay-saves-XXXXXX";
+        if (!mkdtemp(savesTemplate)) {
+            std::fprintf(stderr, "kvreplay: cannot make a scratch folder\n");
+            return 2;
+        }
+        saves.path = savesTemplate;
+    }
+
     const std::string errorLog = (game / "ErrorLog.txt").string();
     const std::uintmax_t logStart = fs::exists(errorLog) ? fs::file_size(errorLog, ec) : 0;
 
@@ -236,6 +262,21 @@ int main(int argc, char** argv) {
     long long handed = -1;  // the last tick handed on while the game ran
     settings.afterTick = [&](unsigned tick, TGameWnd* window) {
         handed = tick;
+        if (tick == 0 && !saves.path.empty()) {
+            // Start-up has pointed the game at the folder's saves; the replay's own go there.
+            SetSaveFolder(saves.path + "/");
+            for (const auto& [slot, point] : o.saves) {
+                TGameData* data = GetGameData();
+                if (!data) {
+                    failures.push_back("no game data to save in slot " + std::to_string(slot));
+                    break;
+                }
+                data->NewGame();
+                data->SetSavePoint(static_cast<std::int32_t>(point));
+                if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
+                    failures.push_back("cannot save slot " + std::to_string(slot));
+            }
+        }
         const auto shots = o.shots.equal_range(tick);
         for (auto it = shots.first; it != shots.second; ++it)
             if (!platform::SaveScreenshot(TD3D8::GetDevice(), it->second))

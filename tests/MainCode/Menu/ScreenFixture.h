@@ -3,6 +3,13 @@
 // clock and fake keys. The game window is made but not opened; states run through its stack.
 #pragma once
 
+#include "MainCode/Character/Subset/TPatternInfo.h"
+#include "MainCode/Character/Subset/TWeponState.h"
+#include "MainCode/Character/TCharacter.h"
+#include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Effect/TEffect.h"
+#include "MainCode/Field/TMapData.h"
+#include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +51,16 @@ protected:
         chapter_ = GetChapterNumber();
         SetChapterNumber(6);
         LoadGameTables();
+        // A party to play when a screen leads onto a map.
+        GetGameData()->NewGame();
+        // What the field reads when a screen leads onto a map.
+        TMesh8::SetMeshPath("data/msh06/");
+        TCharacter::SetFolder("char06/");
+        TPatternInfo::SetFolder("data/chrdata06/");
+        TWeponState::SetFolder("data/chrdata06/");
+        TMapData::SetFolder("data/scr06/");
+        TEffect::SetFolder("effect/");
+        LoadWeponTable("data/tbl06/wepon.tbl");
         TDSound8* sound = TDSound8::GetInstance();
         sound->SetPseFolder("data/se06/");
         sound->SetOggFolder("data/bgm06/");
@@ -61,8 +78,17 @@ protected:
         FreeGameTables();
         TTitleLoop::SetLogosShown(false);
         TTexture8::SetFolder("");
+        TMesh8::SetMeshPath(oldMeshes_);
+        TCharacter::SetFolder(oldModels_);
+        TPatternInfo::SetFolder(oldPatterns_);
+        TWeponState::SetFolder(oldPoses_);
+        TMapData::SetFolder(oldMaps_);
+        TEffect::SetFolder(oldEffects_);
         SetChapterNumber(chapter_);
     }
+    std::string oldMeshes_ = TMesh8::GetMeshPath(), oldModels_ = TCharacter::GetFolder();
+    std::string oldPatterns_ = TPatternInfo::GetFolder(), oldPoses_ = TWeponState::GetFolder();
+    std::string oldMaps_ = TMapData::GetFolder(), oldEffects_ = TEffect::GetFolder();
 
     // One tick of the top state; a key held for this tick only. The clock moves on until the
     // state has run exactly one tick, whenever its step timer started.

@@ -60,6 +60,7 @@ TEST_F(MenuPagesTest, TheColumnWrapsAndTheMenuCloses) {
 using FieldMenuTest = kvtest::MenuScreensTest;
 
 TEST_F(FieldMenuTest, TheMenuButtonOnTheFieldOpensTheMenuAndClosingGoesBack) {
+    Data().NewGame();  // a party to play
     auto* field = TFieldLoop::CreateFromSave(wnd, 31);
     wnd->ClearLoops();
     wnd->QueueLoop(field);
