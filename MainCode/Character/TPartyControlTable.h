@@ -19,6 +19,12 @@ public:
     static const std::vector<State>& Actions(int kind);
     // States 0-24, the same in every kind: the common skills.
     static std::vector<State> CommonBlock();
+    // The common block followed by the kind's own rows from state 25 on.
+    static std::vector<State> WithCommonBlock(std::initializer_list<State> moves) {
+        std::vector<State> t = CommonBlock();
+        t.insert(t.end(), moves);
+        return t;
+    }
 
     static State Make(int motion, TPartyMember::ActionFamily family) {
         State s;
@@ -67,9 +73,9 @@ public:
         s.next = next;
         return s;
     }
-    static State Hover(int m, int charge, int end) {
+    static State Hover(int m, int charge, int end, unsigned flags = 0) {
         State s = Make(m, &P::ActionHoverStep);
-        s.charge = charge, s.end = end;
+        s.charge = charge, s.end = end, s.flags = flags;
         return s;
     }
     static State AirFallEnd(int m, unsigned flags = 0) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "MainCode/Character/TPartyControlTable.h"
+#include "MainCode/Character/TPartyMemberKind11.h"
 #include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSkillTable.h"
@@ -244,7 +245,7 @@ void TPartyMemberKind<Kind>::StartReleasedAttack(int dashAttack, int airAttack, 
 template <int Kind>
 void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
     SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
-    // Temporary: the hooks of kinds 9 and 11 come with their moves (kinds 5-7 have their own).
+    // Kinds 5, 6, 7, 9 and 11 have hooks of their own.
     constexpr bool shared = Kind == 0 || Kind == 1 || Kind == 3 || Kind == 4 || Kind == 8 || Kind == 10;
     // Kind 2's hits only lift and carry.
     constexpr bool liftOnly = Kind == 2;
@@ -298,6 +299,11 @@ namespace {
 template <int Kind>
 TPartyMember* Build(TFieldLoop* host, const TPartyRecord& record, const std::string& model) {
     return new TPartyMemberKind<Kind>(host, record, model);
+}
+// Kind 11 adds its arrows to the frame.
+template <>
+TPartyMember* Build<11>(TFieldLoop* host, const TPartyRecord& record, const std::string& model) {
+    return new TPartyMemberKind11(host, record, model);
 }
 
 using Builder = TPartyMember* (*)(TFieldLoop*, const TPartyRecord&, const std::string&);

@@ -79,7 +79,7 @@ using TPartyMemberKind7 = TPartyMemberKind<7>;
 using TPartyMemberKind8 = TPartyMemberKind<8>;
 using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
-using TPartyMemberKind11 = TPartyMemberKind<11>;
+// Kind 11 is a class of its own (TPartyMemberKind11.h): it adds the arrows.
 
 // The kinds whose moves have files of their own (TPartyMemberKind1.cpp, ...) give these
 // members there.
@@ -110,3 +110,11 @@ template <>
 void TPartyMemberKind<6>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
 template <>
 void TPartyMemberKind<7>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+KV_PARTY_KIND_OWN_MOVES(9);
+KV_PARTY_KIND_OWN_MOVES(10);
+KV_PARTY_KIND_OWN_MOVES(11);
+// Kinds 9 and 11 give no lift on hits.
+template <>
+void TPartyMemberKind<9>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<11>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);

@@ -99,6 +99,9 @@ protected:
                                             kvtools::BuildMesh(kvtools::MakeBox("blade", 0.1f, 0.1f, 1.0f))));
         ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/sword01.msh",
                                             kvtools::BuildMesh(kvtools::MakeTrailStrip("sword01", 8))));
+        // The bow's arrow, which kind 11 loads as it is built.
+        ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/arw00.msh",
+                                            kvtools::BuildMesh(kvtools::MakeBox("arw00", 0.02f, 0.02f, 0.6f))));
         for (const char* status : {"poison", "sickness", "confusion", "fear", "slow", "silence", "boost"})
             ASSERT_TRUE(kvtools::WriteFileBytes(dir / (std::string("effect/icon_status_") + status + ".msh"),
                                                 kvtools::BuildMesh(kvtools::MakeBox(status, 1, 1, 1))));
