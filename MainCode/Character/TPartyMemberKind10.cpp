@@ -93,37 +93,7 @@ bool TPartyMemberKind<10>::IsAirAction(int state) {
 }
 
 template <>
-void TPartyMemberKind<10>::OnAttackHeld() {
-    if (attackHold_ <= kHoldTicks || attackHold_ == -1) return;
-    attackHold_ = -1;
-    if (controlMode_ == kModeAction) {
-        SetPendingCommand(kPendingAttack, 0);
-        return;
-    }
-    if (!CanControl()) return;
-    if (controlMode_ >= kModeIdle && controlMode_ <= kModeRun)
-        StartAction(31);
-    else if (controlMode_ == kModeDash)
-        StartAction(44);
-    else if (IsHighAboveGround())
-        StartAction(40);
-}
+void TPartyMemberKind<10>::OnAttackHeld() { StartHeldAttack(31, 44, 40); }
 
 template <>
-void TPartyMemberKind<10>::OnAttackReleased() {
-    if (attackHold_ == -1) {
-        attackHold_ = 0;  // the release after a charge
-        return;
-    }
-    if (!CanControl()) return;
-    switch (controlMode_) {
-        case kModeDash: StartAction(42); break;
-        case kModeJump:
-        case kModeFall:
-            chain_ = false;
-            StartAction(34);
-            break;
-        case kModeAction: PushCommand(1); break;
-        default: StartAction(25); break;
-    }
-}
+void TPartyMemberKind<10>::OnAttackReleased() { StartReleasedAttack(42, 34, 25); }

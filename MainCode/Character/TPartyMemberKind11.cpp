@@ -116,40 +116,10 @@ bool TPartyMemberKind<11>::IsAirAction(int state) {
 }
 
 template <>
-void TPartyMemberKind<11>::OnAttackHeld() {
-    if (attackHold_ <= kHoldTicks || attackHold_ == -1) return;
-    attackHold_ = -1;
-    if (controlMode_ == kModeAction) {
-        SetPendingCommand(kPendingAttack, 0);
-        return;
-    }
-    if (!CanControl()) return;
-    if (controlMode_ >= kModeIdle && controlMode_ <= kModeRun)
-        StartAction(29);
-    else if (controlMode_ == kModeDash)
-        StartAction(39);
-    else if (IsHighAboveGround())
-        StartAction(kAirCharge);
-}
+void TPartyMemberKind<11>::OnAttackHeld() { StartHeldAttack(29, 39, kAirCharge); }
 
 template <>
-void TPartyMemberKind<11>::OnAttackReleased() {
-    if (attackHold_ == -1) {
-        attackHold_ = 0;  // the release after a charge
-        return;
-    }
-    if (!CanControl()) return;
-    switch (controlMode_) {
-        case kModeDash: StartAction(37); break;
-        case kModeJump:
-        case kModeFall:
-            chain_ = false;
-            StartAction(kAirShot);
-            break;
-        case kModeAction: PushCommand(1); break;  // two at most: the buffer holds three
-        default: StartAction(25); break;
-    }
-}
+void TPartyMemberKind<11>::OnAttackReleased() { StartReleasedAttack(37, kAirShot, 25); }
 
 template <>
 void TPartyMemberKind<11>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {

@@ -104,24 +104,11 @@ bool TPartyMemberKind<9>::IsAirAction(int state) {
 }
 
 template <>
-void TPartyMemberKind<9>::OnAttackHeld() {
-    if (attackHold_ <= kHoldTicks || attackHold_ == -1) return;
-    attackHold_ = -1;
-    if (controlMode_ == kModeAction) {
-        SetPendingCommand(kPendingAttack, 0);
-        return;
-    }
-    if (!CanControl()) return;
-    if (controlMode_ >= kModeIdle && controlMode_ <= kModeRun)
-        StartAction(31);
-    else if (controlMode_ == kModeDash)
-        StartAction(39);
-    else if (IsHighAboveGround())
-        StartAction(35);
-}
+void TPartyMemberKind<9>::OnAttackHeld() { StartHeldAttack(31, 39, 35); }
 
 template <>
 void TPartyMemberKind<9>::OnAttackReleased() {
+    // Unlike the shared release, an air attack leaves the chain flag as it is.
     if (attackHold_ == -1) {
         attackHold_ = 0;  // the release after a charge
         return;
