@@ -19,6 +19,12 @@ public:
     static const std::vector<State>& Actions(int kind);
     // States 0-24, the same in every kind: the common skills.
     static std::vector<State> CommonBlock();
+    // The common block followed by the kind's own rows from state 25 on.
+    static std::vector<State> WithCommonBlock(std::initializer_list<State> moves) {
+        std::vector<State> t = CommonBlock();
+        t.insert(t.end(), moves);
+        return t;
+    }
 
     static State Make(int motion, TPartyMember::ActionFamily family) {
         State s;
@@ -67,9 +73,9 @@ public:
         s.next = next;
         return s;
     }
-    static State Hover(int m, int charge, int end) {
+    static State Hover(int m, int charge, int end, unsigned flags = 0) {
         State s = Make(m, &P::ActionHoverStep);
-        s.charge = charge, s.end = end;
+        s.charge = charge, s.end = end, s.flags = flags;
         return s;
     }
     static State AirFallEnd(int m, unsigned flags = 0) {
@@ -169,6 +175,32 @@ public:
         t.push_back(JumpOff(m[3], a + 4));
         t.push_back(AirSkill(m[4], airAttack, airCharge, a, a + 3, a + 5));
         t.push_back(EndToFall(m[5]));
+    }
+
+    // States 25-40 of the kinds that wear "hero04" (5, 6 and 7) after the common block: the
+    // ground combo, the charge on its own motion and recovery, the plunges and the dash
+    // attacks.
+    static std::vector<State> Hero04Basics(int chargeMotion, int chargeRecovery) {
+        std::vector<State> t = CommonBlock();
+        t.insert(t.end(), {
+            Combo(37, 27, 31, 26),        // 25 ground combo
+            EndToIdle(38),                // 26
+            Combo(39, 29, 31, 28),        // 27
+            EndToIdle(40),                // 28
+            ComboEnd(41, 31, 30),         // 29
+            EndToIdle(42),                // 30
+            ChargeEnd(chargeMotion, 32),  // 31 ground charge
+            EndToIdle(chargeRecovery),    // 32
+            WaitLanding(43, 34),          // 33 plunge
+            ComboEndToIdle(44, 31),       // 34
+            WaitLanding(45, 36),          // 35 air charge
+            ComboEndToIdle(46, 31),       // 36
+            ComboEnd(47, 31, 38),         // 37 dash attack
+            EndToIdle(42),                // 38
+            ComboEnd(48, 31, 40),         // 39 dash charge
+            EndToIdle(42),                // 40
+        });
+        return t;
     }
 
 private:

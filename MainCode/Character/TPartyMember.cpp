@@ -11,6 +11,7 @@
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/TEffect.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -583,7 +584,7 @@ void TPartyMember::OnSkillHeld() {
         return;
     }
     if (!CanControl() || action == 0) return;
-    const bool air = IsAirAction(action);
+    const bool air = IsAirSkill(skill, action);
     if (controlMode_ >= kModeIdle && controlMode_ <= kModeDash) {
         if (!air) StartAction(action);
     } else if (air) {
@@ -850,9 +851,17 @@ void TPartyMember::EndMotionThenMode(int mode) {
 }
 
 void TPartyMember::StartFromTable(int state, const ActionState* table, int size) {
-    // States come from data and input: one the table lacks, or one without a handler,
-    // starts nothing.
-    if (state <= 0 || state >= size || !table[state].family) return;
+    // States come from data and input, motions from the model's file: a state the table
+    // lacks, one without a handler or one whose motion the model lacks starts nothing, and a
+    // running action that asks for one ends into idle rather than playing on in it.
+    if (state <= 0 || state >= size || !table[state].family || table[state].motion < 0 ||
+        table[state].motion >= model_->GetAnimationCount()) {
+        if (controlMode_ == kModeAction) {
+            ResetCommands();
+            SetControlMode(kModeIdle);
+        }
+        return;
+    }
     SetControlMode(kModeAction);
     TFighter::SetActionState(state);
     currentAction_ = &table[state];
@@ -1026,4 +1035,21 @@ void TPartyMember::ActionAirComboEnd(const ActionState& s) { ActionAirComboStep(
 void TPartyMember::ActionEndToState(const ActionState& s) {
     if (model_->AdvanceAnimation(false, 1.0f)) return;
     StartAction(s.next);
+}
+
+void TPartyMember::SpawnHoldingRing(TFighter* victim, int attackerCode) {
+    TEffectManager* effects = GetEffectManager();
+    if (!effects || !victim || (attackerCode != 4 && attackerCode != 5)) return;
+    D3DXVECTOR3 at = victim->GetPosition();
+    at.z -= 0.1f;
+    const D3DXVECTOR3 front = GetFrontVector();
+    const float white[4] = {1, 1, 1, 1};
+    const D3DXVECTOR3 scale(2 * size_, 2 * size_, 2 * size_);
+    TFrame8* parent = scene_ ? scene_->GetSceneFrame() : nullptr;
+    TEffect* effect = effects->Spawn(attackerCode == 4 ? 700 : 701, &at, &front, parent, scene_, white, &scale);
+    if (auto* held = dynamic_cast<TMeshEffect*>(effect)) {
+        held->SetTargetId(victim->GetObjectId());
+        held->SetOwnerId(GetObjectId());
+        held->SetDuration(attackerCode == 4 ? 300 : 500);
+    }
 }

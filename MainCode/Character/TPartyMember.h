@@ -175,6 +175,11 @@ public:
     virtual void PlayActionVoice(int actionCode);
     virtual bool IsHighAboveGround();
     virtual bool IsAirAction(int) { return false; }
+    // Whether the skill's long press is a move of the air; most kinds ask the state's form.
+    virtual bool IsAirSkill(int skillId, int state) {
+        (void)skillId;
+        return IsAirAction(state);
+    }
     virtual int GetDefaultAction() = 0;
     virtual int GetSkillAction(int skillId, bool held) = 0;
     virtual void UpdateLockTarget();
@@ -453,6 +458,9 @@ protected:
     // Step (c) of the ground families: a pending attack starts the charge, a pending ground
     // state starts itself; true when something started.
     bool StartPendingGround(int charge);
+    // Attacker codes 4 and 5: a ring (effect 700 or 701) that holds the victim for 300 or
+    // 500 ticks and strikes it for this member.
+    void SpawnHoldingRing(TFighter* victim, int attackerCode);
     // A pending state as the families read it: -1 and other negative states are none.
     static int PendingState(int id, int argument) { return id == kPendingState && argument > 0 ? argument : 0; }
 

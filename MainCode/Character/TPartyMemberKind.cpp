@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "MainCode/Character/TPartyControlTable.h"
+#include "MainCode/Character/TPartyMemberKind11.h"
 #include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSkillTable.h"
@@ -115,22 +116,11 @@ TPartyMemberKind<Kind>::~TPartyMemberKind() = default;
 
 template <int Kind>
 void TPartyMemberKind<Kind>::InitCommandMaps() {
-    // The common skills 1-5 of the kinds whose maps hold them; the kinds' weapon skills
-    // follow.
-    if (Kind == 0 || Kind == 1 || Kind == 2 || Kind == 5 || Kind == 6 || Kind == 7)
-        for (int skill = 1; skill <= 5; ++skill) {
-            shortPress_[skill] = 1 + 4 * skill;
-            longPress_[skill] = 3 + 4 * skill;
-        }
-    if (Kind == 0) {
-        const int weaponSkills[16][2] = {{47, 49}, {51, 53}, {55, 57}, {59, 62},  {65, 67},   {69, 71},
-                                         {73, 75}, {77, 79}, {81, 83}, {85, 87},  {89, 91},   {93, 95},
-                                         {97, 99}, {101, 104}, {107, 109}, {111, 114}};
-        for (int i = 0; i < 16; ++i) {
-            shortPress_[2000 + i] = weaponSkills[i][0];
-            longPress_[2000 + i] = weaponSkills[i][1];
-        }
-    }
+    if constexpr (Kind == 0)
+        FillCommandMaps({{2000, 47, 49},  {2001, 51, 53},   {2002, 55, 57},   {2003, 59, 62},
+                         {2004, 65, 67},  {2005, 69, 71},   {2006, 73, 75},   {2007, 77, 79},
+                         {2008, 81, 83},  {2009, 85, 87},   {2010, 89, 91},   {2011, 93, 95},
+                         {2012, 97, 99},  {2013, 101, 104}, {2014, 107, 109}, {2015, 111, 114}});
     // Temporary: the weapon skills of the other kinds come with their moves.
 }
 
@@ -160,15 +150,7 @@ void TPartyMemberKind<Kind>::StartAction(int state) {
 
 template <int Kind>
 void TPartyMemberKind<Kind>::StartCheckedAction(int state, const std::vector<ActionState>& table) {
-    const bool known = state > 0 && state < static_cast<int>(table.size()) && table[state].family &&
-                       table[state].motion >= 0 && table[state].motion < model_->GetAnimationCount();
-    if (known) {
-        StartFromTable(state, table.data(), static_cast<int>(table.size()));
-        return;
-    }
-    if (controlMode_ != kModeAction) return;
-    ResetCommands();
-    SetControlMode(kModeIdle);
+    StartFromTable(state, table.data(), static_cast<int>(table.size()));
 }
 
 template <int Kind>
@@ -184,6 +166,15 @@ bool TPartyMemberKind<Kind>::IsAirAction(int state) {
     // Temporary: the air states of the kinds but 0 come with their moves (kinds 1 and 6
     // have none).
     return false;
+}
+
+template <int Kind>
+bool TPartyMemberKind<Kind>::IsAirSkill(int skillId, int state) {
+    if constexpr (Kind == 1) {
+        const int icon = FindSkill(skillId).icon;
+        return icon >= 32 && icon <= 36;
+    }
+    return IsAirAction(state);
 }
 
 template <int Kind>
@@ -254,9 +245,11 @@ void TPartyMemberKind<Kind>::StartReleasedAttack(int dashAttack, int airAttack, 
 template <int Kind>
 void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
     SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
-    // Temporary: the hooks of kinds 2, 5, 6, 7, 9 and 11 come with their moves.
+    // Kinds 5, 6, 7, 9 and 11 have hooks of their own.
     constexpr bool shared = Kind == 0 || Kind == 1 || Kind == 3 || Kind == 4 || Kind == 8 || Kind == 10;
-    if (!shared || alreadyHit) return;
+    // Kind 2's hits only lift and carry.
+    constexpr bool liftOnly = Kind == 2;
+    if (!(shared || liftOnly) || alreadyHit) return;
     switch (attackerCode) {
         case 1:
         case 2:
@@ -271,23 +264,9 @@ void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int
             frame_->Translate(0, 0, -0.1f, true);
             break;
         case 4:
-        case 5: {
-            TEffectManager* effects = GetEffectManager();
-            if (!effects || !victim) break;
-            D3DXVECTOR3 at = victim->GetPosition();
-            at.z -= 0.1f;
-            const D3DXVECTOR3 front = GetFrontVector();
-            const float white[4] = {1, 1, 1, 1};
-            const D3DXVECTOR3 scale(2 * size_, 2 * size_, 2 * size_);
-            TFrame8* parent = scene_ ? scene_->GetSceneFrame() : nullptr;
-            TEffect* effect = effects->Spawn(attackerCode == 4 ? 700 : 701, &at, &front, parent, scene_, white, &scale);
-            if (auto* held = dynamic_cast<TMeshEffect*>(effect)) {
-                held->SetTargetId(victim->GetObjectId());
-                held->SetOwnerId(GetObjectId());
-                held->SetDuration(attackerCode == 4 ? 300 : 500);
-            }
+        case 5:
+            if (!liftOnly) SpawnHoldingRing(victim, attackerCode);
             break;
-        }
         default:
             break;
     }
@@ -320,6 +299,11 @@ namespace {
 template <int Kind>
 TPartyMember* Build(TFieldLoop* host, const TPartyRecord& record, const std::string& model) {
     return new TPartyMemberKind<Kind>(host, record, model);
+}
+// Kind 11 adds its arrows to the frame.
+template <>
+TPartyMember* Build<11>(TFieldLoop* host, const TPartyRecord& record, const std::string& model) {
+    return new TPartyMemberKind11(host, record, model);
 }
 
 using Builder = TPartyMember* (*)(TFieldLoop*, const TPartyRecord&, const std::string&);

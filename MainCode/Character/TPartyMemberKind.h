@@ -37,6 +37,8 @@ public:
     // any other skill -1.
     int GetSkillAction(int skillId, bool held) override;
     bool IsAirAction(int state) override;
+    // Kind 1 tells a long-pressed skill of the air by its icon (32-36) rather than its state.
+    bool IsAirSkill(int skillId, int state) override;
     void OnAttackHeld() override;
     void OnAttackReleased() override;
     void OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) override;
@@ -77,9 +79,9 @@ using TPartyMemberKind7 = TPartyMemberKind<7>;
 using TPartyMemberKind8 = TPartyMemberKind<8>;
 using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
-using TPartyMemberKind11 = TPartyMemberKind<11>;
+// Kind 11 is a class of its own (TPartyMemberKind11.h): it adds the arrows.
 
-// The kinds whose moves have files of their own (TPartyMemberKind3.cpp, ...) give these
+// The kinds whose moves have files of their own (TPartyMemberKind1.cpp, ...) give these
 // members there.
 #define KV_PARTY_KIND_OWN_MOVES(K)                     \
     template <>                                        \
@@ -92,6 +94,27 @@ using TPartyMemberKind11 = TPartyMemberKind<11>;
     void TPartyMemberKind<K>::OnAttackHeld();          \
     template <>                                        \
     void TPartyMemberKind<K>::OnAttackReleased()
+KV_PARTY_KIND_OWN_MOVES(1);
+KV_PARTY_KIND_OWN_MOVES(2);
 KV_PARTY_KIND_OWN_MOVES(3);
 KV_PARTY_KIND_OWN_MOVES(4);
 KV_PARTY_KIND_OWN_MOVES(8);
+// Kinds 5, 6 and 7 wear "hero04" and share their basic moves; none of them gets a lift from
+// its hits.
+KV_PARTY_KIND_OWN_MOVES(5);
+KV_PARTY_KIND_OWN_MOVES(6);
+KV_PARTY_KIND_OWN_MOVES(7);
+template <>
+void TPartyMemberKind<5>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<6>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<7>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+KV_PARTY_KIND_OWN_MOVES(9);
+KV_PARTY_KIND_OWN_MOVES(10);
+KV_PARTY_KIND_OWN_MOVES(11);
+// Kinds 9 and 11 give no lift on hits.
+template <>
+void TPartyMemberKind<9>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <>
+void TPartyMemberKind<11>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);

@@ -51,10 +51,15 @@ struct TestPartyServices : standin::TPartyServices {
 };
 
 constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
+// The motions of every kind's model: as many as the moves of the kinds play.
+constexpr int kModelMotions = 120;
 
 // The tables and models a member is built from, without the stand-in services.
 class PartyFixture : public FighterTest {
 protected:
+    // Motions of every model: enough for the action states of every kind, whose motions
+    // the member checks before it starts them.
+    static constexpr int kModelMotions = 121;
     void SetUp() override {
         FighterTest::SetUp();
         std::filesystem::create_directories(dir / "tbl");
@@ -94,13 +99,16 @@ protected:
                                             kvtools::BuildMesh(kvtools::MakeBox("blade", 0.1f, 0.1f, 1.0f))));
         ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/sword01.msh",
                                             kvtools::BuildMesh(kvtools::MakeTrailStrip("sword01", 8))));
+        // The bow's arrow, which kind 11 loads as it is built.
+        ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/arw00.msh",
+                                            kvtools::BuildMesh(kvtools::MakeBox("arw00", 0.02f, 0.02f, 0.6f))));
         for (const char* status : {"poison", "sickness", "confusion", "fear", "slow", "silence", "boost"})
             ASSERT_TRUE(kvtools::WriteFileBytes(dir / (std::string("effect/icon_status_") + status + ".msh"),
                                                 kvtools::BuildMesh(kvtools::MakeBox(status, 1, 1, 1))));
         for (const char* model : {"hero00", "hero01", "heroine01", "hero02", "heroine02", "heroine03", "hero04", "hero05",
                                   "heroine06", "hero07", "heroine08"})
-            WriteFighter(model, std::vector<int>(20, 2), std::vector<float>(20, 1.0f),
-                         std::vector<kvtools::PatternMotion>(20, Frames(2)));
+            WriteFighter(model, std::vector<int>(kModelMotions, 2), std::vector<float>(kModelMotions, 1.0f),
+                         std::vector<kvtools::PatternMotion>(kModelMotions, Frames(2)));
     }
     void TearDown() override {
         FreeGameTables();

@@ -49,7 +49,7 @@ protected:
 TEST_F(SampleHeroTest, ModelPatternsAndPosesAgreeOnEveryMotion) {
     TMesh8* model = hero->GetModel();
     const int motions = model->GetAnimationCount();
-    EXPECT_EQ(motions, 119);
+    EXPECT_EQ(motions, 120);
     EXPECT_EQ(hero->GetPatternInfo().GetMotionCount(), static_cast<std::uint32_t>(motions));
     EXPECT_EQ(hero->GetWeponState().GetMotionCount(), static_cast<std::uint32_t>(motions));
     for (int m = 0; m < motions; ++m) {

@@ -129,7 +129,7 @@ TEST_F(PartyTest, ControlModesAndSkillActions) {
     EXPECT_EQ(m->GetSkillAction(2005, true), 71);
     EXPECT_EQ(m->GetSkillAction(2105, false), -1);
     auto kind1 = Make(1, 1);
-    EXPECT_EQ(kind1->GetSkillAction(2105, false), 0);
+    EXPECT_EQ(kind1->GetSkillAction(2105, false), 67);
     EXPECT_EQ(kind1->GetSkillAction(2005, false), -1);
     EXPECT_EQ(kind1->GetDefaultAction(), 33);
     m->SetControlMode(4);
