@@ -10,7 +10,7 @@
 #include "MainCode/Effect/TStatusGauge.h"
 #include "MainCode/Field/TMinimap.h"
 #include "MainCode/Effect/TScreenFade.h"
-#include "MainCode/Field/TFieldChild.h"
+#include "MainCode/Field/TFieldFadeIn.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TSceneMaker.h"
 #include "MainCode/TInput.h"
@@ -19,38 +19,6 @@
 #include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
-
-namespace {
-
-// Temporary: the field's own fade-in controller takes this place when the field is built:
-// the host's scene under a fade from black of 60 ticks.
-class TStandInFieldFadeIn : public TFieldChild {
-public:
-    explicit TStandInFieldFadeIn(TFieldLoop* host) : host_(host), fade_(60, TScreenFade::kBlack, TScreenFade::kFromColour) {}
-    int Update() override { return fade_.StepForward() ? 2 : 1; }
-    void Draw() override {
-        TD3D8* device = TD3D8::GetInstance();
-        if (!device->CheckLostDevice()) return;
-        const D3DCOLOR clear = host_->GetFieldScene() ? host_->GetFieldScene()->GetClearColor() : 0;
-        device->Clear(clear, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 1.0f, 0, 0, nullptr);
-        if (FAILED(device->BeginScene())) return;
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        if (host_->GetSceneFrame()) host_->GetSceneFrame()->Draw(host_->GetCamera(), &identity);
-        TRenderPresetManager8::FlushAll();
-        if (host_->GetFieldScene()) host_->GetFieldScene()->Draw();
-        TSprite8::SetBlendMode(1);
-        fade_.Draw(0, 0, 640, 480);
-        device->EndScene();
-        device->Present();
-    }
-
-private:
-    TFieldLoop* host_;
-    TScreenFade fade_;
-};
-
-}  // namespace
 
 TFieldLoop::TFieldLoop(TGameWnd* window) : TStepLoop(window) {
     D3DXMATRIX identity;
@@ -131,7 +99,7 @@ TFieldLoop* TFieldLoop::CreateFromEvent(TGameWnd* window, const std::string& map
 
 void TFieldLoop::Begin(std::unique_ptr<TFieldScene> scene) {
     scene_ = std::move(scene);
-    SetChild(TCountedPtr<TFieldChild>(new TStandInFieldFadeIn(this)));
+    SetChild(TCountedPtr<TFieldChild>(new TFieldFadeIn(this, TScreenFade::kBlack, TScreenFade::kFromColour, 60)));
 }
 
 TFieldLoop::~TFieldLoop() {

@@ -1,7 +1,7 @@
 // Where an enemy reaches what the field host does not hand over yet: the host's engine
 // camera, its notice window, and the item pickups that a defeated enemy leaves.
 // Temporary: each hook goes once the field host owns these; the enemy then asks the host
-// (TFieldLoop::GetCamera, the host's TGetRender) and adds a TItemPickup to the scene.
+// (TFieldLoop::GetCamera, the host's TGetRender); the drop is already the scene's.
 #pragma once
 
 #include "platform/d3dx8math.h"
@@ -21,7 +21,7 @@ public:
     virtual TGetRender* GetNoticeWindow(TFieldScene*) { return nullptr; }
     // TFieldScene::AddEvent (TItemPickup (scene, kind, -1, value, position)): kind is an item
     // id, or -1 for gold with value the amount.
-    virtual void AddPickup(TFieldScene*, int, int, const D3DXVECTOR3&) {}
+    virtual void AddPickup(TFieldScene* scene, int kind, int value, const D3DXVECTOR3& position);
 };
 
 TEnemyServices& EnemyServices();

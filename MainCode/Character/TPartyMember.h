@@ -364,6 +364,8 @@ public:
     void EndMotionThenFall() { EndMotionThenMode(kModeFall); }
     // table folder + "char/" + the hero definition's sound-set name + suffix + ".tbl".
     static std::string MakeCharTablePath(int memberIndex, const std::string& suffix);
+    // The played member's plain model, prepared as the bodies are, for the menu's status page.
+    static TMesh8 LoadHeroStatusModel();
     // Moves the costume triangles (those with a corner in the costume's texture cell) to the
     // end of the index list, the last of them first, and points the costume at the played
     // member's textures.
@@ -391,6 +393,8 @@ public:
     TLevelUpPopup& GetLevelUpPopup() { return *levelUpPopup_; }
     int GetItemGaugeCapacity() const { return itemGaugeCapacity_; }
     int GetItemGaugeUsed() const { return itemGaugeUsed_; }
+    // The inn's rest.
+    void EmptyItemGauge() { itemGaugeUsed_ = 0; }
     int GetCommandCapacity() const { return static_cast<int>(commands_.size()); }
     const std::array<int, 4>& GetBattleRecords() const { return battleRecords_; }
     TAfterImage* GetLeftAfterImage() const { return leftAfterImage_.get(); }

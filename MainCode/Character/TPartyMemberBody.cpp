@@ -109,6 +109,14 @@ void TPartyMember::ScanMeshColourRegion(TMesh8& mesh) {
     SetCostumeTexture(data ? data->GetMemberIndex() : 0, mesh);
 }
 
+TMesh8 TPartyMember::LoadHeroStatusModel() {
+    const TGameData* data = GetGameData();
+    TMesh8 mesh = TMesh8::Load(GetFolder() + FindHrdef(data ? data->GetMemberIndex() : 0).model + ".tob");
+    ScanMeshColourRegion(mesh);
+    mesh.SetMaterialPreset(kModelPreset, -1);
+    return mesh;
+}
+
 void TPartyMember::SwapModel(const std::string& name) {
     const std::string oldName = model_ ? model_->GetName() : frame_->GetName();
     if (model_) frame_->RemoveMesh(model_);

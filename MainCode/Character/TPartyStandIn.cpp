@@ -1,6 +1,7 @@
 #include "MainCode/Character/TPartyStandIn.h"
 
 #include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TimeStop.h"
 #include "MainCode/Effect/TItemRing.h"
 #include "MainCode/Effect/TSkillGauge.h"
@@ -8,6 +9,8 @@
 #include "MainCode/TFieldLoop.h"
 
 namespace standin {
+
+bool TPartyServices::IsTownBusy(TFieldScene* scene) { return scene && scene->IsEventPending(); }
 
 bool TPartyServices::IsTimeStopped() { return ::IsTimeStopped(); }
 

@@ -52,7 +52,7 @@ public:
     virtual TGlyphAtlas* GetGlyphAtlas(TFieldLoop* host);
 
     // The town scene: a villager talks or a map event runs.
-    virtual bool IsTownBusy(TFieldScene*) { return false; }
+    virtual bool IsTownBusy(TFieldScene* scene);
     // The enemies' time stop: the defaults ask it (tests replace them).
     virtual bool IsTimeStopped();
     virtual void HoldInTimeStop(TPartyMember* member);

@@ -1,6 +1,5 @@
 // The description of one villager: what its description script hands to the "VillagerInfo"
-// script object, field by field, before the villager is built from it. Filling it by running
-// the script (Load) comes with the villagers themselves.
+// script object, field by field, before the villager is built from it.
 #pragma once
 
 #include <cstdint>
@@ -22,4 +21,9 @@ struct TVillagerData {
     std::uint8_t pushable = 0;
     D3DXVECTOR3 position;
     D3DXVECTOR3 direction;     // (0, 0, 0): a random direction
+
+    // Runs the description script entry on the current script manager with a "VillagerInfo"
+    // bound to a fresh record (zero fields, the entry as its script) until it blocks, waits
+    // or ends; the queued programs are dropped and the object removed afterwards.
+    static TVillagerData Load(const std::string& entry);
 };

@@ -129,6 +129,18 @@ void TStatusGauge::Draw(int x, int y) {
     face_.DrawAt(fx + 8, fy, false);
 }
 
+void TStatusGauge::SetTints(const TTints& tints) {
+    frame_.SetColor(tints.frame, -1);
+    for (auto* s : {&hpBar_, &mpBar_, &useBar_}) s->SetColor(tints.bars, -1);
+    for (auto* s : {&levelDigits_[0], &levelDigits_[1], &expDigits_[0], &expDigits_[1], &percentSign_})
+        s->SetColor(tints.digits, -1);
+    for (int k = 0; k < 3; ++k) {
+        abpBars_[k].SetColor(tints.abpBars[k], -1);
+        icons_[k].SetColor(tints.icons[k], -1);
+        fullMarks_[k].SetColor(tints.icons[k], -1);
+    }
+}
+
 void TStatusGauge::ResetColours() {
     for (auto* s : {&frame_, &hpBar_, &mpBar_, &useBar_, &abpBars_[0], &abpBars_[1], &abpBars_[2], &icons_[0],
                     &icons_[1], &icons_[2], &fullMarks_[0], &fullMarks_[1], &fullMarks_[2]})

@@ -28,6 +28,17 @@ public:
     void Update(const THudMember& member);
     void Draw(int x, int y);
     void ResetColours();
+    // The equipment menu dims the panel around the slot it works on: one colour for the
+    // frame, one for the three bars, one for the digits, and per slot (weapon, A, B) one for
+    // its ABP bar and one for its icon and full mark. ResetColours undoes it.
+    struct TTints {
+        D3DCOLOR frame = 0xFFFFFFFF;
+        D3DCOLOR bars = 0xFFFFFFFF;
+        D3DCOLOR digits = kTextColour;
+        std::array<D3DCOLOR, 3> abpBars{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+        std::array<D3DCOLOR, 3> icons{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    };
+    void SetTints(const TTints& tints);
 
     float GetHpRatio() const { return hpRatio_; }
     float GetMpRatio() const { return mpRatio_; }
@@ -39,6 +50,8 @@ public:
     const TSprite8& GetExpDigit(int which) const { return expDigits_[which]; }
     const TSprite8& GetHpBar() const { return hpBar_; }
     const TSprite8& GetFace() const { return face_; }
+    const TSprite8& GetFrame() const { return frame_; }
+    const TSprite8& GetIcon(int which) const { return icons_[which]; }
 
 private:
     float hpRatio_ = 1.0f;

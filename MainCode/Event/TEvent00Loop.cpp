@@ -25,12 +25,7 @@ TEvent00Loop::TEvent00Loop(TGameWnd* window) : TStepLoop(window), stage_(kPath) 
     SetStep(&TEvent00Loop::Opening);
     mapFrame_ = event::AddMap(stage_.scene.Get(), "event06/d06_01forEvent.msh");
     mapFrame_->Translate(0.0f, 0.0f, -168.0f, true);
-    doorFrame_ = TFrame8::Load("effect/event07_door.frm");
-    doorFrame_->Translate(0.0f, 0.0f, 19.0f, true);
-    for (const char* name : {"Mesh_door_00_lwo_Layer1", "Mesh_door_01_lwo_Layer1"})
-        if (TMesh8* door = doorFrame_->FindMesh(name, true))
-            door->SetDrawer(TCountedPtr<TMeshDrawer8>(new TVertexColorDrawer8));
-    stage_.scene->AddChild(doorFrame_);
+    doorFrame_ = event::AddDoors(stage_.scene.Get());
     event::StartSceneScript(window, input_, "06.qksc/Event06_00");
     stage_.PlaceAtStart();
     event::RestartMusic(kMusic);

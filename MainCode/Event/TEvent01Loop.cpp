@@ -1,6 +1,5 @@
 #include "MainCode/Event/TEvent01Loop.h"
 
-#include "MainCode/Script/TScriptManager.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 
@@ -12,8 +11,8 @@ TEvent01Loop::TEvent01Loop(TGameWnd* window) : TStepLoop(window) {
     heroineFrame_ = event::AddActor(stage_.scene.Get(), "event06/event02_heroine.tob", "Sela", "SelaFrame", true);
     mapFrame_ = event::AddMap(stage_.scene.Get(), "map06/d08_00.msh");
     mapFrame_->Translate(0.0f, 0.0f, -10.0f, true);
-    heroMesh_ = heroFrame_->FindMesh("Orlo", false);
-    heroineMesh_ = heroineFrame_->FindMesh("Sela", false);
+    cast_.hero = heroFrame_->FindMesh("Orlo", false);
+    cast_.heroine = heroineFrame_->FindMesh("Sela", false);
     event::StartSceneScript(window, input_, "06.qksc/Event06_01");
     event::RestartMusic(kMusic);
     SetUpdateHandler(&TEvent01Loop::CheckSkip);
@@ -38,48 +37,23 @@ void TEvent01Loop::DrawScene() {
 int TEvent01Loop::FadeIn() {
     stage_.AimCamera();
     if (stage_.FadeInStep()) return kContinue;
-    heroineMesh_->SetAnimation(0);
-    heroMesh_->SetAnimation(0);
-    nextMotion_ = 1;
+    cast_.Start(0);
     SetStep(&TEvent01Loop::RunStep);
     return kContinue;
 }
 
-bool TEvent01Loop::StepActors() {
-    stage_.AimCamera();
-    TScriptManager* scripts = TScriptManager::GetInstance();
-    if (scripts->Step() % 2 != 0) scripts->UpdateObjects();
-    heroMesh_->StepAnimation(false);
-    return heroineMesh_->StepAnimation(false);
-}
-
 int TEvent01Loop::RunStep() {
-    const bool playing = StepActors();
-    TScriptManager* scripts = TScriptManager::GetInstance();
-    if (playing || !scripts->GetWait()) return kContinue;
-    heroineMesh_->SetAnimation(nextMotion_);
-    heroMesh_->SetAnimation(nextMotion_);
-    scripts->SetWait(false);
-    if (nextMotion_ < kLastMotion) ++nextMotion_;
-    else SetStep(&TEvent01Loop::Hold);
+    if (cast_.Handshake(stage_) && cast_.nextMotion > kLastMotion) SetStep(&TEvent01Loop::Hold);
     return kContinue;
 }
 
 int TEvent01Loop::Hold() {
-    const bool playing = StepActors();
-    TScriptManager* scripts = TScriptManager::GetInstance();
-    if (playing || !scripts->GetWait()) return kContinue;
-    if (++holdCount_ > kHoldTicks) {
-        scripts->SetWait(false);
-        SetStep(&TEvent01Loop::RunScript);
-    }
+    if (cast_.Hold(stage_, kHoldTicks)) SetStep(&TEvent01Loop::RunScript);
     return kContinue;
 }
 
 int TEvent01Loop::RunScript() {
-    TScriptManager* scripts = TScriptManager::GetInstance();
-    if (scripts->Step() % 2 != 0) scripts->UpdateObjects();
-    else SetStep(&TEvent01Loop::FadeOut);
+    if (event::ScriptEnded()) SetStep(&TEvent01Loop::FadeOut);
     return kContinue;
 }
 

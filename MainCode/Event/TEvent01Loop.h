@@ -20,10 +20,10 @@ public:
     bool IsFadingOut() const { return IsStep(&TEvent01Loop::FadeOut); }
     bool IsSkipping() const { return IsStep(&TEvent01Loop::SkipOut); }
     // The motion the next handshake starts, 0 outside the motion steps.
-    int GetNextMotion() const { return IsStep(&TEvent01Loop::RunStep) ? nextMotion_ : 0; }
+    int GetNextMotion() const { return IsStep(&TEvent01Loop::RunStep) ? cast_.nextMotion : 0; }
     const event::TEventStage& GetStage() const { return stage_; }
-    TMesh8* GetHero() const { return heroMesh_; }
-    TMesh8* GetHeroine() const { return heroineMesh_; }
+    TMesh8* GetHero() const { return cast_.hero; }
+    TMesh8* GetHeroine() const { return cast_.heroine; }
 
 private:
     bool IsStep(int (TEvent01Loop::*step)()) const { return step_ == static_cast<UpdateHandler>(step); }
@@ -37,15 +37,10 @@ private:
     int FadeOut();
     int Finish();
     int SkipOut();
-    // Camera, one script step and the actors' motions; true while the heroine's motion plays.
-    bool StepActors();
 
     event::TEventStage stage_;
     TCountedPtr<TFrame8> heroFrame_;
     TCountedPtr<TFrame8> heroineFrame_;
     TCountedPtr<TFrame8> mapFrame_;
-    TMesh8* heroMesh_ = nullptr;
-    TMesh8* heroineMesh_ = nullptr;
-    unsigned holdCount_ = 0;
-    int nextMotion_ = 1;
+    event::TActorCast cast_;
 };

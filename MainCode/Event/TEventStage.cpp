@@ -1,5 +1,6 @@
 #include "MainCode/Event/TEventStage.h"
 
+#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TItemPresentation.h"
@@ -25,24 +26,19 @@ namespace event {
 
 namespace {
 
+D3DCOLOR Alpha(float value) { return static_cast<D3DCOLOR>(static_cast<int>(value * 255.0f) & 0xFF) << 24; }
+
+}  // namespace
+
 TSoundCache* Cache(int id) {
     TDSound8* sound = TDSound8::GetInstance();
     return sound ? sound->GetCache(id) : nullptr;
 }
 
-D3DCOLOR BlackAlpha(float value) { return static_cast<D3DCOLOR>(static_cast<int>(value * 255.0f) & 0xFF) << 24; }
-
-}  // namespace
-
 TCountedPtr<TFrame8> AddActor(TFrame8* scene, const std::string& model, const std::string& meshName,
                               const std::string& frameName, bool costume) {
     TMesh8 mesh = TMesh8::Load(model);
-    // Temporary: the party member's mesh preparation (face order and costume) joins with the
-    // party members; until then only the costume texture is chosen here.
-    if (costume) {
-        TGameData* data = GetGameData();
-        SetCostumeTexture(data ? data->GetMemberIndex() : 0, mesh);
-    }
+    if (costume) TPartyMember::ScanMeshColourRegion(mesh);
     mesh.SetName(meshName);
     mesh.SetMaterialPreset(2100, -1);
     mesh.SetDrawer(TCountedPtr<TMeshDrawer8>(new TTweenDrawer));
@@ -53,14 +49,24 @@ TCountedPtr<TFrame8> AddActor(TFrame8* scene, const std::string& model, const st
     return frame;
 }
 
-TCountedPtr<TFrame8> AddMap(TFrame8* scene, const std::string& name) {
+TCountedPtr<TFrame8> AddMap(TFrame8* scene, const std::string& name, const std::string& frameName) {
     TMesh8 mesh = TMesh8::Load(name);
     mesh.SetMaterialPreset(2000, -1);
     mesh.SetDrawer(TCountedPtr<TMeshDrawer8>(new TVertexColorDrawer8));
-    TCountedPtr<TFrame8> frame = CreateFrame("MapFrame");
+    TCountedPtr<TFrame8> frame = CreateFrame(frameName);
     frame->AddMesh(mesh);
     scene->AddChild(frame);
     return frame;
+}
+
+TCountedPtr<TFrame8> AddDoors(TFrame8* scene) {
+    TCountedPtr<TFrame8> doors = TFrame8::Load("effect/event07_door.frm");
+    doors->Translate(0.0f, 0.0f, 19.0f, true);
+    for (const char* name : {"Mesh_door_00_lwo_Layer1", "Mesh_door_01_lwo_Layer1"})
+        if (TMesh8* door = doors->FindMesh(name, true))
+            door->SetDrawer(TCountedPtr<TMeshDrawer8>(new TVertexColorDrawer8));
+    scene->AddChild(doors);
+    return doors;
 }
 
 TEventStage::TEventStage()
@@ -77,14 +83,18 @@ TEventStage::TEventStage()
 TEventStage::~TEventStage() = default;
 
 void TEventStage::Setup(bool fogOn, float fogStart, float fogEnd, D3DCOLOR fogColour, float farZ,
-                        const D3DXVECTOR3& eye, const D3DXVECTOR3& target) {
-    TD3D8* device = TD3D8::GetInstance();
-    device->SetFog(fogOn, fogStart, fogEnd, fogColour);
-    camera.SetProjection(0.1f, farZ, 45.0f, device->GetScreenWidth(), device->GetScreenHeight());
+                        const D3DXVECTOR3& eye, const D3DXVECTOR3& target, float fieldOfView) {
+    TD3D8::GetInstance()->SetFog(fogOn, fogStart, fogEnd, fogColour);
+    Project(farZ, fieldOfView);
     scene->AddChild(cameraFrame);
     scene->AddChild(targetFrame);
     cameraFrame->SetPositionXYZ(eye.x, eye.y, eye.z);
     targetFrame->SetPositionXYZ(target.x, target.y, target.z);
+}
+
+void TEventStage::Project(float farZ, float fieldOfView) {
+    TD3D8* device = TD3D8::GetInstance();
+    camera.SetProjection(0.1f, farZ, fieldOfView, device->GetScreenWidth(), device->GetScreenHeight());
 }
 
 void TEventStage::AimCamera() {
@@ -92,10 +102,10 @@ void TEventStage::AimCamera() {
     camera.SetViewFrame(cameraFrame.Get());
 }
 
-void TEventStage::ShadeOverlay() { overlay.SetColor(BlackAlpha(fade.Value()), -1); }
+void TEventStage::ShadeOverlay(D3DCOLOR rgb) { overlay.SetColor(Alpha(fade.Value()) | rgb, -1); }
 
-bool TEventStage::FadeInStep() {
-    ShadeOverlay();
+bool TEventStage::FadeInStep(D3DCOLOR rgb) {
+    ShadeOverlay(rgb);
     return fade.Step();
 }
 
@@ -125,7 +135,7 @@ bool TEventStage::SkipStep() {
     return true;
 }
 
-void TEventStage::Draw(bool withOverlay) {
+void TEventStage::Draw(bool withOverlay, TSprite8* cover, int coverBlend) {
     TD3D8* device = TD3D8::GetInstance();
     if (!device->CheckLostDevice()) return;
     device->Clear(0x00000000, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 1.0f, 0, 0, nullptr);
@@ -134,6 +144,10 @@ void TEventStage::Draw(bool withOverlay) {
     D3DXMatrixIdentity(&identity);
     scene->Draw(&camera, &identity);
     TRenderPresetManager8::FlushAll();
+    if (cover) {
+        TSprite8::SetBlendMode(coverBlend);
+        cover->DrawRect(0, 0, 640, 480, false);
+    }
     if (TScriptManager* scripts = TScriptManager::GetInstance()) scripts->DrawObjects();
     if (withOverlay) {
         TSprite8::SetBlendMode(1);
@@ -142,6 +156,61 @@ void TEventStage::Draw(bool withOverlay) {
     device->EndScene();
     device->Present();
 }
+
+bool TActorCast::Step() const {
+    for (const Extra& extra : extras) extra.mesh->StepAnimation(extra.loop);
+    hero->StepAnimation(false);
+    return heroine->StepAnimation(false);
+}
+
+void TActorCast::Start(int motion) const {
+    // A model without the motion keeps the one it plays.
+    heroine->SetAnimation(motion);
+    hero->SetAnimation(motion);
+    if (third) third->SetAnimation(motion);
+}
+
+bool TActorCast::Handshake(TEventStage& stage) {
+    stage.AimCamera();
+    StepScript();
+    const bool playing = Step();
+    TScriptManager* scripts = TScriptManager::GetInstance();
+    if (playing || !scripts->GetWait()) return false;
+    Start(nextMotion++);
+    scripts->SetWait(false);
+    return true;
+}
+
+bool TActorCast::Hold(TEventStage& stage, unsigned limit) {
+    stage.AimCamera();
+    StepScript();
+    const bool playing = Step();
+    TScriptManager* scripts = TScriptManager::GetInstance();
+    if (playing || !scripts->GetWait()) return false;
+    if (++holdCount <= limit) return false;
+    scripts->SetWait(false);
+    return true;
+}
+
+TSway::TSway(float low, float high, float depth) : z(depth) { height.Set(low, high, 2, 0); }
+
+void TSway::Step(TFrame8* target) {
+    if (forward) {
+        if (!height.Step()) forward = false;
+    } else if (!height.StepBack()) {
+        forward = true;
+    }
+    target->SetPositionXYZ(0.0f, height.Value(), z);
+}
+
+int StepScript() {
+    TScriptManager* scripts = TScriptManager::GetInstance();
+    const int result = scripts->Step();
+    if (result % 2 != 0) scripts->UpdateObjects();
+    return result;
+}
+
+bool ScriptEnded() { return StepScript() % 2 == 0; }
 
 void StartSceneScript(TGameWnd* window, TInput* input, const std::string& entry) {
     TScriptManager::CreateInstance();

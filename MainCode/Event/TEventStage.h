@@ -4,19 +4,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "MainCode/Field/TLerpFloat.h"
 #include "platform/d3dx8math.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
+#include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundFade.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
-class TFrame8;
 class TGameWnd;
 class TInput;
 class TMesh8;
-class TSoundFade;
+class TSoundCache;
 
 namespace event {
 
@@ -28,8 +30,14 @@ constexpr int kLastEvent = 511;
 // costume chosen by the game data.
 TCountedPtr<TFrame8> AddActor(TFrame8* scene, const std::string& model, const std::string& meshName,
                               const std::string& frameName, bool costume);
-// Loads a map mesh with the map preset and a vertex-colour drawer, in the frame "MapFrame".
-TCountedPtr<TFrame8> AddMap(TFrame8* scene, const std::string& mesh);
+// Loads a map mesh with the map preset and a vertex-colour drawer, in the frame "MapFrame" (or
+// the frame named).
+TCountedPtr<TFrame8> AddMap(TFrame8* scene, const std::string& mesh, const std::string& frameName = "MapFrame");
+// Loads a frame file whose meshes named get a vertex-colour drawer each, moved before its
+// matrix, and hangs it under the scene.
+TCountedPtr<TFrame8> AddDoors(TFrame8* scene);
+// A cache of the sound system, or null without one.
+TSoundCache* Cache(int id);
 
 // The scene's stage: camera, frames, overlay, fade, music fade and the two sound sets.
 struct TEventStage {
@@ -38,21 +46,24 @@ struct TEventStage {
 
     // Projection and fog; "Camera" and "CameraTarget" placed under "Scene".
     void Setup(bool fogOn, float fogStart, float fogEnd, D3DCOLOR fogColour, float farZ, const D3DXVECTOR3& eye,
-               const D3DXVECTOR3& target);
+               const D3DXVECTOR3& target, float fieldOfView = 45.0f);
+    // The projection of the stage's far plane and field of view.
+    void Project(float farZ, float fieldOfView);
     // Turns "Camera" toward "CameraTarget" and views through it.
     void AimCamera();
-    // The overlay's alpha from the fade's value.
-    void ShadeOverlay();
+    // The overlay's alpha from the fade's value, over black or another colour.
+    void ShadeOverlay(D3DCOLOR rgb = 0);
     // One fade step toward clear; false once clear.
-    bool FadeInStep();
+    bool FadeInStep(D3DCOLOR rgb = 0);
     // One fade step back toward black; false once black.
     bool FadeOutStep();
     // Black at once and the music fading out over 50 ticks.
     void BeginSkip(int musicId);
     // One skip tick; true when the scene may finish.
     bool SkipStep();
-    // Clears, draws the scene and the script objects, the overlay when asked, and presents.
-    void Draw(bool withOverlay);
+    // Clears, draws the scene, then a cover over it in its blend mode when given, the script
+    // objects, the overlay when asked, and presents.
+    void Draw(bool withOverlay, TSprite8* cover = nullptr, int coverBlend = 1);
 
     TCamera8 camera;
     TCountedPtr<TFrame8> scene;
@@ -64,6 +75,52 @@ struct TEventStage {
     TSoundSet seSet;
     TSoundSet musicSet;
 };
+
+// The actors of a scene: the hero and the heroine, whose motions pace the script, those
+// stepped before them each tick (villagers, the golem, "Red") and a third actor that starts
+// each motion after them.
+struct TActorCast {
+    struct Extra {
+        TMesh8* mesh;
+        bool loop;
+    };
+
+    // Steps the extras, the hero and the heroine; true while the heroine's motion plays.
+    bool Step() const;
+    // The motion on the heroine, the hero and the third actor, in that order.
+    void Start(int motion) const;
+    // One tick of the wait handshake: camera, script and actors; when the heroine's motion has
+    // ended and the script waits, every actor starts the next motion and the script goes on.
+    // True on that tick.
+    bool Handshake(TEventStage& stage);
+    // One tick of the hold on the last motion; true once the script has waited past the limit
+    // on that motion's last frame (the wait is then cleared).
+    bool Hold(TEventStage& stage, unsigned limit);
+
+    TMesh8* hero = nullptr;
+    TMesh8* heroine = nullptr;
+    std::vector<Extra> extras;
+    TMesh8* third = nullptr;
+    int nextMotion = 1;
+    unsigned holdCount = 0;
+};
+
+// The up-and-down of the camera target in the boss scenes: its height runs from the start to
+// the end and back, a step a tick.
+struct TSway {
+    TSway(float low, float high, float depth);
+    // One tick of it; the target is placed at (0, height, depth).
+    void Step(TFrame8* target);
+
+    bool forward = false;
+    TLerpFloat height;
+    float z;
+};
+
+// One step of the script; its objects update while it waits. The step's result.
+int StepScript();
+// One step of the script; true once it has ended or has nothing left to run.
+bool ScriptEnded();
 
 // A fresh script manager with "Text" and "Flag", running the entry.
 void StartSceneScript(TGameWnd* window, TInput* input, const std::string& entry);

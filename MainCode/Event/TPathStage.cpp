@@ -1,6 +1,7 @@
 #include "MainCode/Event/TPathStage.h"
 
 #include "MainCode/Data/TGameTables.h"
+#include "MainCode/Event/TEventStage.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Script/TScriptManager.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -14,11 +15,6 @@
 namespace event {
 
 namespace {
-
-TSoundCache* Cache(int id) {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(id) : nullptr;
-}
 
 TCountedPtr<TFrame8> Root() { return CreateFrame("Scene"); }
 

@@ -11,10 +11,10 @@
 #include "platform/d3dx8math.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
+#include "pro_common/code/dx/dx8/3d/TFrame8.h"
+#include "pro_common/code/dx/dx8/sound/TSoundFade.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
-class TFrame8;
-class TSoundFade;
 
 namespace event {
 

@@ -55,11 +55,13 @@ TFieldScene::~TFieldScene() {
     if (player_ && player_->GetScene() == this) player_->Detach();
     // The enemies leave the scene while its world still stands.
     enemyPool_ = TCountedPtr<TEnemyPool>();
+    events_.clear();
+    // The villagers leave the host's scene frame with the map.
+    talkingVillager_ = TCountedPtr<TVillager>();
+    for (const auto& villager : villagers_) villager->Detach();
+    villagers_.clear();
     // The map's effects end with it; the host's manager keeps its prototypes for the next map.
     if (effectManager_) effectManager_->Clear();
-    events_.clear();
-    talkingVillager_.reset();
-    villagers_.clear();
     collisionWorld_.Clear();
     areaGrid_.Detach();
     camera_ = TCountedPtr<TCamera>();
@@ -86,13 +88,10 @@ void TFieldScene::LoadMap(const TMapData& map) {
         player_->Attach(this);
         if (!battle_) player_->UseTownBody();
     }
-    // Temporary: the placed objects (TMapData::CreateObjects) and the villagers
-    // (TMapData::CreateVillagers) are built here once their classes exist. The villagers'
-    // records are filled by scripts, so the script manager lives through their load.
-    if (!battle_) {
-        TScriptManager::CreateInstance();
-        TScriptManager::DeleteInstance();
-    }
+    for (const auto& object : map.MakeObjects(this)) AddEvent(object);
+    // The villagers' records are filled by their scripts while the map loads.
+    if (!battle_)
+        for (const auto& villager : map.MakeVillagers()) AddVillager(villager);
     if (map.IsStartGiven() && player_)
         PlaceAtStart(player_, map.GetStartPosition(), map.GetStartDirection(), map.GetStartCamera());
     if (TSoundCache* cache = MusicCache()) {
@@ -137,49 +136,6 @@ void TFieldScene::Collide() {
 void TFieldScene::DrawOverlays() {
     if (player_) player_->DrawHud();
     if (host_.minimap) host_.minimap->Draw(408, 312);
-}
-
-int TFieldScene::UpdateEvents() {
-    for (auto it = events_.begin(); it != events_.end();) {
-        TFieldObject* object = it->Get();
-        if (!object->IsAlive()) {
-            object->OnRemove();
-            it = events_.erase(it);
-            continue;
-        }
-        const int result = object->Update();
-        if (result >= 10000) return EventResultToSceneCode(static_cast<unsigned>(result));
-        ++it;
-    }
-    return kSceneGoOn;
-}
-
-bool TFieldScene::UpdateVillagers() {
-    bool chosen = false;
-    for (const auto& villager : villagers_) {
-        villager->Update();
-        if (!chosen && !villager->IsTalking() && villager->TryTalk()) {
-            talkingVillager_ = villager;
-            eventPending_ = true;
-            chosen = true;
-        }
-    }
-    return chosen;
-}
-
-void TFieldScene::ApplyVillagerGravity() {
-    for (const auto& villager : villagers_) villager->ApplyGravity();
-}
-
-void TFieldScene::UpdateVillagerShadows() {
-    for (const auto& villager : villagers_) villager->UpdateShadow();
-}
-
-void TFieldScene::AddEvent(TCountedPtr<TFieldObject> object) { events_.push_back(std::move(object)); }
-
-void TFieldScene::AddVillager(std::shared_ptr<standin::TVillager> villager) {
-    villagers_.push_back(villager);
-    villager->Attach(this);
 }
 
 void TFieldScene::OpenMenu() {
@@ -232,6 +188,54 @@ TCharacter* TFieldScene::FindCharacter(int objectId) const {
 }
 
 void TFieldScene::SetEnemyPool(const TCountedPtr<TEnemyPool>& pool) { enemyPool_ = pool; }
+
+void TFieldScene::AddEvent(TCountedPtr<TFieldObject> object) { events_.push_back(object); }
+
+int TFieldScene::UpdateEvents() {
+    for (auto it = events_.begin(); it != events_.end();) {
+        TFieldObject* object = it->Get();
+        if (!object->IsAlive()) {
+            object->OnRemove();
+            it = events_.erase(it);
+            continue;
+        }
+        const int result = object->Update();
+        if (result >= 10000) return EventResultToSceneCode(static_cast<unsigned>(result));
+        ++it;
+    }
+    return kSceneGoOn;
+}
+
+void TFieldScene::AddVillager(TCountedPtr<TVillager> villager) {
+    villagers_.push_back(villager);
+    villager->Attach(this);
+}
+
+bool TFieldScene::UpdateVillagers() {
+    bool chosen = false;
+    for (const auto& villager : villagers_) {
+        villager->Update();
+        if (!chosen && !villager->IsTalking() && villager->TryTalk()) {
+            talkingVillager_ = villager;
+            eventPending_ = true;
+            chosen = true;
+        }
+    }
+    return chosen;
+}
+
+void TFieldScene::ApplyVillagerGravity() {
+    for (const auto& villager : villagers_) villager->ApplyGravity();
+}
+
+void TFieldScene::UpdateVillagerShadows() {
+    for (const auto& villager : villagers_) villager->UpdateShadow();
+}
+
+void TFieldScene::EndTalk() {
+    if (talkingVillager_) talkingVillager_->EndTalk();
+    talkingVillager_ = TCountedPtr<TVillager>();
+}
 
 int TFieldScene::FindEnemiesInRange(const D3DXVECTOR3& point, float radius, int* ids, int maximum) {
     if (enemyPool_) return enemyPool_->FindEnemiesInRange(&point, radius, ids, maximum);
@@ -344,19 +348,21 @@ bool TTownScene::UpdateScript() {
     SettleWorld();
     TScriptManager* scripts = TScriptManager::GetInstance();
     const int step = scripts ? scripts->Step() : TScriptManager::kFinished;
-    if (step & 1) {
+    // The running script's map event: the talk's own, or the one an event object registered.
+    auto* event = scripts ? dynamic_cast<TMapEvent*>(scripts->FindObject("MapEvent")) : nullptr;
+    // A script that asked to run again or for game over waits blocked for ever: it is over.
+    const bool held = event && scripts->IsBlocked() && event->HoldsScriptForGood();
+    if ((step & 1) && !held) {
         scripts->UpdateObjects();
         return true;
     }
-    if (talkingVillager_) {
-        talkingVillager_->EndTalk();
-        talkingVillager_.reset();
-    }
+    EndTalk();
     eventPending_ = false;
-    const std::uint32_t result = mapEvent_ ? mapEvent_->GetResult() : 0;
+    // Only what was queued to follow (game over, an event scene) ends the field; a run again
+    // has nothing to follow, and a map change's transition replaces the scene by itself.
+    const bool endsField = event && event->EndsField();
     TScriptManager::DeleteInstance();
     TTexture8::Purge(2);
-    const bool endsField = mapEvent_ && (result & 0x2710) == 0x2710;
     mapEvent_ = nullptr;
     if (endsField) return false;
     update_ = &TTownScene::UpdateIdle;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MainCode/Character/TVillager.h"
 #include "MainCode/Field/TCollisionWorld.h"
 #include "MainCode/Field/TFieldObject.h"
 #include "MainCode/Field/TFieldStandIn.h"
@@ -61,15 +62,6 @@ public:
 
     // False ends the field.
     virtual bool Update() = 0;
-    // Placed objects in list order; the first result of 10000 or more stops the walk and
-    // gives its scene code. Objects no longer alive are removed on the way.
-    virtual int UpdateEvents();
-    // Every villager's update; the first one whose talk test succeeds talks. True when one did.
-    virtual bool UpdateVillagers();
-    virtual void ApplyVillagerGravity();
-    virtual void UpdateVillagerShadows();
-    virtual void AddEvent(TCountedPtr<TFieldObject> object);
-    virtual void AddVillager(std::shared_ptr<standin::TVillager> villager);
     // The in-game menu over the field; the host draws nothing in this tick.
     void OpenMenu();
     // The 2D overlays, inside the host's scene.
@@ -97,10 +89,6 @@ public:
     TEffectManager* GetEffectManager() const { return effectManager_; }
     TFieldLoop* GetFieldLoop() const { return host_.loop; }
     const TFieldHost& GetHost() const { return host_; }
-    const std::list<TCountedPtr<TFieldObject>>& GetEvents() const { return events_; }
-    const std::vector<std::shared_ptr<standin::TVillager>>& GetVillagers() const { return villagers_; }
-    standin::TVillager* GetTalkingVillager() const { return talkingVillager_.get(); }
-    bool IsEventPending() const { return eventPending_; }
     TCamera* GetCamera() const { return camera_.Get(); }
     TFrame8* GetCameraTarget() const { return cameraTarget_.Get(); }
     D3DCOLOR GetFogColor() const { return fogColor_; }
@@ -113,6 +101,27 @@ public:
     int GetMusicId() const { return musicId_; }
     // The map's pack and entry ("06.qkms/map01"); empty before a map is loaded.
     const std::string& GetMapPath() const { return mapPath_; }
+
+    // Placed objects, updated in the order they were added: the first result of 10000 or more
+    // stops the walk and gives its scene code (EventResultToSceneCode); an object no longer
+    // alive gets its remove call and leaves the list on the way.
+    virtual void AddEvent(TCountedPtr<TFieldObject> object);
+    virtual int UpdateEvents();
+    const std::list<TCountedPtr<TFieldObject>>& GetEvents() const { return events_; }
+    // Villagers (town maps), attached to this scene as they are added. Every villager's
+    // update; then the first one (in the order added) that is not talking yet and whose talk
+    // test succeeds becomes the talking villager and an event is pending. True when one did.
+    virtual void AddVillager(TCountedPtr<TVillager> villager);
+    virtual bool UpdateVillagers();
+    virtual void ApplyVillagerGravity();
+    virtual void UpdateVillagerShadows();
+    const std::vector<TCountedPtr<TVillager>>& GetVillagers() const { return villagers_; }
+    TVillager* GetTalkingVillager() const { return talkingVillager_.Get(); }
+    // The talk is over: the villager ends it and is let go.
+    void EndTalk();
+    // Set while a talk or an event script runs; the player's town step holds its buttons back.
+    bool IsEventPending() const { return eventPending_; }
+    void SetEventPending(bool pending) { eventPending_ = pending; }
 
 protected:
     // A scene with no world yet (the host's stand-in scene).
@@ -162,8 +171,8 @@ protected:
     TPartyMember* player_ = nullptr;
     TCountedPtr<TEnemyPool> enemyPool_;
     std::list<TCountedPtr<TFieldObject>> events_;
-    std::vector<std::shared_ptr<standin::TVillager>> villagers_;
-    std::shared_ptr<standin::TVillager> talkingVillager_;
+    std::vector<TCountedPtr<TVillager>> villagers_;
+    TCountedPtr<TVillager> talkingVillager_;
     bool eventPending_ = false;
 };
 

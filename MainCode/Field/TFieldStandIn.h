@@ -1,5 +1,5 @@
-// Where the field scenes reach what is not built yet: the
-// villagers of towns, the in-game menu and the host's notice window. Each hook
+// Where the field scenes reach what is not built yet: the in-game menu and the host's notice
+// window. Each hook
 // does what the missing piece would do in its quietest case.
 // Temporary: each stand-in goes once its class exists; the scenes then call that class
 // directly (the comment on each names the call).
@@ -17,21 +17,6 @@ class TFieldScene;
 class TMapData;
 
 namespace standin {
-
-// TVillager: a town's talking character.
-class TVillager {
-public:
-    virtual ~TVillager() = default;
-    virtual void Update() {}
-    virtual bool TryTalk() { return false; }
-    virtual bool IsTalking() { return false; }
-    virtual void EndTalk() {}
-    virtual void ApplyGravity() {}
-    virtual void UpdateShadow() {}
-    virtual void Attach(TFieldScene*) {}
-    // The first string of its record: the script its talk starts.
-    virtual std::string GetTalkScript() { return {}; }
-};
 
 struct TFieldServices {
     // A test's enemy pool in place of the map's own (new TEnemyPool (scene, map data)).

@@ -14,6 +14,9 @@
 
 class TCamera;
 class TCamera8;
+class TFieldObject;
+class TFieldScene;
+class TVillager;
 class TCollisionWorld;
 class TFile;
 class TFrame8;
@@ -172,6 +175,14 @@ public:
     // grid; every collision piece loaded, mirrored, placed and added to the world.
     void LoadMeshPieces(TMeshAreaManager* grid) const;
     void LoadCollisionPieces(TCollisionWorld* world) const;
+    // The placed objects of the map for the scene, in the order the scene updates them: the
+    // player-down event, items, save points, facing areas, spots, areas, defeat counts,
+    // enemy-defeated events, exit areas, exit doors (each kind in file order).
+    std::vector<TCountedPtr<TFieldObject>> MakeObjects(TFieldScene* scene) const;
+    // The villagers in file order, each from the record its description script fills (one
+    // whose description names no model is left out). A script manager lives through their
+    // load, even for a map without villagers.
+    std::vector<TCountedPtr<TVillager>> MakeVillagers() const;
     // The piece's mesh as it stands in the map, before preset and drawer.
     static TMesh8 LoadPlacedMesh(const TMeshPieceRecord& record);
     // Render preset by preset index (index 0 keeps the mesh's own presets).

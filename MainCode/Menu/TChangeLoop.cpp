@@ -3,6 +3,14 @@
 #include "MainCode/Event/TEndingLoop.h"
 #include "MainCode/Event/TEvent00Loop.h"
 #include "MainCode/Event/TEvent01Loop.h"
+#include "MainCode/Event/TEvent02Loop.h"
+#include "MainCode/Event/TEvent03Loop.h"
+#include "MainCode/Event/TEvent05Loop.h"
+#include "MainCode/Event/TEvent06Loop.h"
+#include "MainCode/Event/TEvent07Loop.h"
+#include "MainCode/Event/TEvent08Loop.h"
+#include "MainCode/Event/TEvent10Loop.h"
+#include "MainCode/Event/TEvent11Loop.h"
 
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSaveFile.h"
@@ -59,17 +67,22 @@ void TChangeLoop::StartEvent(TGameWnd* window, unsigned eventNumber) {
         window->QueueLoop(new TTitleLoop(window));
         return;
     }
+    TLoop* scene = nullptr;
     switch (eventNumber) {
-        case 500: window->QueueLoop(new TEvent00Loop(window)); return;
-        case 501: window->QueueLoop(new TEvent01Loop(window)); return;
-        case 509: window->QueueLoop(new TEndingLoop(window)); return;
-        default: break;
+        case 500: scene = new TEvent00Loop(window); break;
+        case 501: scene = new TEvent01Loop(window); break;
+        case 502: scene = new TEvent02Loop(window); break;
+        case 503: scene = new TEvent03Loop(window, 0); break;
+        case 504: scene = new TEvent03Loop(window, 1); break;
+        case 505: scene = new TEvent05Loop(window); break;
+        case 506: scene = new TEvent06Loop(window); break;
+        case 507: scene = new TEvent07Loop(window); break;
+        case 508: scene = new TEvent08Loop(window); break;
+        case 509: scene = new TEndingLoop(window); break;
+        case 510: scene = new TEvent10Loop(window); break;
+        default: scene = new TEvent11Loop(window); break;
     }
-    // Temporary: the other event scenes are not built yet; each hands over to the field at the
-    // save point the game stands at, the chapter's first save point for a new game.
-    constexpr int kFirstSavePoint = 31;
-    const int savePoint = GetGameData()->GetSavePoint();
-    window->QueueLoop(TFieldLoop::CreateFromSave(window, savePoint != 0 ? savePoint : kFirstSavePoint));
+    window->QueueLoop(scene);
 }
 
 int TChangeLoop::StepFade() {

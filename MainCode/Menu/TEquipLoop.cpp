@@ -5,42 +5,26 @@
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
+#include "MainCode/Effect/TStatusGauge.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 
 namespace {
 
+using menu::Font;
+using menu::LoadPicture;
+using menu::AssignOrEmpty;
+using menu::NewText;
+using menu::Pos;
+
 // The slot cursor and the ABP texts, relative to the status gauge: where the gauge draws its
 // equipment icons.
 constexpr int kCursorAt[3][2] = {{52, 54}, {36, 83}, {20, 112}};
 constexpr int kAbpAt[3][2] = {{94, 61}, {78, 90}, {62, 119}};
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-void LoadPicture(TSprite8& out, const std::string& name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
-}
-
-void AssignOrEmpty(TSprite8& out, const TCountedPtr<TSprite8>& from) {
-    if (from) {
-        out.Assign(*from);
-    } else {
-        out.Assign(TSprite8());
-    }
-}
-
-TText8* NewText(const std::string& name, UINT width) {
-    return new TText8(name, width, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
 
 std::int32_t PlayedMember() {
     const TGameData* data = GetGameData();
@@ -52,6 +36,7 @@ std::int32_t PlayedMember() {
 TEquipLoop::TEquipLoop(TGameWnd* window, TMenuTopLoop* top)
     : TStepLoop(window),
       top_(top),
+      gauge_(menuhost::GetStatusGauge(top->GetHost())),
       name_("tName", 256, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       title_("WinTips1", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
@@ -67,7 +52,9 @@ TEquipLoop::TEquipLoop(TGameWnd* window, TMenuTopLoop* top)
     infoY_.Set(500, 344, 10, 0);
     nameX_.Set(-256, 80, 10, 0);
     nameY_.Set(326, 326, 10, 0);
-    barsTint_.Set(1.0f, 1.0f, 10, 0);
+    frameTint_.Set(1.0f, 0.7f, 10, 0);
+    barsTint_.Set(1.0f, 0.4f, 10, 0);
+    digitsTint_.Set(0.9f, 0.7f, 10, 0);
     for (int k = 0; k < 3; ++k) {
         abpTint_[k].Set(1.0f, 1.0f, 10, 0);
         iconTint_[k].Set(1.0f, 1.0f, 10, 0);
@@ -88,8 +75,6 @@ TEquipLoop::TEquipLoop(TGameWnd* window, TMenuTopLoop* top)
         abp_[i] = NewText("tAbp" + std::to_string(i), 128);
         RefreshAbpText(i);
     }
-    // Temporary: the gauge's own parts (frame, bars, icons, digits) take the tints once the
-    // host lends its status gauge; the page tints its ABP texts meanwhile.
     TGameData* data = GetGameData();
     items_ = data ? data->ListItemsOfKind(1) : std::deque<TItemStack*>();
     RefreshRows();
@@ -192,11 +177,28 @@ void TEquipLoop::DescribeByList() {
 }
 
 void TEquipLoop::ApplyTints() {
-    for (int k = 0; k < 3; ++k) abp_[k]->SetColor(menu::Grey(k == slot_ ? 1.0f : abpTint_[k].Value()), -1);
+    for (int k = 0; k < 3; ++k) abp_[k]->SetColor(menu::Grey(k == slot_ ? 1.0f : barsTint_.Value()), -1);
+    if (!gauge_) return;
+    TStatusGauge::TTints tints;
+    tints.frame = menu::Grey(frameTint_.Value());
+    tints.bars = menu::Grey(barsTint_.Value());
+    tints.digits = menu::Grey(digitsTint_.Value());
+    for (int k = 0; k < 3; ++k) {
+        tints.abpBars[k] = menu::Grey(abpTint_[k].Value());
+        tints.icons[k] = menu::Grey(iconTint_[k].Value());
+    }
+    gauge_->SetTints(tints);
+}
+
+// The field picture behind the menu shows the gauge in its own colours with the new piece.
+void TEquipLoop::Recapture() {
+    if (gauge_) gauge_->ResetColours();
+    top_->RecaptureScreen();
+    ApplyTints();
 }
 
 void TEquipLoop::StepTints(bool forward) {
-    for (TLerpFloat* t : {&barsTint_, &abpTint_[0], &abpTint_[1], &abpTint_[2], &iconTint_[0], &iconTint_[1],
+    for (TLerpFloat* t : {&frameTint_, &barsTint_, &digitsTint_, &abpTint_[0], &abpTint_[1], &abpTint_[2], &iconTint_[0], &iconTint_[1],
                           &iconTint_[2]}) {
         if (forward) {
             t->Step();
@@ -232,7 +234,6 @@ int TEquipLoop::StepSlot() {
         items_ = data ? data->ListItemsOfKind(slot_ == 0 ? 1 : 2) : std::deque<TItemStack*>();
         DescribeByList();
         RefreshRows();
-        barsTint_.Set(1.0f, 0.7f, 10, 0);
         for (int k = 0; k < 3; ++k) {
             abpTint_[k].Set(1.0f, k == slot_ ? 1.0f : 0.4f, 10, 0);
             iconTint_[k].Set(1.0f, k == slot_ ? 1.0f : 0.7f, 10, 0);
@@ -266,16 +267,11 @@ int TEquipLoop::StepList(bool weapons) {
     wobble_.Step();
     const int n = static_cast<int>(items_.size());
     const int before = list_.Index();
-    if (Direction(TInput::kUp)) {
-        if (list_.Up(n)) RefreshRows();
-    } else if (Direction(TInput::kDown)) {
-        if (list_.Down(n)) RefreshRows();
-    } else if (Direction(TInput::kLeft)) {
-        list_.PageUp(n);
-        RefreshRows();
-    } else if (Direction(TInput::kRight)) {
-        list_.PageDown(n);
-        RefreshRows();
+    const TListCursor::TMove move = list_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
+                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    if (move == TListCursor::kRewrite) RefreshRows();
+    if (move != TListCursor::kNone) {
+        // A direction is the one input of this tick.
     } else if (Pressed(TInput::kA)) {
         if (weapons) {
             EquipWeapon();
@@ -316,7 +312,7 @@ void TEquipLoop::EquipWeapon() {
         menuhost::ChangePlayer(host, PlayedMember());
         weaponKind_ = kind;
     }
-    top_->RecaptureScreen();
+    Recapture();
     top_->PlaySe(menu::kSeChange);
     SetStep(&TEquipLoop::StepListClose);
 }
@@ -335,7 +331,7 @@ void TEquipLoop::EquipAccessory() {
     items_.clear();
     menuhost::EquipAccessory(host, id, letter);
     RefreshAbpText(slot_);
-    top_->RecaptureScreen();
+    Recapture();
     top_->PlaySe(menu::kSeChange);
     SetStep(&TEquipLoop::StepListClose);
 }

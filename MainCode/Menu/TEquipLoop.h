@@ -18,6 +18,7 @@
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 
 class TMenuTopLoop;
+class TStatusGauge;
 
 class TEquipLoop : public TStepLoop {
 public:
@@ -55,19 +56,22 @@ private:
     void DescribeByList();
     void Describe(std::int32_t id);
     void ApplyTints();
+    void Recapture();
     void StepTints(bool forward);
     bool Pressed(std::uint32_t mask) const;
     bool Direction(std::uint32_t mask) const;
     void DrawPage();
 
     TMenuTopLoop* top_;
+    // The host's gauge, null without a host.
+    TStatusGauge* gauge_;
     int weaponKind_ = 0;
     int slot_ = 0;
     TListCursor list_;
     TRepeatWord repeat_;
     TIntCycle wobble_;
     TLerpInt gaugeX_, gaugeY_, listX_, listY_, titleX_, titleY_, infoX_, infoY_, nameX_, nameY_;
-    TLerpFloat barsTint_;
+    TLerpFloat frameTint_, barsTint_, digitsTint_;
     std::array<TLerpFloat, 3> abpTint_;
     std::array<TLerpFloat, 3> iconTint_;
     TSprite8 listWindow_, titleWindow_, infoWindow_, listCursor_, slotCursor_, upArrow_, downArrow_, itemPicture_,

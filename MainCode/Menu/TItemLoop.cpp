@@ -7,6 +7,7 @@
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"
@@ -16,27 +17,12 @@
 
 namespace {
 
+using menu::Font;
+using menu::LoadPicture;
+using menu::AssignOrEmpty;
+using menu::Pos;
+
 constexpr float kQuarterPi = 0.78539816f;
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-void LoadPicture(TSprite8& out, const std::string& name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
-}
-
-void AssignOrEmpty(TSprite8& out, const TCountedPtr<TSprite8>& from) {
-    if (from) {
-        out.Assign(*from);
-    } else {
-        out.Assign(TSprite8());
-    }
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
 
 }  // namespace
 
@@ -268,16 +254,11 @@ int TItemLoop::StepList() {
     wobble_.Step();
     const int n = static_cast<int>(list_items_.size());
     const int before = list_.Index();
-    if (Direction(TInput::kUp)) {
-        if (list_.Up(n)) RefreshRows();
-    } else if (Direction(TInput::kDown)) {
-        if (list_.Down(n)) RefreshRows();
-    } else if (Direction(TInput::kLeft)) {
-        list_.PageUp(n);
-        RefreshRows();
-    } else if (Direction(TInput::kRight)) {
-        list_.PageDown(n);
-        RefreshRows();
+    const TListCursor::TMove move = list_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
+                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    if (move == TListCursor::kRewrite) RefreshRows();
+    if (move != TListCursor::kNone) {
+        // A direction is the one input of this tick.
     } else if (Pressed(TInput::kA)) {
         TGameData* data = GetGameData();
         TItemStack* chosen = list_items_[list_.Index()];

@@ -51,6 +51,20 @@ bool TListCursor::PageDown(int count) {
     return top != old;
 }
 
+TListCursor::TMove TListCursor::Move(bool up, bool down, bool left, bool right, int count) {
+    if (up) return Up(count) ? kRewrite : kMoved;
+    if (down) return Down(count) ? kRewrite : kMoved;
+    if (left) {
+        PageUp(count);
+        return kRewrite;
+    }
+    if (right) {
+        PageDown(count);
+        return kRewrite;
+    }
+    return kNone;
+}
+
 void TListCursor::AfterRemoval(int count, bool removed) {
     const int last = LastRow(count);
     if (cursor >= last) {

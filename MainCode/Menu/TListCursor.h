@@ -20,6 +20,12 @@ public:
     bool PageUp(int count);
     bool PageDown(int count);
 
+    // One tick of a list step's directions, first that applies: UP and DOWN one row, LEFT and
+    // RIGHT a page. kNone when no direction was given (the step reads its other buttons then);
+    // kRewrite when the rows must be written again: a row move that scrolled, or any page move.
+    enum TMove { kNone, kMoved, kRewrite };
+    TMove Move(bool up, bool down, bool left, bool right, int count);
+
     // After an entry at the cursor was taken out of the list (now count long): the cursor stays
     // on an existing row, -1 when the list is empty.
     void AfterRemoval(int count, bool removed);

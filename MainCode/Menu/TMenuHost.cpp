@@ -2,8 +2,12 @@
 
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TItemMeanTable.h"
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Effect/TGlyphAtlas.h"
+#include "MainCode/Effect/TSkillGauge.h"
+#include "MainCode/Effect/TStatusGauge.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TTitleLoop.h"
@@ -17,10 +21,7 @@ namespace menuhost {
 
 namespace {
 TFieldScene* Scene(TFieldLoop* host) { return host ? host->GetFieldScene() : nullptr; }
-TPartyMember* Player(TFieldLoop* host) {
-    TFieldScene* scene = Scene(host);
-    return scene ? scene->GetPlayer() : nullptr;
-}
+TPartyMember* Player(TFieldLoop* host) { return host ? host->GetPlayer() : nullptr; }
 TPartyRecord* PlayedRecord() {
     TGameData* data = GetGameData();
     return data ? data->GetMember(data->GetMemberIndex()) : nullptr;
@@ -32,13 +33,45 @@ std::int32_t GetMusic(TFieldLoop* host) {
     return scene ? scene->GetMusicId() : -1;
 }
 
-// Temporary: the HUD joins the host with the battle display; nothing to refresh until then.
-void RefreshHud(TFieldLoop*) {}
+void RefreshHud(TFieldLoop* host) {
+    if (host) host->RefreshHud();
+}
 
-void ChangePlayer(TFieldLoop*, std::int32_t member) {
-    // Temporary: until the host rebuilds its party member, only the played record changes.
+void ChangePlayer(TFieldLoop* host, std::int32_t member) {
     if (member < 0 || member >= TGameData::kMembers) return;
-    if (TGameData* data = GetGameData()) data->SetMemberIndex(member);
+    TGameData* data = GetGameData();
+    if (!data) return;
+    TFieldScene* scene = Scene(host);
+    TPartyMember* old = host ? host->GetPlayer() : nullptr;
+    if (!scene || !old) {
+        // No member on the field: the played record is the member.
+        data->SetMemberIndex(member);
+        RefreshHud(host);
+        return;
+    }
+    const std::int32_t before = data->GetMemberIndex();
+    data->SetMemberIndex(member);
+    // The new member stands where the old one stood, in the same state.
+    D3DXMATRIX matrix;
+    float motionTime = 0.0f, gravity = 0.0f, groundHeight = 0.0f;
+    int controlMode = 0;
+    D3DXVECTOR3 velocity, groundNormal;
+    old->SavePose(&matrix, &motionTime, &controlMode, &gravity, &velocity, &groundHeight, &groundNormal);
+    data->StoreMember(*old);
+    TCountedPtr<TPartyMember> player = TPartyMember::Create(host, member);
+    if (!player) {
+        // A member that cannot play its weapon's kind: the one on the field stays.
+        data->SetMemberIndex(before);
+        return;
+    }
+    old->Detach();
+    host->SetPlayer(player);
+    player->Attach(scene);
+    scene->SetPlayer(player.Get());
+    scene->SetupPlayer();
+    player->RestorePose(matrix, motionTime, controlMode, gravity, velocity, groundHeight, groundNormal);
+    data->DropOtherWeponSkills(member, player->GetWeaponId());
+    RefreshHud(host);
 }
 
 bool IsPlayerTalking(TFieldLoop* host) {
@@ -69,37 +102,57 @@ std::int32_t GetPlayerAccessory(TFieldLoop* host, char slot) {
     return record ? record->accessories[slot == 'B' ? 1 : 0] : 0;
 }
 
-// Temporary: the live member takes its new weapon's record and meshes once it can be given
-// one; until then the played record holds the change, as a stored member would.
-void EquipWeapon(TFieldLoop*, std::int32_t weaponId) {
-    if (TPartyRecord* record = PlayedRecord()) record->weapon = weaponId;
+void EquipWeapon(TFieldLoop* host, std::int32_t weaponId) {
+    if (TPartyMember* player = Player(host)) {
+        player->SetWeaponModels(weaponId);
+    } else if (TPartyRecord* record = PlayedRecord()) {
+        // Without a member on the field the played record is the member.
+        record->weapon = weaponId;
+    }
+    RefreshHud(host);
 }
 
-// Temporary: as for the weapon, the played record wears the accessory.
-void EquipAccessory(TFieldLoop*, std::int32_t accessoryId, char slot) {
-    if (TPartyRecord* record = PlayedRecord()) record->accessories[slot == 'B' ? 1 : 0] = accessoryId;
+void EquipAccessory(TFieldLoop* host, std::int32_t accessoryId, char slot) {
+    if (TPartyMember* player = Player(host)) {
+        player->SetAccessory(accessoryId, slot);
+    } else if (TPartyRecord* record = PlayedRecord()) {
+        record->accessories[slot == 'B' ? 1 : 0] = accessoryId;
+    }
+    RefreshHud(host);
 }
 
-// Temporary: the status gauge joins the host with the battle display.
-void DrawStatusGauge(TFieldLoop*, float, float) {}
+TStatusGauge* GetStatusGauge(TFieldLoop* host) { return host ? host->GetStatusGauge() : nullptr; }
+TSkillGauge* GetSkillGauge(TFieldLoop* host) { return host ? host->GetSkillGauge() : nullptr; }
 
-// Temporary: the skill gauge joins the host with the battle display; the game data's selected
-// slot stands for its selection until then.
-int GetSkillGaugeSlot(TFieldLoop*) {
+void DrawStatusGauge(TFieldLoop* host, float x, float y) {
+    if (TStatusGauge* gauge = GetStatusGauge(host)) gauge->Draw(static_cast<int>(x), static_cast<int>(y));
+}
+
+int GetSkillGaugeSlot(TFieldLoop* host) {
+    if (TSkillGauge* gauge = GetSkillGauge(host)) return gauge->GetSelected();
     const TGameData* data = GetGameData();
     return data ? data->GetSelectedSkillSlot() : 0;
 }
-void SetSkillGaugeSlot(TFieldLoop*, int slot) {
-    if (TGameData* data = GetGameData()) data->SetSelectedSkillSlot(slot);
+void SetSkillGaugeSlot(TFieldLoop* host, int slot) {
+    if (TSkillGauge* gauge = GetSkillGauge(host)) {
+        gauge->SetSelected(slot);
+    } else if (TGameData* data = GetGameData()) {
+        data->SetSelectedSkillSlot(slot);
+    }
 }
-void DrawSkillGauge(TFieldLoop*, float, float) {}
+void DrawSkillGauge(TFieldLoop* host, float x, float y) {
+    if (TSkillGauge* gauge = GetSkillGauge(host)) gauge->Draw(static_cast<int>(x), static_cast<int>(y));
+}
 
 menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
     menu::TStatusValues v;
     TGameData* data = GetGameData();
     v.gold = data ? data->GetGold() : 0;
-    if (TPartyMember* player = Player(host)) {
+    std::int32_t member = data ? data->GetMemberIndex() : 0;
+    TPartyMember* player = Player(host);
+    if (player) {
         const TPartyCharacterValues r = player->GetRecordValues();
+        member = r.partySlot;
         v.level = r.level;
         v.experience = r.experience;
         v.hp = r.hp;
@@ -112,9 +165,7 @@ menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
         v.rates = {player->GetFireRate(), player->GetWaterRate(), player->GetWindRate(),
                    player->GetSoilRate(),  player->GetLightRate(), player->GetDarkRate()};
         v.bonuses = {player->GetStrBonus(), player->GetVitBonus(), player->GetIntBonus(), player->GetMenBonus()};
-        return v;
-    }
-    if (const TPartyRecord* r = PlayedRecord()) {
+    } else if (const TPartyRecord* r = PlayedRecord()) {
         v.level = r->level;
         v.experience = r->experience;
         v.hp = r->hp;
@@ -126,6 +177,17 @@ menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
         v.defence = r->stats[1];
         v.rates = r->rates;
     }
+    // The played member knows its own bonuses; a record's follow the skills slotted now (the
+    // skill page may have changed them).
+    if (data && !player) {
+        data->ApplySkillBonuses(member);
+        const TItemEffect* effect = data->GetItemEffect(member);
+        for (int i = 0; i < 4; ++i) {
+            const float bonus = data->GetSkillBonus(TGameData::kBonusStr + i) * static_cast<float>(v.stats[i]) +
+                                static_cast<float>(effect ? effect->GetValue(i) : 0);
+            v.bonuses[i] = static_cast<std::int32_t>(bonus);
+        }
+    }
     return v;
 }
 
@@ -134,7 +196,7 @@ void RestorePlayer(TFieldLoop* host) {
     if (!player) return;
     player->AddHp(player->GetMaxHp());
     player->AddMp(player->GetMaxMp());
-    // Temporary: the item-use gauge is emptied once the member lets the inn set it.
+    player->EmptyItemGauge();
 }
 
 void Capture(TGameWnd* window, TSprite8& out, const std::string& key, TLoop* state) {
@@ -145,9 +207,10 @@ void CaptureHost(TGameWnd* window, TSprite8& out, const std::string& key, TField
     if (window) window->MakeCaptureSprite(out, key, host);
 }
 
-// Temporary: the glyph atlas joins the host with the battle display; the ring's counts stay
-// blank until then.
-TSprite8* GetGlyph(TFieldLoop*, char) { return nullptr; }
+TSprite8* GetGlyph(TFieldLoop* host, char c) {
+    TGlyphAtlas* atlas = host ? host->GetGlyphAtlas() : nullptr;
+    return atlas ? &atlas->GetGlyph(c) : nullptr;
+}
 
 TLoop* CreateTitle(TGameWnd* window) { return new TTitleLoop(window); }
 

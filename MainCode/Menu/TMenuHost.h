@@ -11,7 +11,9 @@
 class TFieldLoop;
 class TGameWnd;
 class TLoop;
+class TSkillGauge;
 class TSprite8;
+class TStatusGauge;
 
 namespace menuhost {
 
@@ -34,9 +36,13 @@ std::int32_t GetPlayerAccessory(TFieldLoop* host, char slot);
 // The controlled character takes the weapon (its record and meshes) or wears the accessory.
 void EquipWeapon(TFieldLoop* host, std::int32_t weaponId);
 void EquipAccessory(TFieldLoop* host, std::int32_t accessoryId, char slot);
+// The HUD's gauges the equipment and skill pages slide in; null without a host.
+TStatusGauge* GetStatusGauge(TFieldLoop* host);
+TSkillGauge* GetSkillGauge(TFieldLoop* host);
 // The status gauge of the HUD drawn at (x, y) of the screen.
 void DrawStatusGauge(TFieldLoop* host, float x, float y);
-// The skill gauge of the HUD: its selected slot (0-4), and drawn at (x, y).
+// The skill gauge of the HUD: its selected slot (0-4; without a host the game data's), and
+// drawn at (x, y).
 int GetSkillGaugeSlot(TFieldLoop* host);
 void SetSkillGaugeSlot(TFieldLoop* host, int slot);
 void DrawSkillGauge(TFieldLoop* host, float x, float y);

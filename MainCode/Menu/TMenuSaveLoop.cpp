@@ -6,32 +6,18 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 
-namespace {
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-void LoadPicture(TSprite8& out, const char* name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
-
-}  // namespace
+using menu::Font;
+using menu::LoadPicture;
+using menu::Pos;
 
 TMenuSaveLoop::TMenuSaveLoop(TGameWnd* window, TMenuTopLoop* top)
-    : TStepLoop(window),
-      top_(top),
-      titleText_("WinTips0", 64, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
-      pageText_("PageNum", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
+    : TSaveSlotLoop(window), top_(top) {
     choiceCount_ = menuhost::IsPlayerTalking(top_ ? top_->GetHost() : nullptr) ? 3 : 2;
     const char* const atSavePoint[3] = {"sprite.ptx/window02_g", "sprite.ptx/window02_h", "sprite.ptx/window02_k"};
     const char* const elsewhere[2] = {"sprite.ptx/window02_h", "sprite.ptx/window02_k"};
@@ -43,29 +29,6 @@ TMenuSaveLoop::TMenuSaveLoop(TGameWnd* window, TMenuTopLoop* top)
         choiceAlpha_[i].Set(1.0f, 0.5f, 10, i == choiceCursor_ ? 0 : 10);
         choiceRows_[i].SetColor(menu::WhiteAlpha(choiceAlpha_[i].Value()), -1);
     }
-    for (int k = 0; k < kRows; ++k) {
-        rowY_[k].Set(-320 + 64 * k, 80 + 64 * k, 10, 0);
-        rowX_[k].Set(64, 64, 10, 0);
-        rowAlpha_[k].Set(1.0f, 0.5f, 10, k == 0 ? 0 : 10);
-        rowBright_[k].Set(1.0f, 0.3f, 10, k == 0 ? 0 : 10);
-        LoadPicture(rowWindows_[k], "sprite.ptx/window11");
-        rowTexts_[k] = std::make_unique<TText8>("SaveNo" + std::to_string(k), 512, 16, 255, 255, 255,
-                                                D3DPOOL_MANAGED, 0);
-        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
-    titleX_.Set(-170, 72, 10, 0);
-    pageX_.Set(640, 408, 10, 0);
-    LoadPicture(titleWindow_, "sprite.ptx/window16");
-    LoadPicture(pageWindow_, "sprite.ptx/window16");
-    LoadPicture(questionSame_, "sprite.ptx/window25");
-    LoadPicture(questionOther_, "sprite.ptx/window26");
-    LoadPicture(choicePicture_, "sprite.ptx/window10");
-    LoadPicture(cursorPicture_, "sprite.ptx/cursor02");
-    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
-    for (TLerpInt* v : {&questionX_, &questionY_, &choicePicX_, &choicePicY_}) v->Set(1000, 1000, 10, 0);
-    questionDim_.Set(0.0f, 0.5f, 10, 0);
-    questionCover_.SetColor(0x00FFFFFFu, -1);
     SetUpdateHandler(&TMenuSaveLoop::UpdateRepeat);
     SetDrawHandler(&TMenuSaveLoop::DrawPage);
     SetStep(&TMenuSaveLoop::StepChoiceSlideIn);
@@ -149,33 +112,7 @@ int TMenuSaveLoop::StepChoiceSlideOut() {
     return kContinue;
 }
 
-void TMenuSaveLoop::RefreshPage() {
-    char line[32];
-    std::snprintf(line, sizeof line, "PAGE : %2d / 20", page_ + 1);
-    pageText_.Clear(false);
-    pageText_.DrawText(0, 0, line, Font(), true);
-    for (int k = 0; k < kRows; ++k) {
-        status_[k] = BuildSaveSlotText(page_ * kRows + k, *rowTexts_[k], Saving(), -1);
-    }
-}
-
-void TMenuSaveLoop::UpdateHighlights() {
-    for (int k = 0; k < kRows; ++k) {
-        if (k == row_) {
-            rowAlpha_[k].StepBack();
-            rowBright_[k].StepBack();
-        } else {
-            rowAlpha_[k].Step();
-            rowBright_[k].Step();
-        }
-        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
-}
-
-void TMenuSaveLoop::AimRows(int from, int to) {
-    for (TLerpInt& x : rowX_) x.Set(from, to, 10, 0);
-}
+void TMenuSaveLoop::RefreshPage() { WriteSlotRows(Saving(), -1); }
 
 bool TMenuSaveLoop::CascadeRowX() {
     for (int k = 0; k < kRows - 1; ++k) {
@@ -291,50 +228,23 @@ int TMenuSaveLoop::StepListSlideOut() {
 int TMenuSaveLoop::StepQuestionDimIn() {
     questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
     if (questionDim_.Step()) return kContinue;
-    choice_ = 0;
-    int chapter = ProbeSaveChapter(Slot());
-    if (chapter == -1) chapter = static_cast<int>(GetChapterNumber());
-    foreign_ = chapter != static_cast<int>(GetChapterNumber());
-    question_.Assign(foreign_ ? questionOther_ : questionSame_);
-    questionX_.Set(64, 64, 10, 0);
-    questionY_.Set(foreign_ ? -192 : -128, foreign_ ? 100 : 164, 10, 0);
-    choicePicX_.Set(283, 283, 10, 0);
-    choicePicY_.Set(480, 294, 10, 0);
+    AimQuestion();
     SetStep(&TMenuSaveLoop::StepQuestionIn);
     return kContinue;
 }
 
 int TMenuSaveLoop::StepQuestionIn() {
-    choicePicY_.Step();
-    questionY_.Step();
-    if (questionY_.StepIndex() >= questionY_.Steps()) SetStep(&TMenuSaveLoop::StepQuestion);
+    if (SlideQuestionIn()) SetStep(&TMenuSaveLoop::StepQuestion);
     return kContinue;
 }
 
 int TMenuSaveLoop::StepQuestion() {
-    wobble_.Step();
-    const int before = choice_;
-    if (Pressed(TInput::kUp)) {
-        choice_ = choice_ == 0 ? 1 : 0;
-    } else if (Pressed(TInput::kDown)) {
-        choice_ = choice_ == 1 ? 0 : 1;
-    } else if (Pressed(TInput::kA)) {
-        top_->PlaySe(choice_ == 0 ? menu::kSeDecide : menu::kSeCancel);
-        SetStep(&TMenuSaveLoop::StepQuestionOut);
-    } else if (Pressed(TInput::kB)) {
-        top_->PlaySe(menu::kSeCancel);
-        choice_ = 1;
-        SetStep(&TMenuSaveLoop::StepQuestionOut);
-        return kContinue;
-    }
-    if (choice_ != before) top_->PlaySe(menu::kSeListCursor);
+    if (AnswerQuestion()) SetStep(&TMenuSaveLoop::StepQuestionOut);
     return kContinue;
 }
 
 int TMenuSaveLoop::StepQuestionOut() {
-    choicePicY_.StepBack();
-    questionY_.StepBack();
-    if (questionY_.StepIndex() == 0) SetStep(&TMenuSaveLoop::StepQuestionDimOut);
+    if (SlideQuestionOut()) SetStep(&TMenuSaveLoop::StepQuestionDimOut);
     return kContinue;
 }
 
@@ -360,12 +270,7 @@ int TMenuSaveLoop::StepWriteOut() {
     menuhost::StorePlayer(host);
     writeResult_ = data ? data->Save(Slot()) : 2;
     RefreshPage();
-    if (writeResult_ != 0) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%2d：セーブデータの書き込みに失敗しました。", Slot());
-        rowTexts_[row_]->Clear(false);
-        rowTexts_[row_]->DrawText(0, 0, line, Font(), true);
-    }
+    if (writeResult_ != 0) ShowWriteFailure();
     x.Set(-512, 64, 10, 0);
     SetStep(&TMenuSaveLoop::StepWriteIn);
     return kContinue;
@@ -381,6 +286,8 @@ int TMenuSaveLoop::StepWriteIn() {
     return kContinue;
 }
 
+void TMenuSaveLoop::PlayPageSe(unsigned id) { top_->PlaySe(id); }
+
 void TMenuSaveLoop::DrawPage() {
     if (!device_ || !device_->CheckLostDevice()) return;
     if (FAILED(device_->BeginScene())) return;
@@ -390,24 +297,14 @@ void TMenuSaveLoop::DrawPage() {
     const bool choosing = step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepChoiceSlideIn) || IsChoosing() ||
                           step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepChoiceSlideOut);
     if (!choosing) {
-        for (int k = 0; k < kRows; ++k) rowWindows_[k].DrawAt(Pos(rowX_[k]), Pos(rowY_[k]), false);
-        titleWindow_.DrawAt(Pos(titleX_), 54, false);
-        pageWindow_.DrawAt(Pos(pageX_), 394, false);
-        TSprite8::SetBlendMode(3);
-        titleText_.DrawAt(Pos(titleX_) + 54, 62, false);
-        pageText_.DrawAt(Pos(pageX_) + 28, 402, false);
-        for (int k = 0; k < kRows; ++k) rowTexts_[k]->DrawAt(Pos(rowX_[k]) + 28, Pos(rowY_[k]) + 22, false);
+        DrawSlotRows();
     }
     const bool asking = step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionDimIn) ||
                         step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionIn) || IsAsking() ||
                         step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionOut) ||
                         step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestionDimOut);
     if (asking) {
-        TSprite8::SetBlendMode(1);
-        questionCover_.DrawRect(0, 0, 640, 480, false);
-        question_.DrawAt(Pos(questionX_), Pos(questionY_), false);
-        choicePicture_.DrawAt(Pos(choicePicX_), Pos(choicePicY_), false);
-        cursorPicture_.DrawAt(Pos(choicePicX_) + 12 + wobble_.Value(), Pos(choicePicY_) + 16 + 16 * choice_, false);
+        DrawQuestion();
     }
     device_->EndScene();
     device_->Present();

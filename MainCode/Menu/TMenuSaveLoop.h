@@ -10,33 +10,24 @@
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TIntCycle.h"
 #include "MainCode/Menu/TRepeatWord.h"
-#include "MainCode/TStepLoop.h"
+#include "MainCode/Menu/TSaveSlotLoop.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 
 class TMenuTopLoop;
 
-class TMenuSaveLoop : public TStepLoop {
+class TMenuSaveLoop : public TSaveSlotLoop {
 public:
-    static constexpr int kRows = 5;
-    static constexpr int kPages = 20;
-
     TMenuSaveLoop(TGameWnd* window, TMenuTopLoop* top);
     ~TMenuSaveLoop() override;
 
     // Inspection.
     int GetChoiceCount() const { return choiceCount_; }
     int GetChoiceCursor() const { return choiceCursor_; }
-    int GetRow() const { return row_; }
-    int GetPage() const { return page_; }
-    int GetRowStatus(int row) const { return status_[row]; }
     int GetWriteResult() const { return writeResult_; }
-    int GetQuestionChoice() const { return choice_; }
     bool IsChoosing() const { return step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepChoice); }
     bool IsSelecting() const;
     bool IsAsking() const { return step_ == static_cast<UpdateHandler>(&TMenuSaveLoop::StepQuestion); }
-    // The question picture shown: true for a save of another chapter.
-    bool AsksForeign() const { return foreign_; }
 
 private:
     int UpdateRepeat();
@@ -62,18 +53,15 @@ private:
     // UP, DOWN and the page turns of both select steps; true when one acted.
     bool Navigate();
     void RefreshPage();
-    void UpdateHighlights();
     void StepChoiceAlphas(bool instant);
-    void AimRows(int from, int to);
     bool CascadeRowX();
-    int Slot() const { return page_ * kRows + row_; }
     bool Pressed(std::uint32_t mask) const;
     bool Direction(std::uint32_t mask) const;
     void DrawPage();
+    void PlayPageSe(unsigned id) override;
 
     TMenuTopLoop* top_;
     int writeResult_ = 0;
-    std::array<int, kRows> status_{};
     int choiceCount_ = 2;
     std::array<TLerpInt, 3> choiceX_;
     std::array<TLerpInt, 3> choiceY_;
@@ -82,30 +70,5 @@ private:
     TRepeatWord repeat_;
     int choiceCursor_ = 0;
     bool confirmed_ = false;
-    int row_ = 0;
-    int page_ = 0;
     bool turnedRight_ = false;
-    std::array<TLerpInt, kRows> rowY_;
-    std::array<TLerpInt, kRows> rowX_;
-    std::array<TLerpFloat, kRows> rowAlpha_;
-    std::array<TLerpFloat, kRows> rowBright_;
-    TLerpInt titleX_;
-    TLerpInt pageX_;
-    TSprite8 titleWindow_;
-    TText8 titleText_;
-    TSprite8 pageWindow_;
-    TText8 pageText_;
-    std::array<TSprite8, kRows> rowWindows_;
-    std::array<std::unique_ptr<TText8>, kRows> rowTexts_;
-    int choice_ = 1;
-    bool foreign_ = false;
-    TSprite8 questionSame_;
-    TSprite8 questionOther_;
-    TSprite8 question_;
-    TSprite8 choicePicture_;
-    TSprite8 cursorPicture_;
-    TIntCycle wobble_;
-    TLerpInt questionX_, questionY_, choicePicX_, choicePicY_;
-    TLerpFloat questionDim_;
-    TSprite8 questionCover_;
 };

@@ -4,6 +4,7 @@
 #include "MainCode/Menu/TCharChangeLoop.h"
 #include "MainCode/Menu/TEquipLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
+#include "MainCode/Menu/TMenuEndLoop.h"
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TOptionLoop.h"
@@ -194,10 +195,8 @@ TLoop* TMenuTopLoop::CreatePage(int entry) {
         case 4: return new TCharChangeLoop(window_, this);
         case 5: return new TOptionLoop(window_, this);
         case 6: return new TMenuSaveLoop(window_, this);
-        default:
-            // Temporary: the end page joins with the quit prompt; until then the entry
-            // reopens the column.
-            return nullptr;
+        case 7: return new TMenuEndLoop(window_, this);
+        default: return nullptr;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-const TFont8& ScreenFont() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
+using menu::Font;
 
 TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
 
@@ -51,56 +49,20 @@ TLoop* TSaveLoadLoop::CreateCarryOver(TGameWnd* window, int chapter) {
 }
 
 TSaveLoadLoop::TSaveLoadLoop(TGameWnd* window, int mode, int chapter)
-    : TStepLoop(window),
+    : TSaveSlotLoop(window),
       mode_(mode),
       chapter_(chapter),
-      titleWindow_("sprite.ptx/window16", D3DPOOL_MANAGED, 0),
-      titleText_("WinTips0", 64, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
-      pageWindow_("sprite.ptx/window16", D3DPOOL_MANAGED, 0),
-      pageText_("PageNum", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
-      questionSame_("sprite.ptx/window25", D3DPOOL_MANAGED, 0),
-      questionOther_("sprite.ptx/window26", D3DPOOL_MANAGED, 0),
-      choicePicture_("sprite.ptx/window10", D3DPOOL_MANAGED, 0),
-      cursorPicture_("sprite.ptx/cursor02", D3DPOOL_MANAGED, 0),
       sounds_(Cache(0), GetTableFolder() + "subset/menu_se.tbl") {
-    titleX_.Set(-170, 72, 10, 0);
-    pageX_.Set(640, 408, 10, 0);
-    for (int k = 0; k < kRows; ++k) {
-        rowTexts_[k] = std::make_unique<TText8>("SaveNo" + std::to_string(k), 512, 16, 255, 255, 255,
-                                                D3DPOOL_MANAGED, 0);
-    }
     dim_.Set(0.0f, 0.5f, 10, 0);
     if (window_) window_->MakeCaptureSprite(background_, "sTSaveLoadLoop", nullptr);
-    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
-    questionX_.Set(1000, 1000, 10, 0);
-    questionY_.Set(1000, 1000, 10, 0);
-    choiceX_.Set(1000, 1000, 10, 0);
-    choiceY_.Set(1000, 1000, 10, 0);
-    questionDim_.Set(0.0f, 0.5f, 10, 0);
-    questionCover_.SetColor(menu::WhiteAlpha(0.0f), -1);
 
     static const char* const kTitles[] = {"ロード", "セーブ", "引継ぎ"};
     titleText_.Clear(false);
-    titleText_.DrawText(0, 0, kTitles[mode_ >= 0 && mode_ <= 2 ? mode_ : 0], ScreenFont(), true);
+    titleText_.DrawText(0, 0, kTitles[mode_ >= 0 && mode_ <= 2 ? mode_ : 0], Font(), true);
     SetUpdateHandler(&TSaveLoadLoop::Tick);
     SetDrawHandler(&TSaveLoadLoop::DrawScreen);
     if (mode_ == kCarryOver) SetStep(&TSaveLoadLoop::StepSlideIn);
     else SetStep(&TSaveLoadLoop::StepDimIn);
-
-    TSprite8 rowWindow("sprite.ptx/window11", D3DPOOL_MANAGED, 0);
-    for (int k = 0; k < kRows; ++k) {
-        rowWindows_[k].Assign(rowWindow);
-        rowX_[k].Set(64, 64, 10, 0);
-        rowY_[k].Set(-320 + 64 * k, 80 + 64 * k, 10, 0);
-        rowAlpha_[k].Set(1.0f, 0.5f, 10, 10);
-        rowBright_[k].Set(1.0f, 0.3f, 10, 10);
-        rowWindows_[k].SetColor(menu::WhiteAlpha(0.5f), -1);
-        rowTexts_[k]->SetColor(menu::Grey(0.3f), -1);
-    }
-    rowAlpha_[0].Set(1.0f, 0.5f, 10, 0);
-    rowBright_[0].Set(1.0f, 0.3f, 10, 0);
-    rowWindows_[0].SetColor(0xFFFFFFFFu, -1);
-    rowTexts_[0]->SetColor(0xFFFFFFFFu, -1);
     RefreshPage();
     dimCover_.SetColor(0, -1);
 }
@@ -129,48 +91,21 @@ int TSaveLoadLoop::Tick() {
     return CallStep();
 }
 
-void TSaveLoadLoop::RefreshPage() {
-    char text[32];
-    std::snprintf(text, sizeof text, "PAGE : %2d / 20", page_ + 1);
-    pageText_.Clear(false);
-    pageText_.DrawText(0, 0, text, ScreenFont(), true);
-    for (int k = 0; k < kRows; ++k)
-        status_[k] = BuildSaveSlotText(page_ * kRows + k, *rowTexts_[k], mode_ == kSave, chapter_);
-}
-
-void TSaveLoadLoop::UpdateHighlights() {
-    for (int k = 0; k < kRows; ++k) {
-        if (k == row_) {
-            rowAlpha_[k].StepBack();
-            rowBright_[k].StepBack();
-        } else {
-            rowAlpha_[k].Step();
-            rowBright_[k].Step();
-        }
-        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
-}
+void TSaveLoadLoop::RefreshPage() { WriteSlotRows(mode_ == kSave, chapter_); }
 
 void TSaveLoadLoop::AimRowsLeft(bool out) {
-    for (TLerpInt& x : rowX_) {
-        if (out) x.Set(64, -512, 10, 0);
-        else x.Set(1152, 64, 10, 0);
-    }
+    if (out) AimRows(64, -512);
+    else AimRows(1152, 64);
 }
 
 void TSaveLoadLoop::AimRowsRight(bool out) {
-    for (TLerpInt& x : rowX_) {
-        if (out) x.Set(64, 1152, 10, 0);
-        else x.Set(-512, 64, 10, 0);
-    }
+    if (out) AimRows(64, 1152);
+    else AimRows(-512, 64);
 }
 
-void TSaveLoadLoop::ResetRowX() {
-    for (TLerpInt& x : rowX_) x.Set(64, 64, 10, 0);
-}
+void TSaveLoadLoop::ResetRowX() { AimRows(64, 64); }
 
-bool TSaveLoadLoop::CascadeRowX() { return Cascade(rowX_, kRows); }
+bool TSaveLoadLoop::CascadeRowX() { return Cascade(rowX_.data(), kRows); }
 
 void TSaveLoadLoop::SetSelectStep() {
     if (mode_ == kSave) SetStep(&TSaveLoadLoop::StepSelectSave);
@@ -187,7 +122,7 @@ int TSaveLoadLoop::StepDimIn() {
 int TSaveLoadLoop::StepSlideIn() {
     titleX_.Step();
     pageX_.Step();
-    if (Cascade(rowY_, kRows)) SetSelectStep();
+    if (Cascade(rowY_.data(), kRows)) SetSelectStep();
     return kContinue;
 }
 
@@ -296,7 +231,7 @@ int TSaveLoadLoop::StepPageIn() {
 int TSaveLoadLoop::StepSlideOut() {
     titleX_.StepBack();
     pageX_.StepBack();
-    if (CascadeBack(rowY_, kRows)) {
+    if (CascadeBack(rowY_.data(), kRows)) {
         if (mode_ == kSave) SetStep(&TSaveLoadLoop::StepLeaveToTitle);
         else SetStep(&TSaveLoadLoop::StepDimOut);
     }
@@ -318,53 +253,23 @@ int TSaveLoadLoop::StepConfirmDimIn() {
     questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
     questionDim_.Step();
     if (questionDim_.StepIndex() < questionDim_.Steps()) return kContinue;
-    choice_ = 0;
-    const int chapter = ProbeSaveChapter(Slot());
-    if (chapter == -1 || chapter == static_cast<int>(GetChapterNumber())) {
-        question_.Assign(questionSame_);
-        questionY_.Set(-128, 164, 10, 0);
-    } else {
-        question_.Assign(questionOther_);
-        questionY_.Set(-192, 100, 10, 0);
-    }
-    questionX_.Set(64, 64, 10, 0);
-    choiceX_.Set(283, 283, 10, 0);
-    choiceY_.Set(480, 294, 10, 0);
+    AimQuestion();
     SetStep(&TSaveLoadLoop::StepConfirmIn);
     return kContinue;
 }
 
 int TSaveLoadLoop::StepConfirmIn() {
-    choiceY_.Step();
-    questionY_.Step();
-    if (questionY_.StepIndex() >= questionY_.Steps()) SetStep(&TSaveLoadLoop::StepConfirm);
+    if (SlideQuestionIn()) SetStep(&TSaveLoadLoop::StepConfirm);
     return kContinue;
 }
 
 int TSaveLoadLoop::StepConfirm() {
-    wobble_.Step();
-    const int before = choice_;
-    if (input_ && input_->IsPressed(TInput::kUp)) {
-        choice_ = choice_ == 0 ? 1 : choice_ - 1;
-    } else if (input_ && input_->IsPressed(TInput::kDown)) {
-        choice_ = choice_ == 1 ? 0 : choice_ + 1;
-    } else if (input_ && input_->IsPressed(TInput::kA)) {
-        PlaySe(choice_ == 0 ? menu::kSeDecide : menu::kSeCancel);
-        SetStep(&TSaveLoadLoop::StepConfirmOut);
-    } else if (input_ && input_->IsPressed(TInput::kB)) {
-        PlaySe(menu::kSeCancel);
-        choice_ = 1;
-        SetStep(&TSaveLoadLoop::StepConfirmOut);
-        return kContinue;
-    }
-    if (choice_ != before) PlaySe(menu::kSeListCursor);
+    if (AnswerQuestion()) SetStep(&TSaveLoadLoop::StepConfirmOut);
     return kContinue;
 }
 
 int TSaveLoadLoop::StepConfirmOut() {
-    choiceY_.StepBack();
-    questionY_.StepBack();
-    if (questionY_.StepIndex() == 0) SetStep(&TSaveLoadLoop::StepConfirmDimOut);
+    if (SlideQuestionOut()) SetStep(&TSaveLoadLoop::StepConfirmDimOut);
     return kContinue;
 }
 
@@ -385,12 +290,7 @@ int TSaveLoadLoop::StepWriteOut() {
     if (rowX_[row_].StepIndex() < rowX_[row_].Steps()) return kContinue;
     writeResult_ = GetGameData()->Save(Slot());
     RefreshPage();
-    if (writeResult_ != 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%2d：セーブデータの書き込みに失敗しました。", Slot());
-        rowTexts_[row_]->Clear(false);
-        rowTexts_[row_]->DrawText(0, 0, text, ScreenFont(), true);
-    }
+    if (writeResult_ != 0) ShowWriteFailure();
     rowX_[row_].Set(-512, 64, 10, 0);
     SetStep(&TSaveLoadLoop::StepWriteIn);
     return kContinue;
@@ -412,23 +312,9 @@ void TSaveLoadLoop::DrawScreen() {
     background_.Draw(0, 0, 640, 480, false);
     TSprite8::SetBlendMode(1);
     dimCover_.DrawRect(0, 0, 640, 480, false);
-    for (int k = 0; k < kRows; ++k)
-        rowWindows_[k].DrawAt(static_cast<float>(rowX_[k].Value()), static_cast<float>(rowY_[k].Value()), false);
-    titleWindow_.DrawAt(static_cast<float>(titleX_.Value()), 54, false);
-    pageWindow_.DrawAt(static_cast<float>(pageX_.Value()), 394, false);
-    TSprite8::SetBlendMode(3);
-    titleText_.DrawAt(static_cast<float>(titleX_.Value() + 54), 62, false);
-    pageText_.DrawAt(static_cast<float>(pageX_.Value() + 28), 402, false);
-    for (int k = 0; k < kRows; ++k)
-        rowTexts_[k]->DrawAt(static_cast<float>(rowX_[k].Value() + 28), static_cast<float>(rowY_[k].Value() + 22),
-                             false);
+    DrawSlotRows();
     if (IsAsking()) {
-        TSprite8::SetBlendMode(1);
-        questionCover_.DrawRect(0, 0, 640, 480, false);
-        question_.DrawAt(static_cast<float>(questionX_.Value()), static_cast<float>(questionY_.Value()), false);
-        choicePicture_.DrawAt(static_cast<float>(choiceX_.Value()), static_cast<float>(choiceY_.Value()), false);
-        cursorPicture_.DrawAt(static_cast<float>(choiceX_.Value() + 12 + wobble_.Value()),
-                              static_cast<float>(choiceY_.Value() + 16 + 16 * choice_), false);
+        DrawQuestion();
     }
     device_->EndScene();
     device_->Present();

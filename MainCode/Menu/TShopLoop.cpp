@@ -8,6 +8,7 @@
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
@@ -16,6 +17,11 @@
 
 namespace {
 
+using menu::Font;
+using menu::LoadPicture;
+using menu::NewText;
+using menu::Pos;
+
 constexpr unsigned kSeTrade = 217;
 
 template <class... Args>
@@ -23,20 +29,6 @@ std::string Format(const char* format, Args... args) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, format, args...);
     return buffer;
-}
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-TText8* NewText(const std::string& name, UINT width) {
-    return new TText8(name, width, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
-}
-
-void LoadPicture(TSprite8& out, const char* name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
 }
 
 // The icon of a row by the record's kind.
@@ -48,8 +40,6 @@ void LoadRowIcon(TSprite8& out, std::int32_t id) {
     }
     LoadPicture(out, kind == 2 ? "itm_icon.ptx/itm01_icon" : "itm_icon.ptx/itm00_icon");
 }
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
 
 }  // namespace
 
@@ -242,16 +232,11 @@ int TShopLoop::StepList() {
     listWobble_.Step();
     const int n = static_cast<int>(ids_.size());
     const int before = list_.Index();
-    if (Direction(TInput::kUp)) {
-        if (list_.Up(n)) WriteRows();
-    } else if (Direction(TInput::kDown)) {
-        if (list_.Down(n)) WriteRows();
-    } else if (Direction(TInput::kLeft)) {
-        list_.PageUp(n);
-        WriteRows();
-    } else if (Direction(TInput::kRight)) {
-        list_.PageDown(n);
-        WriteRows();
+    const TListCursor::TMove move = list_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
+                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    if (move == TListCursor::kRewrite) WriteRows();
+    if (move != TListCursor::kNone) {
+        // A direction is the one input of this tick.
     } else if (Pressed(TInput::kB)) {
         PlaySe(menu::kSeCancel);
         SetStep(&TShopLoop::StepSlideOut);

@@ -3,44 +3,25 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TItemPresentation.h"
 #include "MainCode/Data/TSkillTable.h"
+#include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 
-namespace {
-
-const TFont8& Font() {
-    static const TFont8 font(0, 16, "ＭＳ ゴシック", 400, 2, 0, 0, 0);
-    return font;
-}
-
-void LoadPicture(TSprite8& out, const std::string& name) {
-    TSprite8 picture(name, D3DPOOL_MANAGED, 0);
-    out.Assign(picture);
-}
-
-void AssignOrEmpty(TSprite8& out, const TCountedPtr<TSprite8>& from) {
-    if (from) {
-        out.Assign(*from);
-    } else {
-        out.Assign(TSprite8());
-    }
-}
-
-TText8* NewText(const std::string& name, UINT width) {
-    return new TText8(name, width, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
-}
-
-float Pos(const TLerpInt& v) { return static_cast<float>(v.Value()); }
-
-}  // namespace
+using menu::Font;
+using menu::LoadPicture;
+using menu::AssignOrEmpty;
+using menu::NewText;
+using menu::Pos;
 
 TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
     : TStepLoop(window),
       top_(top),
+      gauge_(menuhost::GetSkillGauge(top->GetHost())),
       title_("WinTips1", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
     TFieldLoop* host = top_->GetHost();
@@ -70,8 +51,8 @@ TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
     }
     RefreshList();
     menuhost::SetSkillGaugeSlot(host, 0);
-    // Temporary: the gauge's slot icons and colours are set here once the host lends its skill
-    // gauge.
+    if (const TGameData* data = GetGameData())
+        for (int slot = 0; slot < kSlots; ++slot) SetSlotIcon(slot, data->GetSkillSlot(Member(), slot));
     DescribeByGauge();
     SetUpdateHandler(&TSkillLoop::UpdateRepeat);
     SetDrawHandler(&TSkillLoop::DrawPage);
@@ -81,6 +62,23 @@ TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
 TSkillLoop::~TSkillLoop() {
     for (TText8* t : rows_) delete t;
     for (TText8* t : info_) delete t;
+}
+
+void TSkillLoop::SetSlotIcon(int slot, std::int32_t skillId) {
+    if (!gauge_) return;
+    if (skillId != 0) {
+        AssignOrEmpty(gauge_->icons[slot], LoadSkillIconSprite(FindSkill(skillId).icon));
+    } else {
+        gauge_->icons[slot].Assign(TSprite8());
+    }
+}
+
+void TSkillLoop::TintGauge() {
+    if (!gauge_) return;
+    const D3DCOLOR grey = menu::Grey(gaugeBright_.Value());
+    for (TSprite8& piece : gauge_->frame) piece.SetColor(grey, -1);
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (slot != gauge_->GetSelected()) gauge_->icons[slot].SetColor(grey, -1);
 }
 
 int TSkillLoop::GetSlot() const { return menuhost::GetSkillGaugeSlot(top_->GetHost()); }
@@ -150,8 +148,14 @@ int TSkillLoop::StepSlotChoice() {
     TFieldLoop* host = top_->GetHost();
     const int slot = GetSlot();
     if (Direction(TInput::kLeft) || Direction(TInput::kRight)) {
-        const int step = Direction(TInput::kLeft) ? kSlots - 1 : 1;
-        menuhost::SetSkillGaugeSlot(host, (slot + step) % kSlots);
+        const bool left = Direction(TInput::kLeft);
+        if (gauge_ && left) {
+            gauge_->SelectPrevious();
+        } else if (gauge_) {
+            gauge_->SelectNext();
+        } else {
+            menuhost::SetSkillGaugeSlot(host, (slot + (left ? kSlots - 1 : 1)) % kSlots);
+        }
         DescribeByGauge();
     } else if (Pressed(TInput::kA)) {
         cursor_.Reset();
@@ -170,6 +174,7 @@ int TSkillLoop::StepSlotChoice() {
 
 int TSkillLoop::StepListSlideIn() {
     gaugeBright_.Step();
+    TintGauge();
     titleY_.Step();
     listY_.Step();
     if (listY_.StepIndex() >= listY_.Steps()) {
@@ -186,16 +191,11 @@ int TSkillLoop::StepListChoice() {
     wobble_.Step();
     const int n = static_cast<int>(list_.size());
     const int before = cursor_.Index();
-    if (Direction(TInput::kUp)) {
-        if (cursor_.Up(n)) RefreshRows();
-    } else if (Direction(TInput::kDown)) {
-        if (cursor_.Down(n)) RefreshRows();
-    } else if (Direction(TInput::kLeft)) {
-        cursor_.PageUp(n);
-        RefreshRows();
-    } else if (Direction(TInput::kRight)) {
-        cursor_.PageDown(n);
-        RefreshRows();
+    const TListCursor::TMove move = cursor_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
+                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    if (move == TListCursor::kRewrite) RefreshRows();
+    if (move != TListCursor::kNone) {
+        // A direction is the one input of this tick.
     } else if (Pressed(TInput::kA)) {
         Commit();
         return kContinue;
@@ -217,14 +217,17 @@ void TSkillLoop::Commit() {
     TGameData* data = GetGameData();
     const std::int32_t entry = list_[cursor_.Index()];
     const unsigned sound = data ? menu::CommitSkill(*data, Member(), GetSlot(), entry) : 0;
+    if (data) SetSlotIcon(GetSlot(), data->GetSkillSlot(Member(), GetSlot()));
     RefreshList();
     if (sound != 0) top_->PlaySe(sound);
     SetStep(&TSkillLoop::StepListSlideOut);
     // The field's HUD under the menu shows the new slot with the gauge's selection at open.
     const int selected = GetSlot();
     menuhost::SetSkillGaugeSlot(top_->GetHost(), selectionAtOpen_);
+    if (gauge_) gauge_->ResetColours();
     top_->RecaptureScreen();
     menuhost::SetSkillGaugeSlot(top_->GetHost(), selected);
+    TintGauge();
 }
 
 int TSkillLoop::StepEmptyList() {
@@ -237,6 +240,7 @@ int TSkillLoop::StepEmptyList() {
 
 int TSkillLoop::StepListSlideOut() {
     gaugeBright_.StepBack();
+    TintGauge();
     titleY_.StepBack();
     listY_.StepBack();
     if (listY_.StepIndex() == 0) SetStep(&TSkillLoop::StepSlotChoice);
@@ -247,6 +251,7 @@ int TSkillLoop::StepClose() {
     infoY_.StepBack();
     gaugeX_.StepBack();
     if (gaugeX_.StepIndex() != 0) return kContinue;
+    if (gauge_) gauge_->ResetColours();
     menuhost::SetSkillGaugeSlot(top_->GetHost(), selectionAtOpen_);
     return kFinished;
 }

@@ -17,6 +17,7 @@
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 
 class TMenuTopLoop;
+class TSkillGauge;
 
 class TSkillLoop : public TStepLoop {
 public:
@@ -33,6 +34,10 @@ public:
     bool IsInEmpty() const { return step_ == static_cast<UpdateHandler>(&TSkillLoop::StepEmptyList); }
 
 private:
+    // The gauge's slot icons from the member's record; its frame and icons dimmed to the
+    // brightness but the chosen slot's icon.
+    void SetSlotIcon(int slot, std::int32_t skillId);
+    void TintGauge();
     int UpdateRepeat();
     int StepSlideIn();
     int StepSlotChoice();
@@ -53,6 +58,8 @@ private:
     void DrawPage();
 
     TMenuTopLoop* top_;
+    // The host's gauge, null without a host.
+    TSkillGauge* gauge_;
     TListCursor cursor_;
     int selectionAtOpen_ = 0;
     TRepeatWord repeat_;

@@ -1,11 +1,17 @@
 #include "MainCode/Menu/TStatusLoop.h"
 
+#include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
+#include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
+#include "pro_common/code/dx/dx8/3d/TFrame8.h"
+#include "pro_common/code/dx/dx8/3d/TMesh8.h"
+#include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
 
 namespace {
 
@@ -29,8 +35,27 @@ TStatusLoop::TStatusLoop(TGameWnd* window, TMenuTopLoop* top) : TStepLoop(window
     windowX_.Set(64, 64, 10, 0);
     windowY_.Set(-320, 80, 10, 0);
     cameraHeight_.Set(-1.0f, 0.6f, 10, 0);
-    // Temporary: the member's turning model in a scene of its own joins when the party member
-    // loads its status model; the window and its texts stand alone until then.
+    if (device_) camera_.SetProjection(0.1f, 20.0f, 45.0f, device_->GetScreenWidth(), device_->GetScreenHeight());
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    status_ = CreateFrame("Status", identity);
+    char_ = CreateFrame("Char", identity);
+    eye_ = CreateFrame("Camera", identity);
+    status_->AddChild(eye_);
+    status_->AddChild(char_);
+    try {
+        TMesh8 model = TPartyMember::LoadHeroStatusModel();
+        model.SetName("StatusHero");
+        char_->AddMesh(model);
+        model_ = char_->FindMesh("StatusHero", false);
+        if (model_) model_->SetAnimation(0);
+    } catch (const my_error& e) {
+        // A model that cannot be read leaves the page with its window alone.
+        my_error::LogOnly(e);
+    }
+    eye_->LookAtFrame(status_.Get(), char_.Get(), 12);
+    eye_->SetPositionXYZ(-0.9f, cameraHeight_.Value(), -4.0f);
+    camera_.SetViewFrame(eye_.Get());
     TSprite8 picture("sprite.ptx/window09", D3DPOOL_MANAGED, 0);
     window_.Assign(picture);
     lines_ = menu::StatusLines(menuhost::GetPlayerStatus(top_ ? top_->GetHost() : nullptr));
@@ -46,14 +71,25 @@ TStatusLoop::TStatusLoop(TGameWnd* window, TMenuTopLoop* top) : TStepLoop(window
 
 TStatusLoop::~TStatusLoop() = default;
 
+void TStatusLoop::StepScene() {
+    eye_->SetPositionXYZ(-0.9f, cameraHeight_.Value(), -4.0f);
+    if (model_) model_->StepAnimation(true);
+    camera_.SetViewFrame(eye_.Get());
+}
+
 int TStatusLoop::StepSlideIn() {
     cameraHeight_.Step();
+    StepScene();
     windowY_.Step();
     if (windowY_.StepIndex() >= windowY_.Steps()) SetStep(&TStatusLoop::StepView);
     return kContinue;
 }
 
 int TStatusLoop::StepView() {
+    // One degree a tick, for as long as the page is open.
+    char_->Rotate(D3DXVECTOR3(0.0f, 1.0f, 0.0f), 0.017453292f, true);
+    if (model_) model_->StepAnimation(true);
+    camera_.SetViewFrame(eye_.Get());
     if (input_ && (input_->IsPressed(TInput::kA) || input_->IsPressed(TInput::kB))) {
         SetStep(&TStatusLoop::StepClose);
         top_->PlaySe(menu::kSeCancel);
@@ -63,6 +99,7 @@ int TStatusLoop::StepView() {
 
 int TStatusLoop::StepClose() {
     cameraHeight_.StepBack();
+    StepScene();
     windowY_.StepBack();
     return windowY_.StepIndex() == 0 ? kFinished : kContinue;
 }
@@ -78,6 +115,10 @@ void TStatusLoop::DrawPage() {
     TSprite8::SetBlendMode(3);
     for (int i = 0; i < kTexts; ++i)
         texts_[i]->DrawAt(x + static_cast<float>(kPlaces[i].x), y + static_cast<float>(kPlaces[i].y), false);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    status_->Draw(&camera_, &identity);
+    TRenderPresetManager8::FlushAll();
     device_->EndScene();
     device_->Present();
 }

@@ -2,6 +2,8 @@
 
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
@@ -10,8 +12,11 @@
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "pro_common/code/dx/dx8/sound/TSoundFade.h"
 
-TYesNoLoop::TYesNoLoop(TGameWnd* window, bool quit)
+TYesNoLoop::TYesNoLoop(TGameWnd* window, bool quit) : TYesNoLoop(window, nullptr, quit) {}
+
+TYesNoLoop::TYesNoLoop(TGameWnd* window, TMenuTopLoop* top, bool quit)
     : TStepLoop(window),
+      top_(top),
       mode_(quit),
       question_(quit ? "sprite.ptx/window24" : "sprite.ptx/window23", D3DPOOL_MANAGED, 0),
       choice_("sprite.ptx/window10", D3DPOOL_MANAGED, 0),
@@ -23,12 +28,20 @@ TYesNoLoop::TYesNoLoop(TGameWnd* window, bool quit)
     choiceX_.Set(283, 283, 10, 0);
     choiceY_.Set(480, 240, 10, 0);
     black_.Set(0.0f, 1.0f, 50, 0);
-    dim_.Set(0.0f, 0.5f, 10, 0);
     blackCover_.SetColor(0, -1);
     dimCover_.SetColor(0, -1);
-    if (window_) window_->MakeCaptureSprite(background_, "sTYesNoLoop", nullptr);
     SetUpdateHandler(&TYesNoLoop::Tick);
     SetDrawHandler(&TYesNoLoop::DrawPrompt);
+    if (top_) {
+        // Over the menu its own dimmed picture stays behind; the field's music is the one
+        // to fade or to hand over.
+        dim_.Set(0.0f, 0.0f, 0, 0);
+        musicId_ = menuhost::GetMusic(top_->GetHost());
+        SetStep(&TYesNoLoop::StepSlideIn);
+        return;
+    }
+    dim_.Set(0.0f, 0.5f, 10, 0);
+    if (window_) window_->MakeCaptureSprite(background_, "sTYesNoLoop", nullptr);
     SetStep(&TYesNoLoop::StepDimIn);
 }
 
@@ -87,11 +100,13 @@ int TYesNoLoop::StepChoose() {
 }
 
 int TYesNoLoop::StepClose() {
-    dimCover_.SetColor(menu::BlackAlpha(dim_.Value()), -1);
-    dim_.StepBack();
+    if (!top_) {
+        dimCover_.SetColor(menu::BlackAlpha(dim_.Value()), -1);
+        dim_.StepBack();
+    }
     choiceY_.StepBack();
     questionY_.StepBack();
-    if (questionY_.StepIndex() == 0 && dim_.StepIndex() == 0) return kFinished;
+    if (questionY_.StepIndex() == 0 && (top_ || dim_.StepIndex() == 0)) return kFinished;
     return kContinue;
 }
 
@@ -110,10 +125,15 @@ int TYesNoLoop::StepQuitFade() {
 void TYesNoLoop::DrawPrompt() {
     if (!device_->CheckLostDevice()) return;
     if (FAILED(device_->BeginScene())) return;
-    TSprite8::SetBlendMode(0);
-    background_.Draw(0, 0, 640, 480, false);
-    TSprite8::SetBlendMode(1);
-    dimCover_.DrawRect(0, 0, 640, 480, false);
+    if (top_) {
+        top_->DrawBackground();
+        TSprite8::SetBlendMode(1);
+    } else {
+        TSprite8::SetBlendMode(0);
+        background_.Draw(0, 0, 640, 480, false);
+        TSprite8::SetBlendMode(1);
+        dimCover_.DrawRect(0, 0, 640, 480, false);
+    }
     question_.DrawAt(static_cast<float>(questionX_.Value()), static_cast<float>(questionY_.Value()), false);
     choice_.DrawAt(static_cast<float>(choiceX_.Value()), static_cast<float>(choiceY_.Value()), false);
     cursorPicture_.DrawAt(static_cast<float>(choiceX_.Value() + 12 + wobble_.Value()),

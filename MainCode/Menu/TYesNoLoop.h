@@ -11,11 +11,15 @@
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
+class TMenuTopLoop;
 class TSoundFade;
 
 class TYesNoLoop : public TStepLoop {
 public:
     TYesNoLoop(TGameWnd* window, bool quit);
+    // The prompt over the menu (from its end page): the menu top draws the background, and
+    // the field's music is faded or handed to the scene change.
+    TYesNoLoop(TGameWnd* window, TMenuTopLoop* top, bool quit);
     ~TYesNoLoop() override;
 
     // Prompts never stack.
@@ -23,6 +27,7 @@ public:
 
     bool GetMode() const { return mode_; }
     int GetCursor() const { return cursor_; }
+    bool IsChoosing() const { return step_ == static_cast<UpdateHandler>(&TYesNoLoop::StepChoose); }
 
 private:
     int Tick();
@@ -34,6 +39,7 @@ private:
     int StepQuitFade();
     void PlaySe(unsigned id);
 
+    TMenuTopLoop* top_ = nullptr;
     bool mode_;
     int cursor_ = 1;
     int musicId_ = -1;

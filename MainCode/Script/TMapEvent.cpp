@@ -1,7 +1,12 @@
 #include "MainCode/Script/TMapEvent.h"
 
 #include "MainCode/Script/TScriptArgs.h"
+#include "MainCode/Field/TFieldScene.h"
+#include "MainCode/Field/TMapExitDoor.h"
+#include "MainCode/Field/TMapHolder.h"
 #include "MainCode/Menu/TDieLoop.h"
+#include "MainCode/TFieldLoop.h"
+#include "MainCode/TInput.h"
 #include "MainCode/Script/TScriptStandIn.h"
 #include "MainCode/TGameWnd.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
@@ -30,8 +35,23 @@ D3DXVECTOR3 ArgVector(const std::deque<std::string>& args, std::size_t first) {
 TMapEvent::TMapEvent(TGameWnd* window, TFieldLoop* host)
     : TScriptObject("MapEvent"), window_(window), host_(host), scene_(nullptr) {
     const standin::TScriptHooks& hooks = standin::ScriptHooks();
-    if (host_ && hooks.getFieldScene) scene_ = hooks.getFieldScene(host_);
+    if (host_) scene_ = hooks.getFieldScene ? hooks.getFieldScene(host_) : host_->GetFieldScene();
 }
+
+namespace {
+
+// The map change a script asks for: an exit that is never walked into, handed to the
+// transition, which the host then runs in the scene's place.
+void ChangeMap(TFieldLoop* host, TFieldScene* scene, const TMapChange& change) {
+    const D3DXVECTOR3 nowhere(0, 0, 0);
+    TMapExitDoor exit(scene, &nowhere, 0.0f, &change.position, &change.direction, &change.eye,
+                      static_cast<int>(change.fadeKind), change.destination);
+    TCountedPtr<TMapHolder> holder;
+    TMapHolder::Create(holder, exit, static_cast<int>(change.fadeKind));
+    host->SetChild(TCountedPtr<TFieldChild>(holder));
+}
+
+}  // namespace
 
 TMapEvent::~TMapEvent() = default;
 
@@ -46,10 +66,14 @@ int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<in
             change.eye = ArgVector(args, 6);
             change.fadeKind = ArgUnsigned(args, 9);
             change.destination = GetScriptArg(args, 10);
-            // Only fades 0 (black) and 1 (white) make a transition; the field host must never
-            // be handed an empty one.
-            if (host_ && (change.fadeKind == 0 || change.fadeKind == 1) && hooks.changeMap)
-                hooks.changeMap(host_, scene_, change);
+            // Any fade other than white goes through black: the field host must never be left
+            // without the transition it was promised.
+            if (host_) {
+                if (hooks.changeMap)
+                    hooks.changeMap(host_, scene_, change);
+                else
+                    ChangeMap(host_, scene_, change);
+            }
             result_ = kMapChange;
             return kStopAndBlock;
         }
@@ -83,7 +107,8 @@ void TMapEvent::Draw() {}
 
 std::int32_t TMapEvent::HoldSceneMusic() {
     const standin::TScriptHooks& hooks = standin::ScriptHooks();
-    const std::int32_t music = scene_ && hooks.getSceneMusic ? hooks.getSceneMusic(scene_) : -1;
+    std::int32_t music = -1;
+    if (scene_) music = hooks.getSceneMusic ? hooks.getSceneMusic(scene_) : scene_->GetMusicId();
     if (music != -1) {
         if (TSoundCache* cache = TDSound8::GetInstance()->GetCache(2)) cache->Load(static_cast<unsigned>(music));
     }

@@ -33,6 +33,14 @@ public:
     void Draw() override;
 
     std::uint32_t GetResult() const { return result_; }
+    // The script that gave the command can never go on: it asked to be run again (already
+    // running where it would be) or for game over, and waits blocked for ever. Whoever steps
+    // it counts it as over.
+    bool HoldsScriptForGood() const { return result_ == kRunAgain || result_ == kGameOver; }
+    // The field must end once the script is over: game over or an event scene was queued to
+    // follow it. A run again queues nothing, and a map change's transition takes the field's
+    // place by itself.
+    bool EndsField() const { return result_ == kGameOver || result_ == kEventScene; }
 
 private:
     // The scene's music, kept loaded once more for the state that follows; -1 for none.

@@ -1,7 +1,7 @@
 // The end-to-end replays: each folder of tests/e2e/replays/ plays its input.txt through
 // kvreplay in the prepared sample game, twice, and checks that both runs wrote the same bytes
 // and what checks.txt asks for:
-//     ticks N / seed N     kvreplay's options
+//     ticks N / seed N / event N     kvreplay's options
 //     state TICK           state-TICK.json holds (at least) the keys of the stored one
 //     shot TICK            shot-TICK.png has the pixels of the stored one
 //     save SLOT POINT      kvreplay's --save SLOT:POINT (a new game's save at the save point)
@@ -53,7 +53,7 @@ Replay ReadReplay(const std::string& name) {
         unsigned value = 0;
         if (!(fields >> what)) continue;
         if (!(fields >> value)) ADD_FAILURE() << name << ": checks.txt: \"" << line << "\" needs a number";
-        if (what == "ticks" || what == "seed") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
+        if (what == "ticks" || what == "seed" || what == "event") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
         else if (what == "state") r.states.push_back(value);
         else if (what == "shot") r.shots.push_back(value);
         else if (unsigned point = 0; what == "save" && fields >> point)

@@ -208,8 +208,20 @@ TEST(GameBuild, ScriptsTexturesAndModels) {
         "{\"file\": \"char06/orlo.tob\", \"parts\": [{\"shape\": \"box\", \"size\": [1, 2, 1]}],\n"
         " \"keys\": [{\"scale\": [1, 0.5, 1]}, {\"move\": [0, 1, 0]}],\n"
         " \"animations\": [{\"name\": \"walk\", \"keys\": [0, 1, 2], \"step\": 0.25}]}\n");
+    // A map lit by its vertex colours carries its parts' colours there too.
+    Put(content / "models/field.json",
+        "{\"vertexColours\": true, \"parts\": [{\"shape\": \"grid\", \"size\": [2, 2], \"cells\": [1, 1],\n"
+        "                                    \"colour\": [1, 0.5, 0, 1]}]}\n");
     const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
     ASSERT_TRUE(r.Ok()) << Errors(r);
+
+    const auto vertexColour = [](const TMeshFileData& mesh, std::uint32_t i) {
+        std::uint32_t c;
+        std::memcpy(&c, mesh.vertices.data() + i * TMeshFile::kVertexSize + 12, 4);
+        return c;
+    };
+    const TMeshFileData field = TMeshFile::Read(game / "data/msh06/field.msh");
+    for (std::uint32_t i = 0; i < field.vertexCount; ++i) EXPECT_EQ(vertexColour(field, i), 0xFFFF7F00u) << i;
 
     std::vector<kvtools::ScriptEntry> scripts;
     std::string error;
@@ -248,6 +260,7 @@ TEST(GameBuild, ScriptsTexturesAndModels) {
     EXPECT_EQ(slime.materials[0].textureName, "ui.ptx/floor");
     EXPECT_EQ(slime.vertexCount, 7 * 5 + 24);
     EXPECT_EQ(slime.faceMaterials.back(), 1u);
+    EXPECT_EQ(vertexColour(slime, 0), 0xFFFFFFFFu);  // its colour is its material's alone
     const TMeshFileData orlo = TMeshFile::Read(game / "char06/orlo.tob");
     EXPECT_EQ(orlo.keyCount, 3u);
     ASSERT_EQ(orlo.animations.size(), 1u);

@@ -361,6 +361,8 @@ TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist)
     GetGameData()->SetFlag(12, 3);
     GetGameData()->SetFlag(2047, 1);
     GetGameData()->SetVariable(0, 9);
+    GetGameData()->AddItem(1001, 2);
+    GetGameData()->SetMemberIndex(1);
     kvreplay::StateContext running{&window, 7, {"error : cannot read"}};
     const nlohmann::json document = kvreplay::BuildStateDocument(running);
     FreeGameTables();
@@ -370,7 +372,16 @@ TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist)
     TTexture8::Purge(1);
     TTexture8::SetFolder(textures);
 
-    EXPECT_EQ(document, nlohmann::json::parse(R"({"chapter": 1, "errors": ["error : cannot read"],
+    nlohmann::json rest = document;
+    EXPECT_EQ(rest["items"], nlohmann::json::parse(R"({"1001": 2})"));
+    EXPECT_EQ(rest["member"], 1);
+    EXPECT_EQ(rest["party"].size(), 2u);
+    EXPECT_EQ(rest["saves"], nlohmann::json::array());
+    for (const char* key : {"items", "ring", "member", "party", "options", "saves"}) {
+        EXPECT_TRUE(rest.contains(key)) << key;
+        rest.erase(key);
+    }
+    EXPECT_EQ(rest, nlohmann::json::parse(R"({"chapter": 1, "errors": ["error : cannot read"],
         "flags": {"12": 3, "2047": 1}, "gold": 1234, "stack": ["TYesNoLoop", "TTitleLoop"],
         "tick": 7, "variables": {"0": 9}})"));
 }

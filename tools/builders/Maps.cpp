@@ -14,7 +14,18 @@
 //                "fixed": [{"type": 59, "at": [8, 0, -8], "direction": [0, 0, 0]}],
 //                "spawns": [{"type": 3, "at": [5, 0, 0], "direction": [0, 0, 0], "delay": 600,
 //                            "radius": 15}]},
-//    "mapName": "d01", "downEvent": "non"}
+//    "mapName": "d01", "downEvent": "non",
+//    "items": [{"item": -1, "flag": -1, "amount": 100, "at": [0, 0, 0]}],   (item -1: gold)
+//    "savePoints": [{"id": 31, "at": [0, 0, 0]}],
+//    "eventAreas": [{"min": [0, 0, 0], "max": [1, 1, 1], "script": "06.qksc/Ev"}],
+//    "facingAreas": [{"min": [0, 0, 0], "max": [1, 1, 1], "facing": [0, 0, -1], "script": "..."}],
+//    "eventSpots": [{"at": [0, 0, 0], "radius": 1.5, "script": "..."}],
+//    "defeatCounts": [{"count": 3, "script": "..."}], "enemyDefeated": [{"type": 59, "script": "..."}],
+//    "exitAreas": [{"min": [..], "max": [..], "facing": [..], "to": EXIT}],
+//    "exitDoors": [{"at": [..], "radius": 1.5, "to": EXIT}],
+//    "villagers": ["06.qksc/Villager01"]}
+// with EXIT = {"map": "06.qkms/map02", "position": [..], "direction": [..], "camera": [..],
+// "fade": 0 (black) or 1 (white)}.
 // An enemy's direction of [0, 0, 0] faces the player (fixed) or a random way (spawned).
 #include <array>
 
@@ -81,9 +92,73 @@ void Piece(MapWriter& w, const SourceValue& p) {
     w.MeshPiece(piece);
 }
 
+MapExit Exit(const SourceValue& to) {
+    to.AllowOnly({"map", "position", "direction", "camera", "fade"});
+    MapExit exit;
+    exit.destination = to["map"].Sjis();
+    exit.destPosition = Vec3(to["position"]);
+    exit.destDirection = Vec3(to["direction"]);
+    exit.destCamera = Vec3(to["camera"]);
+    if (to.Has("fade")) exit.fadeKind = static_cast<std::uint32_t>(to["fade"].Int(0, 1));
+    return exit;
+}
+
+// Calls add for every value of the list under the key, when the map has one.
+template <class Add>
+void Each(const SourceValue& m, const char* key, Add add) {
+    if (!m.Has(key)) return;
+    const SourceValue list = m[key];
+    for (std::size_t i = 0; i < list.Size(); ++i) add(list.At(i));
+}
+
+// Placed objects, event triggers, exits and villagers.
+void PlacedObjects(MapWriter& w, const SourceValue& m) {
+    Each(m, "items", [&](const SourceValue& v) {
+        v.AllowOnly({"item", "flag", "amount", "at"});
+        w.Item(static_cast<std::int32_t>(v["item"].Int(-1, 0x7FFFFFFF)),
+               v.Has("flag") ? static_cast<std::int32_t>(v["flag"].Int(-1, 0x7FFFFFFF)) : -1,
+               v.Has("amount") ? static_cast<std::int32_t>(v["amount"].Int(0, 0x7FFFFFFF)) : 0, Vec3(v["at"]));
+    });
+    Each(m, "savePoints", [&](const SourceValue& v) {
+        v.AllowOnly({"id", "at"});
+        w.SavePoint(static_cast<std::uint32_t>(v["id"].Int(0, 0x7FFFFFFF)), Vec3(v["at"]));
+    });
+    Each(m, "facingAreas", [&](const SourceValue& v) {
+        v.AllowOnly({"min", "max", "facing", "script"});
+        w.FacingEventArea(Vec3(v["min"]), Vec3(v["max"]), Vec3(v["facing"]), v["script"].Sjis());
+    });
+    Each(m, "eventSpots", [&](const SourceValue& v) {
+        v.AllowOnly({"at", "radius", "script"});
+        w.EventSpot(Vec3(v["at"]), v["radius"].Float(), v["script"].Sjis());
+    });
+    Each(m, "eventAreas", [&](const SourceValue& v) {
+        v.AllowOnly({"min", "max", "script"});
+        w.EventArea(Vec3(v["min"]), Vec3(v["max"]), v["script"].Sjis());
+    });
+    Each(m, "defeatCounts", [&](const SourceValue& v) {
+        v.AllowOnly({"count", "script"});
+        w.DefeatCountEvent(static_cast<std::uint32_t>(v["count"].Int(0, 0x7FFFFFFF)), v["script"].Sjis());
+    });
+    Each(m, "enemyDefeated", [&](const SourceValue& v) {
+        v.AllowOnly({"type", "script"});
+        w.EnemyDefeatedEvent(static_cast<std::uint32_t>(v["type"].Int(0, 0x7FFFFFFF)), v["script"].Sjis());
+    });
+    Each(m, "exitAreas", [&](const SourceValue& v) {
+        v.AllowOnly({"min", "max", "facing", "to"});
+        w.ExitArea(Vec3(v["min"]), Vec3(v["max"]), Vec3(v["facing"]), Exit(v["to"]));
+    });
+    Each(m, "exitDoors", [&](const SourceValue& v) {
+        v.AllowOnly({"at", "radius", "to"});
+        w.ExitDoor(Vec3(v["at"]), v["radius"].Float(), Exit(v["to"]));
+    });
+    Each(m, "villagers", [&](const SourceValue& v) { w.Villager(v.Sjis()); });
+}
+
 std::vector<std::uint8_t> Map(const SourceValue& m) {
     m.AllowOnly({"name", "kind", "area", "display", "music", "collisionCell", "areaCell", "projection", "fog", "sky",
-                 "start", "camera", "pieces", "enemies", "mapName", "downEvent"});
+                 "start", "camera", "pieces", "enemies", "mapName", "downEvent", "items", "savePoints",
+                 "facingAreas", "eventSpots", "eventAreas", "defeatCounts", "enemyDefeated", "exitAreas",
+                 "exitDoors", "villagers"});
     MapWriter w;
     const std::string kind = m["kind"].Text();
     if (kind != "town" && kind != "battle") m["kind"].Fail("expected town or battle");
@@ -142,6 +217,7 @@ std::vector<std::uint8_t> Map(const SourceValue& m) {
     }
     if (m.Has("mapName")) w.MapName(m["mapName"].Sjis());
     if (m.Has("downEvent")) w.DownEvent(m["downEvent"].Sjis());
+    PlacedObjects(w, m);
     return w.Build();
 }
 

@@ -11,6 +11,8 @@
 //      {"shape": "trail", "quads": 12}],
 //    "keys": [{"scale": [1.1, 0.9, 1.1]}, {"move": [0, 0.1, 0]}],
 //    "animations": [{"name": "idle", "keys": [0, 1, 0, 2], "steps": [0.1, 0.1, 0.1, 0.1]}]}
+// "vertexColours": true also writes each part's colour into its vertices, for the meshes drawn
+// by their vertex colours (the maps, whose lighting is baked into them).
 // Key 0 is the mesh as the parts make it; key n of "keys" is number n + 1. A step is how far
 // one game step advances the animation in that frame ("step" gives one for every frame).
 #include <array>
@@ -43,7 +45,12 @@ float Step(const SourceValue& v) {
     return f;
 }
 
-TMeshFileData Part(const SourceValue& part, const std::string& name) {
+std::uint32_t Packed(const ShapeColour& c) {
+    const auto channel = [](float f) { return static_cast<std::uint32_t>(static_cast<int>(f * 255.0f) & 0xFF); };
+    return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
+
+TMeshFileData Part(const SourceValue& part, const std::string& name, bool vertexColours) {
     part.AllowOnly({"shape", "size", "radius", "height", "slices", "stacks", "cells", "joints", "quads", "at", "colour", "texture",
                     "material"});
     ShapeColour colour;
@@ -86,13 +93,12 @@ TMeshFileData Part(const SourceValue& part, const std::string& name) {
         part["shape"].Fail("expected box, ramp, sphere, grid, cone, quad, ribbon or trail");
     }
     if (part.Has("material")) mesh.materials[0].name = part["material"].Sjis();
-    if (part.Has("at")) {
-        const auto at = Vector(part["at"]);
-        for (std::uint32_t i = 0; i < mesh.vertexCount; ++i) {
-            MeshVertex v = GetVertex(mesh, 0, i);
-            v.x += at[0], v.y += at[1], v.z += at[2];
-            std::memcpy(mesh.vertices.data() + i * sizeof v, &v, sizeof v);
-        }
+    const auto at = part.Has("at") ? Vector(part["at"]) : std::array<float, 3>{0, 0, 0};
+    for (std::uint32_t i = 0; i < mesh.vertexCount; ++i) {
+        MeshVertex v = GetVertex(mesh, 0, i);
+        v.x += at[0], v.y += at[1], v.z += at[2];
+        if (vertexColours) v.colour = Packed(colour);
+        std::memcpy(mesh.vertices.data() + i * sizeof v, &v, sizeof v);
     }
     return mesh;
 }
@@ -103,8 +109,9 @@ TMeshFileData Model(const SourceValue& model, const std::string& name) {
     TMeshFileData mesh;
     mesh.name = name;
     std::vector<MeshVertex> base;
+    const bool vertexColours = model.Has("vertexColours") && model["vertexColours"].Bool();
     for (std::size_t p = 0; p < parts.Size(); ++p) {
-        const TMeshFileData part = Part(parts.At(p), name + "_" + std::to_string(p));
+        const TMeshFileData part = Part(parts.At(p), name + "_" + std::to_string(p), vertexColours);
         if (base.size() + part.vertexCount > 0xFFFF) parts.At(p).Fail("the mesh holds more than 65535 vertices");
         if (mesh.faceCount + part.faceCount > 0xFFFF) parts.At(p).Fail("the mesh holds more than 65535 faces");
         const auto first = static_cast<std::uint16_t>(base.size());
@@ -173,7 +180,7 @@ void BuildModel(StepContext& step, const std::string& source, const std::string&
     const SourceFile file = step.ReadStructured(source);
     if (file.Size() != 1) throw SourceError(file.Name(), 1, "", "expected one model description");
     const SourceValue model = file.At(0);
-    model.AllowOnly({"name", "file", "parts", "keys", "animations"});
+    model.AllowOnly({"name", "file", "parts", "keys", "animations", "vertexColours"});
     std::string out = "data/msh06/" + name + ".msh";
     if (model.Has("file")) {
         out = model["file"].Sjis();

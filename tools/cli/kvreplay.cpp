@@ -1,4 +1,4 @@
-// kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--shot TICK:FILE.png]...
+// kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT]... [--record FILE]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
@@ -23,6 +23,10 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Event/TEventStage.h"
+#include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/TGameWnd.h"
+#include "MainCode/TInput.h"
 #include "MainCode/WinMain.h"
 #include "platform/screenshot.h"
 #include "platform/text.h"
@@ -37,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--shot TICK:FILE.png]...\n"
+    "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT]... [--record FILE]\n";
 
 struct Options {
@@ -46,6 +50,7 @@ struct Options {
     bool ticksGiven = false;
     std::string input;
     std::uint32_t seed = 1;
+    unsigned event = 0;  // 0: the game starts at its title
     std::multimap<unsigned, std::string> shots;
     std::multimap<unsigned, std::string> states;
     std::vector<std::pair<unsigned, unsigned>> saves;  // slot, save point
@@ -77,7 +82,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--ticks" || a == "--seed") {
+        if (a == "--ticks" || a == "--seed" || a == "--event") {
             unsigned long long n = 0;
             if (!value(v) || !ParseNumber(v, 0xFFFFFFFFull, n)) {
                 if (error.empty()) error = a + " takes a decimal number, not \"" + v + "\"";
@@ -86,6 +91,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (a == "--ticks") {
                 o.ticks = static_cast<unsigned>(n);
                 o.ticksGiven = true;
+            } else if (a == "--event") {
+                if (n < static_cast<unsigned long long>(event::kFirstEvent) ||
+                    n > static_cast<unsigned long long>(event::kLastEvent)) {
+                    error = "--event takes an event number from 500 to 511, not " + v;
+                    return false;
+                }
+                o.event = static_cast<unsigned>(n);
             } else {
                 o.seed = static_cast<std::uint32_t>(n);
             }
@@ -207,8 +219,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvreplay: cannot enter %s\n", game.c_str());
         return 2;
     }
-    // The game writes its error log beside itself: here, beside the game's data.
-    platform::SetModuleFileName((game / "kestrovan").string());
     // The single-copy lock of a replay is its own: it neither blocks nor is blocked by a game
     // being played.
     ScratchFolder locks;
@@ -229,8 +239,13 @@ int main(int argc, char** argv) {
         }
         saves.path = savesTemplate;
     }
+    // The game writes its error log beside itself: a replay's beside its saves, so that replays
+    // of one game folder can run side by side, each reading only its own records; a recording's
+    // beside the game's data.
+    const fs::path logFolder = recording ? game : fs::path(saves.path);
+    platform::SetModuleFileName((logFolder / "kestrovan").string());
 
-    const std::string errorLog = (game / "ErrorLog.txt").string();
+    const std::string errorLog = (logFolder / "ErrorLog.txt").string();
     const std::uintmax_t logStart = fs::exists(errorLog) ? fs::file_size(errorLog, ec) : 0;
 
     std::vector<std::string> failures;
@@ -276,6 +291,13 @@ int main(int argc, char** argv) {
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
             }
+        }
+        // A replay of one event scene: a new game whose title gives way at once to the scene
+        // change into that event, covered in black as between two scenes.
+        if (tick == 0 && o.event != 0 && window) {
+            GetGameData()->NewGame();
+            window->ClearLoops();
+            window->QueueLoop(TChangeLoop::CreateEvent(window, 15, 0xF00, static_cast<int>(o.event), -1));
         }
         const auto shots = o.shots.equal_range(tick);
         for (auto it = shots.first; it != shots.second; ++it)

@@ -48,9 +48,9 @@ void WriteParty(const kvreplay::StateContext& context, nlohmann::json& document)
             party["learnt"] = record->learned;
             party["skillSlots"] = record->skillSlots;
         }
-    document["party"] = party;
+    document["played"] = party;
 }
 
-const kvreplay::StateFieldRegistration party("party", &WriteParty);
+const kvreplay::StateFieldRegistration played("played", &WriteParty);
 
 }  // namespace

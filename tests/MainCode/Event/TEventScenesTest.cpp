@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <typeindex>
 #include <vector>
 
 #include "../Menu/ScreenFixture.h"
 #include "MainCode/Event/TEndingLoop.h"
 #include "MainCode/Event/TEvent00Loop.h"
 #include "MainCode/Event/TEvent01Loop.h"
+#include "MainCode/Event/TEvent02Loop.h"
+#include "MainCode/Event/TEvent03Loop.h"
+#include "MainCode/Event/TEvent05Loop.h"
+#include "MainCode/Event/TEvent06Loop.h"
+#include "MainCode/Event/TEvent07Loop.h"
+#include "MainCode/Event/TEvent08Loop.h"
+#include "MainCode/Event/TEvent10Loop.h"
+#include "MainCode/Event/TEvent11Loop.h"
+#include "MainCode/Data/TGameData.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Script/TScriptManager.h"
 #include "MainCode/Script/TScriptProgram.h"
@@ -49,19 +59,29 @@ private:
     std::string meshPath_;
 protected:
     std::string frameFolder_ = "\x01";
+    void UseFrames() {
+        if (frameFolder_ == "\x01") frameFolder_ = TFrame8::GetFramePath();
+        TFrame8::SetFramePath("data/frm06/");
+    }
     std::string scriptFolder_;
 };
 
-TEST_F(EventSceneTest, TheChangeBuildsTheBuiltScenesByNumber) {
-    TChangeLoop::StartEvent(wnd, 500);
-    EXPECT_NE(Top<TEvent00Loop>(), nullptr);
-    wnd->ClearLoops();
-    TChangeLoop::StartEvent(wnd, 501);
-    EXPECT_NE(Top<TEvent01Loop>(), nullptr);
-    wnd->ClearLoops();
-    TChangeLoop::StartEvent(wnd, 509);
-    EXPECT_NE(Top<TEndingLoop>(), nullptr);
-    wnd->ClearLoops();
+TEST_F(EventSceneTest, TheChangeBuildsEverySceneByNumber) {
+    UseFrames();
+    const std::vector<std::pair<unsigned, std::type_index>> scenes = {
+        {500, typeid(TEvent00Loop)}, {501, typeid(TEvent01Loop)}, {502, typeid(TEvent02Loop)},
+        {503, typeid(TEvent03Loop)}, {504, typeid(TEvent03Loop)}, {505, typeid(TEvent05Loop)},
+        {506, typeid(TEvent06Loop)}, {507, typeid(TEvent07Loop)}, {508, typeid(TEvent08Loop)},
+        {509, typeid(TEndingLoop)},  {510, typeid(TEvent10Loop)}, {511, typeid(TEvent11Loop)}};
+    for (const auto& [number, type] : scenes) {
+        TChangeLoop::StartEvent(wnd, number);
+        ASSERT_NE(wnd->GetTop(), nullptr) << number;
+        EXPECT_EQ(std::type_index(typeid(*wnd->GetTop())), type) << number;
+        // The two golem events are one scene with two scripts.
+        if (auto* golem = Top<TEvent03Loop>()) EXPECT_EQ(golem->GetVariant(), static_cast<int>(number - 503));
+        wnd->ClearLoops();
+        TScriptManager::DeleteInstance();
+    }
 }
 
 TEST_F(EventSceneTest, Scene501FadesInRunsItsMotionsOnTheScriptsWaitsAndEndsOnTheField) {
@@ -132,8 +152,7 @@ TEST_F(EventSceneTest, ASkipWithoutTheScenesMusicEndsWithoutAFade) {
 }
 
 TEST_F(EventSceneTest, TheOpeningReleasesTheScriptsWaitsAsTheCameraPassesItsPoints) {
-    frameFolder_ = TFrame8::GetFramePath();
-    TFrame8::SetFramePath("data/frm06/");
+    UseFrames();
     wnd->PushLoop(new TEvent00Loop(wnd));
     TEvent00Loop* scene = Top<TEvent00Loop>();
     ASSERT_NE(scene, nullptr);
@@ -164,8 +183,7 @@ TEST_F(EventSceneTest, TheOpeningReleasesTheScriptsWaitsAsTheCameraPassesItsPoin
 }
 
 TEST_F(EventSceneTest, TheOpeningSkippedFadesBackToBlackAndStartsTheNextEvent) {
-    frameFolder_ = TFrame8::GetFramePath();
-    TFrame8::SetFramePath("data/frm06/");
+    UseFrames();
     wnd->PushLoop(new TEvent00Loop(wnd));
     TEvent00Loop* scene = Top<TEvent00Loop>();
     for (int i = 0; i < 30; ++i) Tick();
@@ -223,6 +241,221 @@ TEST_F(EventSceneTest, TheEndingShowsTwelvePairsAndTheLogoThenStartsTheLastScene
     EXPECT_EQ(change->GetMusicId(), TEndingLoop::kMusic);
     // One more load than the ending's set held, so the music outlives it for the change.
     EXPECT_EQ(Loads(2, TEndingLoop::kMusic), loads);
+}
+
+TEST_F(EventSceneTest, TheVillagersRepeatTheirMotionWithoutHoldingUpThePair) {
+    wnd->PushLoop(new TEvent02Loop(wnd));
+    TEvent02Loop* scene = Top<TEvent02Loop>();
+    const auto& villagers = scene->GetCast().extras;
+    ASSERT_EQ(villagers.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(villagers[i].mesh->GetName(), "white" + std::to_string(i));
+    bool wrapped = false;
+    float before = 0.0f;
+    ASSERT_TRUE(RunUntil([&] {
+        if (scene->IsRunningScript()) return true;
+        const float now = villagers[0].mesh->GetAnimationTime();
+        wrapped = wrapped || now < before;
+        before = now;
+        return false;
+    }, 3000));
+    EXPECT_TRUE(wrapped);
+    for (const auto& villager : villagers) EXPECT_EQ(villager.mesh->GetAnimationIndex(), 0);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent02Loop>() == nullptr; }, 200));
+    EXPECT_NE(Top<TFieldLoop>(), nullptr);
+}
+
+TEST_F(EventSceneTest, AnActorGivenAMotionItLacksKeepsTheOneItPlays) {
+    wnd->PushLoop(new TEvent05Loop(wnd));
+    TEvent05Loop* scene = Top<TEvent05Loop>();
+    TMesh8* red = scene->GetCast().third;
+    const int redMotions = red->GetAnimationCount();
+    ASSERT_LT(redMotions, TEvent05Loop::kLastMotion + 1);  // the sample "Red" has fewer
+    ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == redMotions + 2; }, 3000));
+    EXPECT_EQ(scene->GetCast().heroine->GetAnimationIndex(), redMotions + 1);
+    EXPECT_EQ(red->GetAnimationIndex(), redMotions - 1);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent05Loop>() == nullptr; }, 3000));
+    EXPECT_NE(Top<TFieldLoop>(), nullptr);
+}
+
+TEST_F(EventSceneTest, TheBossSceneSwaysFlashesAndSwapsTheStageUnderTheWhite) {
+    wnd->PushLoop(new TEvent06Loop(wnd));
+    TEvent06Loop* scene = Top<TEvent06Loop>();
+    TMesh8* red = scene->GetCast().third;
+    ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == TEvent06Loop::kFlashMotion; }, 3000));
+    // While motions 6 and 7 play the target runs up and down by 0.05 a tick.
+    std::vector<float> heights;
+    for (int i = 0; i < 6; ++i) {
+        Tick();
+        D3DXVECTOR3 at;
+        scene->GetStage().targetFrame->GetPosition(&at);
+        heights.push_back(at.y);
+    }
+    const std::vector<float> sway = {0.35f, 0.40f, 0.45f, 0.45f, 0.40f, 0.35f};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(heights[i], sway[i], 1e-5f) << i;
+    // The white rises once "Red" is three frames into motion 7; the stage swaps under it.
+    ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == TEvent06Loop::kFlashMotion + 1; }, 3000));
+    int rising = 0;
+    while (!scene->IsSwapped() && rising < 500) {
+        Tick();
+        ++rising;
+        if (!scene->IsSwapped()) EXPECT_EQ(scene->GetNextMotion(), TEvent06Loop::kFlashMotion + 1);
+    }
+    ASSERT_TRUE(scene->IsSwapped());
+    EXPECT_GE(red->GetAnimationTime(), TEvent06Loop::kFlashTime);
+    EXPECT_EQ(scene->GetFlashSprite().GetVertices()[0].diffuse >> 24, 29u * 255u / 30u);
+    // The white goes in 30 ticks before motion 9 can start; "Red" stays on motion 7.
+    ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == TEvent06Loop::kFlashMotion + 2; }, 3000));
+    int fading = 0;
+    while (scene->GetNextMotion() == TEvent06Loop::kFlashMotion + 2 && fading < 500) Tick(), ++fading;
+    EXPECT_GE(fading, 31);
+    EXPECT_EQ(scene->GetFlashSprite().GetVertices()[0].diffuse >> 24, 0u);
+    EXPECT_EQ(red->GetAnimationIndex(), TEvent06Loop::kFlashMotion);
+    Tick('X');
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent06Loop>() == nullptr; }, 200));
+    EXPECT_NE(Top<TFieldLoop>(), nullptr);
+}
+
+TEST_F(EventSceneTest, TheBossFallComesOutOfWhiteAndASkipTurnsItBlack) {
+    wnd->PushLoop(new TEvent07Loop(wnd));
+    TEvent07Loop* scene = Top<TEvent07Loop>();
+    EXPECT_EQ(scene->GetStage().overlay.GetVertices()[0].diffuse, 0xFFFFFFFFu);
+    Tick();
+    Tick();
+    EXPECT_EQ(scene->GetStage().overlay.GetVertices()[0].diffuse, 0xE5FFFFFFu);
+    Tick('X');
+    EXPECT_EQ(scene->GetStage().overlay.GetVertices()[0].diffuse, 0xFF000000u);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent07Loop>() == nullptr; }, 200));
+    auto* change = Top<TChangeLoop>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetEventNumber(), TEvent07Loop::kNextEvent);
+    EXPECT_EQ(change->GetMusicId(), TEvent07Loop::kMusic);
+}
+
+TEST_F(EventSceneTest, TheBossFallSwaysFromItsEighthMotionToTheEnd) {
+    wnd->PushLoop(new TEvent07Loop(wnd));
+    TEvent07Loop* scene = Top<TEvent07Loop>();
+    D3DXVECTOR3 at;
+    ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == TEvent07Loop::kSwayFrom - 1; }, 3000));
+    scene->GetStage().targetFrame->GetPosition(&at);
+    EXPECT_FLOAT_EQ(at.y, 0.5f);  // still
+    ASSERT_TRUE(RunUntil([&] { return scene->IsFadingOut(); }, 5000));
+    float low = 1.0f, high = 0.0f;
+    while (Top<TEvent07Loop>() == scene) {
+        scene->GetStage().targetFrame->GetPosition(&at);
+        low = std::min(low, at.y), high = std::max(high, at.y);
+        Tick();
+    }
+    EXPECT_NEAR(low, 0.45f, 1e-5f);
+    EXPECT_NEAR(high, 0.55f, 1e-5f);
+}
+
+TEST_F(EventSceneTest, TheDoorSceneFreezesSilencesTheMusicAndInvertsThePicture) {
+    UseFrames();
+    wnd->PushLoop(new TEvent08Loop(wnd));
+    TEvent08Loop* scene = Top<TEvent08Loop>();
+    TCountedPtr<TSound8> music = TDSound8::GetInstance()->GetCache(2)->GetSound(TEvent08Loop::kMusic);
+    TSoundCache* effects = TDSound8::GetInstance()->GetCache(0);
+    ASSERT_TRUE(RunUntil([&] { return scene->GetFlashCount() == 1; }, 5000));
+    EXPECT_EQ(scene->GetNextMotion(), TEvent08Loop::kFreezeStep);
+    const float standing = scene->GetCast().heroine->GetAnimationTime();
+    EXPECT_GT(standing, TEvent08Loop::kFreezeTime);
+    ASSERT_TRUE(RunUntil([&] { return scene->GetFlashCount() == TEvent08Loop::kSilenceAt - 1; }, 500));
+    EXPECT_FALSE(scene->IsInverting());
+    EXPECT_EQ(music->GetState(), TSound8::kPlaying);
+    Tick();
+    EXPECT_TRUE(scene->IsInverting());
+    EXPECT_NE(music->GetState(), TSound8::kPlaying);
+    EXPECT_EQ(effects->GetSound(TEvent08Loop::kSeCrash)->GetState(), TSound8::kPlaying);
+    EXPECT_EQ(effects->GetSound(TEvent08Loop::kSeRumble)->GetState(), TSound8::kPlaying);
+    ASSERT_TRUE(RunUntil([&] { return scene->GetFlashCount() == TEvent08Loop::kResumeAt; }, 500));
+    EXPECT_FALSE(scene->IsInverting());
+    EXPECT_EQ(music->GetState(), TSound8::kPlaying);
+    EXPECT_NE(effects->GetSound(TEvent08Loop::kSeRumble)->GetState(), TSound8::kPlaying);
+    // The actors stood still through the freeze, which never comes back.
+    EXPECT_EQ(scene->GetCast().heroine->GetAnimationTime(), standing);
+    Tick();
+    Tick();
+    EXPECT_EQ(scene->GetFlashCount(), TEvent08Loop::kResumeAt + 1);
+    // The fade-out runs from clear to black while the doors move.
+    ASSERT_TRUE(RunUntil([&] { return scene->IsFadingOut(); }, 5000));
+    int ticks = 0;
+    while (Top<TEvent08Loop>() == scene) Tick(), ++ticks;
+    EXPECT_EQ(ticks, TEvent08Loop::kFadeOutSteps + 2);
+    auto* change = Top<TChangeLoop>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetEventNumber(), TEvent08Loop::kNextEvent);
+}
+
+TEST_F(EventSceneTest, AFreezeWithoutItsSoundsStaysSilentAndASkipInItEndsTheScene) {
+    // Tables without the music and the sounds: the caches hold none of them.
+    std::ofstream("data/tbl06/subset/event_bgm.tbl", std::ios::trunc);
+    std::ofstream("data/tbl06/subset/event_se.tbl", std::ios::trunc);
+    UseFrames();
+    wnd->PushLoop(new TEvent08Loop(wnd));
+    TEvent08Loop* scene = Top<TEvent08Loop>();
+    ASSERT_TRUE(RunUntil([&] { return scene->IsInverting(); }, 5000));
+    for (int i = 0; i < 200; ++i) Tick();
+    EXPECT_GE(scene->GetFlashCount(), TEvent08Loop::kResumeAt);
+    Tick('X');
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent08Loop>() == nullptr; }, 200));
+    EXPECT_NE(Top<TChangeLoop>(), nullptr);
+}
+
+TEST_F(EventSceneTest, TheLastSceneShowsTheBeforePictureThenTheAfterAndEndsAtTheSaveScreen) {
+    GetGameData()->NewGame();
+    wnd->PushLoop(new TEvent10Loop(wnd));
+    TEvent10Loop* scene = Top<TEvent10Loop>();
+    EXPECT_EQ(scene->GetPicture(), 0);
+    ASSERT_TRUE(RunUntil([&] { return scene->GetPicture() != 0; }, 3000));
+    EXPECT_TRUE(scene->IsRevealing());
+    EXPECT_EQ(scene->GetPicture(), 1);
+    TSoundCache* effects = TDSound8::GetInstance()->GetCache(0);
+    ASSERT_TRUE(RunUntil([&] { return effects->GetSound(TEvent10Loop::kSeReveal)->GetState() == TSound8::kPlaying; },
+                         500));
+    EXPECT_TRUE(scene->IsRevealing());
+    ASSERT_TRUE(RunUntil([&] { return scene->GetPicture() == 2; }, 500));
+    ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == 1; }, 500));
+    EXPECT_EQ(scene->GetCast().heroine->GetAnimationIndex(), 0);
+    ASSERT_TRUE(RunUntil([&] { return scene->IsHolding(); }, 3000));
+    EXPECT_EQ(scene->GetCast().heroine->GetAnimationIndex(), TEvent10Loop::kLastMotion);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent10Loop>() == nullptr; }, 3000));
+    auto* change = Top<TChangeLoop>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetMode(), TChangeLoop::kToSave);
+    EXPECT_EQ(GetGameData()->GetSavePoint(), TEvent10Loop::kSavePoint);
+    EXPECT_EQ(GetGameData()->GetFlag(TEvent10Loop::kEndFlag), 1);
+}
+
+TEST_F(EventSceneTest, ASkippedLastSceneStillMarksTheChapterFinished) {
+    GetGameData()->NewGame();
+    wnd->PushLoop(new TEvent10Loop(wnd));
+    TEvent10Loop* scene = Top<TEvent10Loop>();
+    Tick('X');
+    EXPECT_TRUE(scene->IsSkipping());
+    EXPECT_EQ(scene->GetStage().overlay.GetVertices()[0].diffuse, 0xFF000000u);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent10Loop>() == nullptr; }, 200));
+    EXPECT_EQ(GetGameData()->GetSavePoint(), TEvent10Loop::kSavePoint);
+    EXPECT_EQ(GetGameData()->GetFlag(TEvent10Loop::kEndFlag), 1);
+}
+
+TEST_F(EventSceneTest, TheTownSceneReleasesItsWaitsOnThePathAndEndsInBlackAtItsEnd) {
+    wnd->PushLoop(new TEvent11Loop(wnd));
+    TEvent11Loop* scene = Top<TEvent11Loop>();
+    EXPECT_NE(scene->GetStage().gameCamera.GetSkyFrame(), nullptr);
+    for (int i = 0; i < TEvent11Loop::kOpeningSteps; ++i) Tick();
+    EXPECT_TRUE(scene->IsOpening());
+    const std::vector<int> points = {451, 651, 851, 1001};
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        ASSERT_TRUE(RunUntil([&] { return scene->GetReleased() > static_cast<int>(k); }, 2000));
+        EXPECT_EQ(scene->GetStage().PathStep(), points[k]) << k;
+    }
+    EXPECT_TRUE(scene->IsClosing());
+    // Back to black over 100 ticks, but the end waits for the path's end.
+    ASSERT_TRUE(RunUntil([&] { return Top<TEvent11Loop>() != scene; }, 2000));
+    auto* change = Top<TChangeLoop>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetEventNumber(), TEvent11Loop::kNextEvent);
+    EXPECT_EQ(change->GetMusicId(), TEvent11Loop::kMusic);
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Character/TEnemyPool.h"
+#include "MainCode/Character/TVillager.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMinimap.h"
 #include "MainCode/Script/TCrtRandom.h"
 #include "MainCode/Script/TScriptManager.h"
+#include "MainCode/Script/TScriptProgram.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/EngineFixture.h"
@@ -64,23 +66,33 @@ private:
     Trace* trace_;
 };
 
-class LoggedVillager : public standin::TVillager {
+// A townsperson whose talk test the test decides.
+class LoggedVillager : public TVillager {
 public:
-    LoggedVillager(Trace* trace, std::string name, bool talks) : trace_(trace), name_(std::move(name)), talks_(talks) {}
+    LoggedVillager(Trace* trace, std::string name, bool talks)
+        : TVillager(Record()), trace_(trace), name_(std::move(name)), talks_(talks) {}
     void Update() override { trace_->push_back(name_); }
     bool TryTalk() override {
         if (!talks_ || talking_) return false;
         talking_ = true;
         return true;
     }
-    bool IsTalking() override { return talking_; }
+    bool IsTalking() const override { return talking_; }
     void EndTalk() override {
         talking_ = false;
         trace_->push_back(name_ + " ends talk");
     }
-    std::string GetTalkScript() override { return "talk/none"; }
 
 private:
+    static TVillagerData Record() {
+        TVillagerData record;
+        record.scriptEntry = "talk/none";
+        record.modelName = "vil_child";
+        record.size = 0.3f;
+        record.position = D3DXVECTOR3(30, 0, 30);
+        record.direction = D3DXVECTOR3(0, 0, 1);
+        return record;
+    }
     Trace* trace_;
     std::string name_;
 
@@ -108,6 +120,8 @@ protected:
         TPatternInfo::SetFolder(game + "data/chrdata06/");
         TWeponState::SetFolder(game + "data/chrdata06/");
         SetTableFolder(game + "data/tbl06/");
+        // The villagers' descriptions are scripts of the sample game.
+        TScriptProgram::SetFolder(game + "data/scr06/");
         LoadGameTables();
         LoadWeponTable(GetTableFolder() + "wepon.tbl");
         GetGameData()->NewGame();
@@ -135,6 +149,8 @@ protected:
         standin::SetPartyServices(nullptr);
         TCrtRandom::Seed(1);
         FreeGameTables();
+        TScriptManager::DeleteInstance();
+        TScriptProgram::SetFolder("");
         SetTableFolder(oldTables_);
         TWeponState::SetFolder(oldPoses_);
         TPatternInfo::SetFolder(oldPatterns_);
@@ -291,6 +307,7 @@ TEST_F(FieldScenesTest, ResultsOfPlacedObjectsStopTheWalkAndMayEndTheTickOrTheFi
 
 TEST_F(FieldScenesTest, ObjectsNoLongerAliveLeaveTheListInTheWalk) {
     Load("06.qkms/map02");
+    const std::size_t own = scene->GetEvents().size();  // the map's own objects
     AddObject("a")->Disable();
     LoggedObject* b = AddObject("b");
     b->disableSelf = true;
@@ -301,21 +318,21 @@ TEST_F(FieldScenesTest, ObjectsNoLongerAliveLeaveTheListInTheWalk) {
     trace.clear();
     EXPECT_EQ(scene->UpdateEvents(), 0);
     EXPECT_EQ(trace, (Trace{"b removed", "c"}));
-    EXPECT_EQ(scene->GetEvents().size(), 1u);
+    EXPECT_EQ(scene->GetEvents().size(), own + 1);
 }
 
 TEST_F(FieldScenesTest, OnlyTheFirstVillagerWhoseTalkSucceedsTalksAndTheTalkRunsAsAScript) {
     Load("06.qkms/map01");
     auto* town = dynamic_cast<TTownScene*>(scene.get());
     ASSERT_TRUE(town);
-    auto quiet = std::make_shared<LoggedVillager>(&trace, "quiet", false);
-    auto first = std::make_shared<LoggedVillager>(&trace, "first", true);
-    auto second = std::make_shared<LoggedVillager>(&trace, "second", true);
-    for (const auto& v : {quiet, first, second}) scene->AddVillager(v);
+    TCountedPtr<LoggedVillager> quiet(new LoggedVillager(&trace, "quiet", false));
+    TCountedPtr<LoggedVillager> first(new LoggedVillager(&trace, "first", true));
+    TCountedPtr<LoggedVillager> second(new LoggedVillager(&trace, "second", true));
+    for (const auto& v : {quiet, first, second}) scene->AddVillager(TCountedPtr<TVillager>(v));
     trace.clear();
     ASSERT_TRUE(scene->Update());
     EXPECT_EQ(trace, (Trace{"quiet", "first", "second"}));
-    EXPECT_EQ(scene->GetTalkingVillager(), first.get());
+    EXPECT_EQ(scene->GetTalkingVillager(), first.Get());
     EXPECT_FALSE(second->IsTalking());
     EXPECT_TRUE(scene->IsEventPending());
     EXPECT_TRUE(town->IsRunningScript());

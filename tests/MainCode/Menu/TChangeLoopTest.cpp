@@ -54,9 +54,6 @@ TEST_F(ChangeLoopTest, AnEventNumberWithoutAnEventGoesToTheTitle) {
         ASSERT_EQ(other.CountLoops(), 1u) << number;
         EXPECT_NE(dynamic_cast<TTitleLoop*>(other.GetTop()), nullptr) << number;
     }
-    TGameWnd other(0, "KvOther", "other", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);
-    TChangeLoop::StartEvent(&other, 502);
-    EXPECT_EQ(other.CountLoops(), 1u);
 }
 
 TEST_F(ChangeLoopTest, AFailedLoadIsLoggedAndLeavesTheGameAsItWas) {

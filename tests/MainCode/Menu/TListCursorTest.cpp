@@ -59,6 +59,31 @@ TEST(ListCursorTest, ArrowsShowWhereMoreEntriesAre) {
     EXPECT_FALSE(list.ShowsDownArrow(6));
 }
 
+TEST(ListCursorTest, AMoveTakesTheFirstDirectionAndSaysWhenTheRowsChange) {
+    struct Case {
+        bool up, down, left, right;
+        int top, cursor;
+        TListCursor::TMove move;
+        int topAfter, cursorAfter;
+    };
+    const Case cases[] = {
+        {false, false, false, false, 2, 3, TListCursor::kNone, 2, 3},
+        {true, true, false, false, 2, 3, TListCursor::kMoved, 2, 2},      // UP before DOWN
+        {true, false, false, false, 2, 0, TListCursor::kRewrite, 1, 0},   // scrolls up
+        {false, true, true, false, 2, 3, TListCursor::kMoved, 2, 4},      // DOWN before LEFT
+        {false, false, true, true, 0, 3, TListCursor::kRewrite, 0, 0},    // LEFT at the top: rows written all the same
+        {false, false, false, true, 2, 3, TListCursor::kRewrite, 9, 3},
+    };
+    for (const Case& c : cases) {
+        TListCursor list;
+        list.top = c.top;
+        list.cursor = c.cursor;
+        EXPECT_EQ(list.Move(c.up, c.down, c.left, c.right, 20), c.move) << c.top << "/" << c.cursor;
+        EXPECT_EQ(list.top, c.topAfter);
+        EXPECT_EQ(list.cursor, c.cursorAfter);
+    }
+}
+
 TEST(ListCursorTest, RemovalKeepsTheCursorOnAnExistingRow) {
     // The last of 8 entries sold away: 7 left, the cursor on row 6 shows the new last entry.
     TListCursor list;

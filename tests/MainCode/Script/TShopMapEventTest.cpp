@@ -188,10 +188,12 @@ TEST_F(ScriptObjects, MapChangeHandsTheDestinationToTheFieldHostAndStops) {
     EXPECT_EQ(c.destination, "07.qkms/Town02");
 }
 
-TEST_F(ScriptObjects, AMapChangeWithAnUnknownFadeMakesNoTransition) {
+// The transition goes through black then (TMapHolder::Create); the field is never left waiting.
+TEST_F(ScriptObjects, AMapChangeWithAnUnknownFadeIsStillHandedOn) {
     TMapEvent* event = RegisterTownObjects();
     EXPECT_EQ(Run("CALL @@SendMsg \"MapEvent\" 0 0 0 0 0 0 0 0 0 0 2 \"07.qkms/Town02\""), TScriptManager::kPaused);
-    EXPECT_TRUE(changes.empty());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].fadeKind, 2u);
     EXPECT_EQ(event->GetResult(), TMapEvent::kMapChange);
 }
 
@@ -260,6 +262,21 @@ TEST_F(ScriptObjects, WithoutAFieldSceneNothingReachesTheField) {
     EXPECT_EQ(event.Command(4, args, types), TScriptObject::kDone);
     EXPECT_EQ(event.Command(1, args, types), TScriptObject::kStopAndBlock);
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ScriptObjects, TheResultSaysWhetherTheScriptCanGoOnAndWhetherTheFieldEnds) {
+    TMapEvent event(nullptr, nullptr);
+    std::deque<std::string> args{"1"};
+    std::deque<int> types{2};
+    struct Case {
+        int command;
+        bool heldForGood, endsField;
+    } cases[] = {{0, false, false}, {1, true, true}, {2, false, true}, {3, true, false}, {4, false, false}};
+    for (const Case& c : cases) {
+        event.Command(c.command, args, types);
+        EXPECT_EQ(event.HoldsScriptForGood(), c.heldForGood) << c.command;
+        EXPECT_EQ(event.EndsField(), c.endsField) << c.command;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MainCode/Menu/TCharChangeLoop.h"
 #include "MainCode/Menu/TEquipLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
+#include "MainCode/Menu/TMenuEndLoop.h"
+#include "MainCode/Menu/TYesNoLoop.h"
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/TFieldLoop.h"
+#include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Effect/TSkillGauge.h"
+#include "MainCode/Effect/TStatusGauge.h"
+#include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MainCode/Menu/TSkillLoop.h"
@@ -71,6 +79,96 @@ TEST_F(FieldMenuTest, TheMenuButtonOnTheFieldOpensTheMenuAndClosingGoesBack) {
     ASSERT_NE(Top<TMenuTopLoop>(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>()->IsSelecting(); }));
     EXPECT_EQ(Top<TMenuTopLoop>()->GetHost(), field);
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() == field; }));
+}
+
+// The pages over a real field: they lend the host's gauges, and what they change shows on its
+// HUD.
+class HostedMenuTest : public kvtest::MenuScreensTest {
+protected:
+    void SetUp() override {
+        MenuScreensTest::SetUp();
+        Data().NewGame();
+        field = TFieldLoop::CreateFromSave(wnd, 31);
+        wnd->ClearLoops();
+        wnd->QueueLoop(field);
+        ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() == field && !field->IsRunningChild(); }));
+        for (int i = 0; i < 6; ++i) Tick();
+    }
+    TMenuTopLoop* OpenMenuAt(int entry) {
+        Tick({kMenu});
+        Tick();
+        TMenuTopLoop* top = Top<TMenuTopLoop>();
+        if (!top || !RunUntil([&] { return Top<TMenuTopLoop>() == top && top->IsSelecting(); })) return nullptr;
+        while (top->GetCursor() != entry) Press(VK_DOWN);
+        Press(kA);
+        return top;
+    }
+    static D3DCOLOR Colour(const TSprite8& s) { return s.GetVertices()[0].diffuse; }
+
+    TFieldLoop* field = nullptr;
+};
+
+TEST_F(HostedMenuTest, TheEquipmentPageDimsTheHostsGaugeAndTheMemberTakesTheNewWeapon) {
+    // The played member holds the long sword; bare hands are of the same kind, so the member
+    // is not rebuilt.
+    Data().AddItem(1000, 1);
+    TStatusGauge* gauge = field->GetStatusGauge();
+    ASSERT_NE(OpenMenuAt(1), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Top<TEquipLoop>() && Top<TEquipLoop>()->IsInSlots(); }));
+    auto* page = Top<TEquipLoop>();
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(Colour(gauge->GetFrame()), 0xFFB2B2B2u);    // 0.7
+    EXPECT_EQ(Colour(gauge->GetIcon(1)), 0xFFB2B2B2u);    // another slot
+    EXPECT_EQ(Colour(gauge->GetIcon(0)), 0xFFFFFFFFu);    // the slot worked on
+    EXPECT_EQ(Colour(gauge->GetLevelDigit(1)), 0xFFB2B2B2u);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    ASSERT_NE(field->GetPlayer(), nullptr);
+    EXPECT_EQ(field->GetPlayer()->GetWeaponId(), 1000);
+    EXPECT_EQ(Colour(gauge->GetFrame()), 0xFFFFFFFFu);
+    EXPECT_EQ(Colour(gauge->GetLevelDigit(1)), TStatusGauge::kTextColour);
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>() && Top<TMenuTopLoop>()->IsSelecting(); }));
+}
+
+TEST_F(HostedMenuTest, TheSkillPageWorksOnTheHostsGaugeAndGivesItsSelectionBack) {
+    TPartyRecord& hero = *Data().GetMember(0);
+    hero.weapon = 1001;
+    for (int s : {0, 1, 2, 3, 4}) Data().ClearSkillSlot(0, s);
+    Data().LearnSkill(0, 100);
+    TSkillGauge* gauge = field->GetSkillGauge();
+    gauge->SetSelected(3);
+    ASSERT_NE(OpenMenuAt(2), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Top<TSkillLoop>() && Top<TSkillLoop>()->IsInSlots(); }));
+    auto* page = Top<TSkillLoop>();
+    EXPECT_EQ(gauge->GetSelected(), 0);
+    EXPECT_TRUE(gauge->icons[0].GetTexture().GetName().empty());
+    Press(VK_RIGHT);
+    EXPECT_EQ(gauge->GetSelected(), 1);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInList(); }));
+    EXPECT_EQ(Colour(gauge->frame[0]), 0xFFB2B2B2u);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsInSlots(); }));
+    EXPECT_EQ(Data().GetSkillSlot(0, 1), 100);
+    EXPECT_FALSE(gauge->icons[1].GetTexture().GetName().empty());
+    EXPECT_EQ(Colour(gauge->frame[0]), 0xFFFFFFFFu);
+    Press(kB);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>() && Top<TMenuTopLoop>()->IsSelecting(); }));
+    EXPECT_EQ(gauge->GetSelected(), 3);
+}
+
+TEST_F(HostedMenuTest, AChangeOfMemberShowsOnTheHudBehindTheMenu) {
+    const std::string heroFace = field->GetStatusGauge()->GetFace().GetTexture().GetName();
+    ASSERT_NE(OpenMenuAt(4), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Top<TCharChangeLoop>() && Top<TCharChangeLoop>()->IsChoosing(); }));
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>() && Top<TMenuTopLoop>()->IsSelecting(); }));
+    EXPECT_EQ(Data().GetMemberIndex(), 1);
+    EXPECT_NE(field->GetStatusGauge()->GetFace().GetTexture().GetName(), heroFace);
     Press(kB);
     ASSERT_TRUE(RunUntil([&] { return Top<TFieldLoop>() == field; }));
 }
@@ -152,6 +250,61 @@ TEST_F(MenuPagesTest, PartyChangeSwitchesOnlyWhenConfirmed) {
     Press(kA);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(Data().GetMemberIndex(), 1);
+}
+
+TEST_F(MenuPagesTest, TheEndPageClosesOrAsksAndNoBringsItsRowsBack) {
+    ASSERT_TRUE(Selecting());
+    MoveTo(7);
+    Press(kA);
+    auto choosing = [&] { return Top<TMenuEndLoop>() && Top<TMenuEndLoop>()->IsChoosing(); };
+    ASSERT_TRUE(RunUntil(choosing));
+    TMenuEndLoop* end = Top<TMenuEndLoop>();
+    EXPECT_EQ(end->GetCursor(), 2);
+    EXPECT_EQ(end->GetRowX(0), 16);
+    EXPECT_EQ(end->GetRowX(2), 32);
+    // The cursor wraps over the three rows.
+    Press(VK_DOWN);
+    EXPECT_EQ(end->GetCursor(), 0);
+    Press(VK_UP);
+    EXPECT_EQ(end->GetCursor(), 2);
+    // The close row closes without a prompt.
+    Press(kA);
+    ASSERT_TRUE(Selecting());
+    EXPECT_EQ(top->GetCursor(), 7);
+
+    // The quit row asks; no brings the rows back with the cursor where it was.
+    Press(kA);
+    ASSERT_TRUE(RunUntil(choosing));
+    Press(VK_UP);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TYesNoLoop>() && Top<TYesNoLoop>()->IsChoosing(); }));
+    EXPECT_TRUE(Top<TYesNoLoop>()->GetMode());
+    EXPECT_EQ(Top<TYesNoLoop>()->GetCursor(), 1);
+    Press(kA);
+    ASSERT_TRUE(RunUntil(choosing));
+    EXPECT_EQ(Top<TMenuEndLoop>()->GetCursor(), 1);
+    EXPECT_FLOAT_EQ(Top<TMenuEndLoop>()->GetRowAlpha(1), 1.0f);
+    EXPECT_FLOAT_EQ(Top<TMenuEndLoop>()->GetRowAlpha(2), 0.5f);
+
+    // B closes the page as the close row does.
+    Press(kB);
+    ASSERT_TRUE(Selecting());
+}
+
+TEST_F(MenuPagesTest, YesOnTheEndPagesTitlePromptLeavesEverythingForTheTitle) {
+    ASSERT_TRUE(Selecting());
+    MoveTo(7);
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuEndLoop>() && Top<TMenuEndLoop>()->IsChoosing(); }));
+    Press(VK_DOWN);  // row 0: back to the title
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return Top<TYesNoLoop>() && Top<TYesNoLoop>()->IsChoosing(); }));
+    EXPECT_FALSE(Top<TYesNoLoop>()->GetMode());
+    Press(VK_UP);
+    Press(kA);
+    // Everything below goes; the scene change to the title runs alone.
+    ASSERT_TRUE(RunUntil([&] { return Top<TChangeLoop>() != nullptr; }));
+    EXPECT_EQ(wnd->CountLoops(), 1u);
 }
 
 TEST_F(MenuPagesTest, ItemPageFillsAndEmptiesRingPlaces) {
@@ -300,6 +453,10 @@ TEST_F(MenuPagesTest, StatusShowsThePlayedMemberAndClosesOnEitherButton) {
     hero.experience = 2345;
     hero.hp = 50;
     hero.maxHp = 120;
+    hero.stats = {40, 100, 30, 20};
+    for (int slot : {0, 1, 2, 3, 4}) Data().ClearSkillSlot(0, slot);
+    Data().LearnSkill(0, 1110);  // VIT + 2 %
+    Data().SetSkillSlot(0, 0, 1110);
     Data().SetGold(777);
     ASSERT_TRUE(Selecting());
     MoveTo(3);
@@ -310,6 +467,14 @@ TEST_F(MenuPagesTest, StatusShowsThePlayedMemberAndClosesOnEitherButton) {
     EXPECT_EQ(page->GetLine(0), " 3");
     EXPECT_EQ(page->GetLine(1), " 345/1000");
     EXPECT_EQ(page->GetLine(3), "  50/ 120");
+    EXPECT_EQ(page->GetLine(7), " 40");  // no bonus: the raw value alone
+    EXPECT_EQ(page->GetLine(8), "100 +   2");
+    // The member's model beside the window turns a degree a tick once the window is in.
+    ASSERT_NE(page->GetModel(), nullptr);
+    const D3DXMATRIX before = page->GetModelFrame()->GetMatrix();
+    for (int i = 0; i < 90; ++i) Tick();
+    const D3DXMATRIX& after = page->GetModelFrame()->GetMatrix();
+    EXPECT_NEAR(std::atan2(after._31, after._11) - std::atan2(before._31, before._11), 1.5707963f, 0.05f);
     Press(kA);
     ASSERT_TRUE(Selecting());
     EXPECT_EQ(top->GetCursor(), 3);

@@ -1,0 +1,5 @@
+#include "MainCode/Field/TEventSpot.h"
+
+#include "MainCode/Field/FacingTests.h"
+
+int TEventSpot::Update() { return RunIf(PassConfirmFacing(Player(), point_, radius_)); }
