@@ -13,9 +13,9 @@ void WriteRing(const kvreplay::StateContext&, nlohmann::json& document) {
         const TItemStack* stack = data->GetRingSlot(i);
         ring.push_back(stack ? nlohmann::json{{"id", stack->id}, {"count", stack->count}} : nlohmann::json());
     }
-    document["ring"] = ring;
+    document["ringStacks"] = ring;
 }
 
-const kvreplay::StateFieldRegistration ring("ring", &WriteRing);
+const kvreplay::StateFieldRegistration ring("ringStacks", &WriteRing);
 
 }  // namespace
