@@ -1,11 +1,12 @@
 // The field, while a field host runs: the map, the controlled member (position, whether it
-// stands on found ground and that ground's height, HP and MP, control mode and action state), the camera's eye and the
-// number of live effects. Lengths are written to a thousandth so that a document reads the
+// stands on found ground and that ground's height, HP and MP, control mode and action state), the camera's eye, the
+// number of live effects and the skill gauge's selected slot. Lengths are written to a thousandth so that a document reads the
 // same wherever the last bits of a float land.
 #include <cmath>
 
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/TFieldLoop.h"
@@ -49,6 +50,7 @@ void WriteField(const kvreplay::StateContext& context, nlohmann::json& document)
         field["cameraEye"] = Point(eye);
     }
     if (TEffectManager* effects = scene->GetEffectManager()) field["effects"] = effects->GetLiveCount();
+    if (TSkillGauge* gauge = host->GetSkillGauge()) field["skillSlot"] = gauge->GetSelected();
     document["field"] = field;
 }
 

@@ -80,3 +80,16 @@ TEST_F(SampleEnemiesTest, TheBattleMapHoldsFixedEnemiesAndSpawnPoints) {
 }
 
 }  // namespace
+
+TEST_F(SampleEnemiesTest, TheBattleMapSlimeAtItsBaseLevelTakesDamageFromTheHerosStrikes) {
+    // A strike's damage is its power less the victim's vitality: the sample hero (strength 24 at
+    // level 1) must hurt the first enemy it meets, and kill it in a combo or two.
+    TEnemyPool pool(nullptr, 0, 40.0f, {}, {});
+    const TCountedPtr<TEnemy> slime = pool.CreateEnemy(3);
+    ASSERT_TRUE(slime);
+    slime->SetLevel(0);
+    EXPECT_EQ(slime->GetLevel(), 1);
+    EXPECT_LT(slime->GetVit(), 24);
+    EXPECT_GT(slime->GetHp(), 0);
+    EXPECT_LE(slime->GetHp(), 80);
+}
