@@ -377,7 +377,7 @@ TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist)
     EXPECT_EQ(rest["member"], 1);
     EXPECT_EQ(rest["party"].size(), 2u);
     EXPECT_EQ(rest["saves"], nlohmann::json::array());
-    for (const char* key : {"items", "ring", "member", "party", "options", "saves"}) {
+    for (const char* key : {"items", "ring", "ringStacks", "member", "party", "options", "saves"}) {
         EXPECT_TRUE(rest.contains(key)) << key;
         rest.erase(key);
     }
