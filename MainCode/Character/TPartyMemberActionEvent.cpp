@@ -84,10 +84,11 @@ void TPartyMember::DispatchActionEvent(const TPatternRecord& record) {
             known = false;
         } else {
             const int ticks = kAuraTicks[code % 100];
-            std::vector<TFrame8*> frames;
-            if (family >= 1) frames.push_back(GetLeftWeaponFrame());
-            if (family != 1) frames.push_back(GetRightWeaponFrame());
-            for (TFrame8* w : frames) {
+            // Counted: an aura outliving the member never follows a freed blade.
+            std::vector<TCountedPtr<TFrame8>> frames;
+            if (family >= 1) frames.push_back(leftWeaponFrame_);
+            if (family != 1) frames.push_back(rightWeaponFrame_);
+            for (const TCountedPtr<TFrame8>& w : frames) {
                 V at;
                 w->GetWorldPosition(&at);
                 const auto r1 = static_cast<float>(TRandom::Next31() % 100);
