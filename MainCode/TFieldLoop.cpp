@@ -3,6 +3,7 @@
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TGetRender.h"
 #include "MainCode/Effect/TGlyphAtlas.h"
 #include "MainCode/Effect/TItemRing.h"
 #include "MainCode/Effect/TRecordHudMember.h"
@@ -28,6 +29,7 @@ TFieldLoop::TFieldLoop(TGameWnd* window) : TStepLoop(window) {
     TStatusGauge::Create(statusGauge_, glyphAtlas_.Get());
     TItemRing::Create(itemRing_, glyphAtlas_.Get());
     TSkillGauge::Create(skillGauge_);
+    notices_ = TGetRender::Create();
     recordMember_ = std::make_unique<TRecordHudMember>(input_);
     RefreshHud();
     itemRing_->Reset(HudMember());
@@ -79,6 +81,7 @@ TFieldHost TFieldLoop::GetSceneHost() {
     host.effectManager = effects_.get();
     host.minimap = minimap_.Get();
     host.player = player_.Get();
+    host.notices = notices_.Get();
     return host;
 }
 

@@ -15,6 +15,7 @@ class TEffectManager;
 class TFieldChild;
 class TFieldScene;
 class TFrame8;
+class TGetRender;
 class TGlyphAtlas;
 class THudMember;
 class TInput;
@@ -57,6 +58,7 @@ public:
     TStatusGauge* GetStatusGauge() const { return statusGauge_.Get(); }
     TItemRing* GetItemRing() const { return itemRing_.Get(); }
     TSkillGauge* GetSkillGauge() const { return skillGauge_.Get(); }
+    TGetRender* GetNoticeWindow() const { return notices_.Get(); }
     // After the menu: the gauges take the controlled member again and the ring its slots.
     void RefreshHud();
     bool IsRunningChild() const { return update_ == static_cast<UpdateHandler>(&TFieldLoop::UpdateChild); }
@@ -83,6 +85,7 @@ private:
     TCountedPtr<TStatusGauge> statusGauge_;
     TCountedPtr<TItemRing> itemRing_;
     TCountedPtr<TSkillGauge> skillGauge_;
+    TCountedPtr<TGetRender> notices_;
     std::unique_ptr<THudMember> recordMember_;
     std::unique_ptr<TEffectManager> effects_;
     TCountedPtr<TMinimap> minimap_;

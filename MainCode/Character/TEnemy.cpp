@@ -320,7 +320,7 @@ void TEnemy::TrySteal(int attack) {
         }
     }
     if (player) player->PlaySe(217);
-    TGetRender* notices = standin::EnemyServices().GetNoticeWindow(scene_);
+    TGetRender* notices = scene_ ? scene_->GetNoticeWindow() : nullptr;
     if (item) {
         GetGameData()->AddItem(item, 1);
         if (notices) notices->PushItemStolen(item);

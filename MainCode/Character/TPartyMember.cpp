@@ -11,11 +11,13 @@
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/TEffect.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TGetRender.h"
 #include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TimeStop.h"
+#include "MainCode/TFieldLoop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/TUtility/TTableFile.h"
@@ -256,7 +258,7 @@ void TPartyMember::UpdateInTown() {
     services.StatusGaugeUpdate(host_, this);
     services.SkillGaugeUpdate(host_, this);
     statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
-    services.NoticeUpdate(host_);
+    if (host_) host_->GetNoticeWindow()->Update();
     UpdateStatusTimers();
     if (saved != 0) SetButtons(0, saved);
 }
@@ -271,7 +273,7 @@ void TPartyMember::UpdateHud() {
     if (TGameData* data = GetGameData())
         if (TItemEffect* effect = data->GetItemEffect(memberIndex_)) effect->Tick();
     statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
-    services.NoticeUpdate(host_);
+    if (host_) host_->GetNoticeWindow()->Update();
     UpdateStatusTimers();
 }
 
@@ -283,7 +285,7 @@ void TPartyMember::DrawHud() {
     TSprite8::SetBlendMode(1);
     hitCounter_.Draw();
     for (const TCountedPtr<TPopup>& popup : shownPopups_) popup->Draw();
-    services.NoticeDraw(host_);
+    if (host_) host_->GetNoticeWindow()->Draw();
 }
 
 bool TPartyMember::IsHighAboveGround() { return std::fabs(GetPosition().y - groundHeight_) > 1.4f; }

@@ -8,6 +8,8 @@
 #include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TGameData.h"
+#include "MainCode/Effect/TGetRender.h"
+#include "MainCode/TFieldLoop.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
 
@@ -67,7 +69,8 @@ void TPartyMember::GainFromEnemy(TFighter* fighter) {
         data->AddAccessoryPoints(memberIndex_, GetAccessoryId('A'), points, learnt);
         data->AddAccessoryPoints(memberIndex_, GetAccessoryId('B'), points, learnt);
     }
-    for (std::int32_t id : learnt) standin::PartyServices().NoticeSkillLearnt(host_, id);
+    if (host_)
+        for (std::int32_t id : learnt) host_->GetNoticeWindow()->PushSkillLearnt(id);
     if (!learnt.empty()) {
         PlaySe(kLevelUpSe);
         FireActionEvent(1012);

@@ -1,5 +1,5 @@
 // Where the party member reaches the field host state, its battle display (status gauge,
-// item ring, skill gauge, notice window) and the time stop of the enemies. The display's hooks
+// item ring, skill gauge) and the time stop of the enemies. The display's hooks
 // reach the given host's pieces; the time stop's hooks ask the real one; every other operation
 // does what the missing piece would do in its quietest case, as all do without a host.
 // Temporary: each hook goes once its class exists; the party member then calls that class
@@ -42,11 +42,6 @@ public:
     virtual void SkillGaugeRefresh(TFieldLoop* host, TPartyMember* member);
     virtual void SkillGaugeUpdate(TFieldLoop* host, TPartyMember* member);
     virtual void SkillGaugeDraw(TFieldLoop* host);
-    // TGetRender::Update (), Draw ().
-    virtual void NoticeUpdate(TFieldLoop*) {}
-    virtual void NoticeDraw(TFieldLoop*) {}
-    // TGetRender::PushSkillLearnt (skill id).
-    virtual void NoticeSkillLearnt(TFieldLoop*, int) {}
     // host->GetGlyphAtlas(): the battle display's glyphs (null: the member's pop-ups spell
     // nothing).
     virtual TGlyphAtlas* GetGlyphAtlas(TFieldLoop* host);

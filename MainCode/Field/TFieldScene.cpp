@@ -3,6 +3,7 @@
 #include "MainCode/Character/TEnemyPool.h"
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TGetRender.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TMapData.h"
@@ -105,7 +106,11 @@ void TFieldScene::LoadMap(const TMapData& map) {
             }
         }
     }
-    if (auto& show = standin::FieldServices().showMapName) show(map.displayName);
+    if (TGetRender* notices = host_.notices) {
+        notices->Reset();
+        notices->PushWait(25);
+        notices->PushText(map.displayName);
+    }
     UpdateGrid();
     GetGameData()->UpdateMasteryFlags();
     // The time spent loading is not caught up as extra ticks.

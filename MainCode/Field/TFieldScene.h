@@ -26,6 +26,7 @@ class TEffectManager;
 class TEnemyPool;
 class TFieldLoop;
 class TGameWnd;
+class TGetRender;
 class TMapData;
 class TMapEvent;
 class TMinimap;
@@ -45,6 +46,7 @@ struct TFieldHost {
     TEffectManager* effectManager = nullptr;
     TMinimap* minimap = nullptr;
     TPartyMember* player = nullptr;
+    TGetRender* notices = nullptr;
 };
 
 // Scene codes of the event walk.
@@ -87,6 +89,8 @@ public:
     TCollisionWorld* GetCollisionWorld() { return &collisionWorld_; }
     TMeshAreaManager* GetAreaGrid() { return &areaGrid_; }
     TEffectManager* GetEffectManager() const { return effectManager_; }
+    // The host's notice window (null for a scene without a host).
+    TGetRender* GetNoticeWindow() const { return host_.notices; }
     TFieldLoop* GetFieldLoop() const { return host_.loop; }
     const TFieldHost& GetHost() const { return host_; }
     TCamera* GetCamera() const { return camera_.Get(); }

@@ -1,5 +1,4 @@
-// Where the field scenes reach what is not built yet: the in-game menu and the host's notice
-// window. Each hook
+// Where the field scenes reach what is not built yet: the in-game menu. Each hook
 // does what the missing piece would do in its quietest case.
 // Temporary: each stand-in goes once its class exists; the scenes then call that class
 // directly (the comment on each names the call).
@@ -23,8 +22,6 @@ struct TFieldServices {
     std::function<TCountedPtr<::TEnemyPool>(TFieldScene*, const TMapData&)> makeEnemyPool;
     // A test's menu in place of TMenuTopLoop::Open (host).
     std::function<void(TFieldScene*)> openMenu;
-    // The notice window's TGetRender::Reset, PushWait (25), PushText (display name).
-    std::function<void(const std::string&)> showMapName;
 };
 
 TFieldServices& FieldServices();

@@ -186,7 +186,7 @@ void TItemPickup::Bob(bool up) {
 
 bool TItemPickup::TryTake() {
     TPartyMember* player = GetScene()->GetPlayer();
-    TGetRender* notices = standin::EnemyServices().GetNoticeWindow(GetScene());
+    TGetRender* notices = GetScene()->GetNoticeWindow();
     if (itemId_ == -1) {
         const int gold = GoldWithBonus(amount_);
         GetGameData()->AddGold(static_cast<std::uint32_t>(gold));

@@ -36,6 +36,10 @@ public:
     enum State { kBobUp, kBobDown, kFadeAfterPickup, kFadeOnExpiry, kIdle };
     State GetState() const { return state_; }
     int GetLifetime() const { return lifetime_; }
+    // The item lying here, or -1 for gold of GetAmount.
+    int GetItemId() const { return itemId_; }
+    int GetAmount() const { return amount_; }
+    const D3DXVECTOR3& GetSpot() const { return position_; }
     TFrame8* GetOuterFrame() const { return outer_.Get(); }
     TFrame8* GetShadowFrame() const { return shadow_.Get(); }
     TMesh8* GetItemMesh() const { return mesh_; }

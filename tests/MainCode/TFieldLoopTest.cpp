@@ -7,10 +7,12 @@
 #include "MainCode/Character/Subset/TPatternInfo.h"
 #include "MainCode/Character/Subset/TWeponState.h"
 #include "MainCode/Character/TCharacter.h"
+#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Effect/TEffect.h"
+#include "MainCode/Effect/TGetRender.h"
 #include "MainCode/Effect/TItemRing.h"
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Field/TFieldChild.h"
@@ -144,6 +146,26 @@ TEST_F(FieldLoopTest, TheHostRunsAndDrawsItsBattleDisplayOverASceneWithoutAPlaye
     bool drawn = false;
     for (const auto& d : recorder->draws) drawn = drawn || d.texture == panel;
     EXPECT_TRUE(drawn) << "the status panel over the field";
+}
+
+TEST_F(FieldLoopTest, ThePlayedMemberRunsAndDrawsTheHostsNoticeWindowWhichNamesTheMap) {
+    TGetRender* notices = host->GetNoticeWindow();
+    ASSERT_NE(notices, nullptr);
+    // The save point's map was loaded with the host: a pause, then its name.
+    ASSERT_EQ(notices->GetQueue().size(), 2u);
+    EXPECT_EQ(notices->GetQueue().back().text, "始まりの丘");
+    TPartyMember* player = host->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    for (int tick = 0; tick < 26; ++tick) player->UpdateHud();
+    EXPECT_EQ(notices->GetLine(), "始まりの丘");
+    EXPECT_EQ(notices->GetHandler(), &TGetRender::SlideIn);
+    auto* recorder = device.Recorder();
+    recorder->draws.clear();
+    player->DrawHud();
+    const IDirect3DBaseTexture8* window = TTexture8::Find("sprite.ptx/window22")->GetTexture();
+    bool drawn = false;
+    for (const auto& d : recorder->draws) drawn = drawn || d.texture == window;
+    EXPECT_TRUE(drawn) << "the notice window over the field";
 }
 
 TEST_F(FieldLoopTest, AChildRunsInPlaceOfTheSceneUntilItIsDoneAndNothingElseItAnswersEndsTheHost) {

@@ -38,7 +38,7 @@ protected:
         auto solid = [](std::uint32_t w, std::uint32_t h) {
             return kvtools::MakePtxEntry(kvtools::GenerateImage(w, h, [](std::uint32_t, std::uint32_t) { return 0xFFFF0000u; }), 0);
         };
-        WritePtx("sprite.ptx", {{"guage08", solid(64, 8)}, {"bar00", solid(64, 64)}});
+        WritePtx("sprite.ptx", {{"guage08", solid(64, 8)}, {"bar00", solid(64, 64)}, {"window22", solid(8, 8)}});
         WriteFighter("slime", std::vector<int>(kMotions, kMotionFrames), std::vector<float>(kMotions, 1.0f),
                      std::vector<kvtools::PatternMotion>(kMotions, Frames(kMotionFrames)));
         ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/board00.msh",

@@ -21,6 +21,7 @@ public:
     bool Update() override { return true; }
     void Draw() override {}
     void SetupPlayer() override {}
+    void SetNoticeWindow(TGetRender* notices) { host_.notices = notices; }
 };
 
 class TestCharacter : public TCharacter {

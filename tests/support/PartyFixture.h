@@ -41,7 +41,6 @@ struct TestPartyServices : standin::TPartyServices {
     void StatusGaugeDraw(TFieldLoop*) override { drawn.push_back("status"); }
     void ItemRingDraw(TFieldLoop*) override { drawn.push_back("ring"); }
     void SkillGaugeDraw(TFieldLoop*) override { drawn.push_back("skills"); }
-    void NoticeDraw(TFieldLoop*) override { drawn.push_back("notice"); }
 
     TInput* input = nullptr;
     TPartyMember* player = nullptr;

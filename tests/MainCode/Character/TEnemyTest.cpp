@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "MainCode/Effect/TGetRender.h"
 #include "support/EnemyFixture.h"
 
 namespace {
@@ -200,12 +201,19 @@ TEST_F(EnemyTest, AStealSucceedsOnceAndTakesTheCommonItem) {
     r.commonChance = 1.0f;
     r.gold = 500;
     const auto e = Place(3, D3DXVECTOR3(5, 0, 0));
+    TCountedPtr<TGetRender> notices = TGetRender::Create();
+    scene.SetNoticeWindow(notices.Get());
     e->TrySteal(99);
     EXPECT_FALSE(e->IsStolen()) << "only the steal attacks steal";
+    EXPECT_TRUE(notices->GetQueue().empty());
     e->TrySteal(100000);
     EXPECT_TRUE(e->IsStolen());
     EXPECT_EQ(e->GetCommonItem(), 0);
     EXPECT_NE(GetGameData()->FindItemStack(7), nullptr);
+    ASSERT_EQ(notices->GetQueue().size(), 1u);
+    EXPECT_EQ(notices->GetQueue().back().kind, 5);
+    EXPECT_EQ(notices->GetQueue().back().value, 7);
+    scene.SetNoticeWindow(nullptr);
     const std::uint32_t gold = GetGameData()->GetGold();
     e->TrySteal(100000);
     EXPECT_EQ(GetGameData()->GetGold(), gold);

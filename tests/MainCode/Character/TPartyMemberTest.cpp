@@ -378,12 +378,13 @@ TEST_F(PartyTest, OnlyAHandHoldingAWeaponLeavesATrail) {
     EXPECT_NE(m->GetLeftAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
 }
 
-TEST_F(PartyTest, TheDisplayDrawsGaugesRingSkillsHitsThenNotices) {
+TEST_F(PartyTest, TheDisplayDrawsGaugesRingSkillsThenHits) {
     auto m = Make(0, 0);
     TSprite8::SetBlendMode(3);
     m->DrawHud();
-    // The member's own hit counter draws between the skills and the notices, blended.
-    EXPECT_EQ(services.drawn, (std::vector<std::string>{"status", "ring", "skills", "notice"}));
+    // The member's own hit counter draws after the skills, blended; the notices are the
+    // host's, and a member without one has none.
+    EXPECT_EQ(services.drawn, (std::vector<std::string>{"status", "ring", "skills"}));
     EXPECT_EQ(TSprite8::GetBlendMode(), 1);
 }
 

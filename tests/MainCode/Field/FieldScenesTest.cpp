@@ -15,6 +15,7 @@
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Character/TEnemyPool.h"
 #include "MainCode/Character/TVillager.h"
+#include "MainCode/Effect/TGetRender.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMinimap.h"
@@ -132,7 +133,6 @@ protected:
             return TCountedPtr<TEnemyPool>(new LoggedPool(scene, &trace));
         };
         standin::FieldServices().openMenu = [this](TFieldScene*) { trace.push_back("menu"); };
-        standin::FieldServices().showMapName = [this](const std::string& name) { shownName = name; };
         TCrtRandom::Seed(1);
         player = TPartyMember::Create(nullptr, 0);
         ASSERT_TRUE(player);
@@ -141,9 +141,12 @@ protected:
         minimap = std::make_unique<TMinimap>();
         host.minimap = minimap.get();
         host.player = player.Get();
+        notices = TGetRender::Create();
+        host.notices = notices.Get();
     }
     void TearDown() override {
         scene.reset();
+        notices = TCountedPtr<TGetRender>();
         player = TCountedPtr<TPartyMember>();
         standin::FieldServices() = {};
         standin::SetPartyServices(nullptr);
@@ -174,7 +177,7 @@ protected:
     }
 
     Trace trace;
-    std::string shownName;
+    TCountedPtr<TGetRender> notices;
     TCountedPtr<TFrame8> root = CreateFrame("Scene");
     TCamera8 camera;
     std::unique_ptr<TMinimap> minimap;
@@ -198,6 +201,7 @@ TEST_F(FieldScenesTest, TheHeroStandsOnEachSampleMapWithTheCameraBehind) {
     } maps[] = {{"06.qkms/map01", false, {0, 0, 10}}, {"06.qkms/map02", true, {0, 0, 20}}};
     for (const auto& m : maps) {
         trace.clear();
+        notices->PushText("stale");
         Load(m.path);
         ASSERT_TRUE(scene) << m.path;
         EXPECT_EQ(dynamic_cast<TBattleScene*>(scene.get()) != nullptr, m.battle) << m.path;
@@ -205,7 +209,12 @@ TEST_F(FieldScenesTest, TheHeroStandsOnEachSampleMapWithTheCameraBehind) {
         EXPECT_EQ(player->GetScene(), scene.get());
         EXPECT_EQ(scene->GetMapPath(), m.path);
         EXPECT_EQ(scene->GetClearColor(), 0xFFB8C8E0u);
-        EXPECT_FALSE(shownName.empty());
+        // The map's name, after a short pause, is the notice window's only line.
+        ASSERT_EQ(notices->GetQueue().size(), 2u) << m.path;
+        EXPECT_EQ(notices->GetQueue().front().kind, 4);
+        EXPECT_EQ(notices->GetQueue().front().value, 25);
+        EXPECT_FALSE(notices->GetQueue().back().text.empty());
+        EXPECT_EQ(notices->GetQueue().back().text, TMapData(m.path, nullptr, nullptr, nullptr).displayName);
         // Placed a little off the start point on x and z, never on y.
         D3DXVECTOR3 p = player->GetPosition();
         EXPECT_GT(p.x - m.start.x, 0.019f);

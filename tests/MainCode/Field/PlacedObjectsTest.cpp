@@ -17,6 +17,7 @@
 #include "MainCode/Field/TEventArea.h"
 #include "MainCode/Field/TEventAreaFacing.h"
 #include "MainCode/Field/TEventSpot.h"
+#include "MainCode/Effect/TGetRender.h"
 #include "MainCode/Field/TItemPickup.h"
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMapExitArea.h"
@@ -65,7 +66,7 @@ protected:
         ASSERT_TRUE(kvtools::WriteFileBytes(dir / "t.qksc", kvtools::BuildScriptPackage(entries)));
         // The message window's pictures.
         std::vector<kvtools::PtxItem> sprites;
-        for (const char* name : {"window06", "window16", "button00_a", "button00_b", "cursor02"})
+        for (const char* name : {"window06", "window16", "window22", "button00_a", "button00_b", "cursor02"})
             sprites.push_back({name, kvtools::MakePtxEntry(kvtools::GenerateImage(4, 2, [](std::uint32_t, std::uint32_t) {
                                                                return 0xFF808080u;
                                                            }),
@@ -219,15 +220,24 @@ protected:
         kvtest::WriteTable(dir / "tbl/item.tbl", items);
         LoadItemTable(dir / "tbl/item.tbl");
         hero->PlaceAt(D3DXVECTOR3(10, 0, 10), D3DXVECTOR3(0, 0, 1));
+        notices = TGetRender::Create();
+        scene->SetNoticeWindow(notices.Get());
         oldGoldCap_ = GetGoldCap();
         SetGoldCap(99999999);
     }
     void TearDown() override {
         SetGoldCap(oldGoldCap_);
+        notices = TCountedPtr<TGetRender>();
         PlacedObjects::TearDown();
     }
     void MoveHeroTo(const D3DXVECTOR3& p) { hero->SetPosition(p); }
+    // The notice the host's window shows last.
+    std::pair<int, int> LastNotice() const {
+        if (notices->GetQueue().empty()) return {-1, 0};
+        return {notices->GetQueue().back().kind, notices->GetQueue().back().value};
+    }
     const D3DXVECTOR3 spot{0, 0, 0};
+    TCountedPtr<TGetRender> notices;
     std::uint32_t oldGoldCap_ = 0;
 };
 
@@ -241,6 +251,7 @@ TEST_F(ItemPickups, GoldIsTakenWithinReachAndRisesAwayBeforeItIsRemoved) {
     MoveHeroTo(D3DXVECTOR3(1.19f, 0, 0));
     EXPECT_EQ(pickup.Update(), 1);
     EXPECT_EQ(GetGameData()->GetGold(), gold + 100);
+    EXPECT_EQ(LastNotice(), std::make_pair(1, 100));
     EXPECT_EQ(hero->sounds.back(), TItemPickup::kGoldSe);
     EXPECT_EQ(pickup.GetState(), TItemPickup::kFadeAfterPickup);
     for (int i = 0; i < 100; ++i) pickup.Update();
@@ -272,9 +283,11 @@ TEST_F(ItemPickups, AFullStackLeavesTheItemLyingUntilThereIsRoom) {
     pickup.Update();
     EXPECT_EQ(pickup.GetState(), TItemPickup::kBobUp);
     EXPECT_EQ(GetGameData()->GetVariable(7), 0);
+    EXPECT_EQ(LastNotice().first, -1) << "nothing taken, nothing told";
     ASSERT_TRUE(GetGameData()->ConsumeItem(1, 1));
     pickup.Update();
     EXPECT_EQ(pickup.GetState(), TItemPickup::kFadeAfterPickup);
+    EXPECT_EQ(LastNotice(), std::make_pair(0, 1));
 }
 
 TEST_F(ItemPickups, ADropFadesAwayAfterItsLifetime) {
