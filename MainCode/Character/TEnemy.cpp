@@ -257,11 +257,6 @@ bool TEnemy::IsBehindMovingPlayer() const {
     return mode >= 3 && mode <= 6;
 }
 
-bool TEnemy::PlaysIn(int soundId, const TSoundSet& set) const {
-    const auto& ids = set.GetIds();
-    return set.GetCache() && std::find(ids.begin(), ids.end(), static_cast<unsigned>(soundId)) != ids.end();
-}
-
 void TEnemy::PlaySe(int id) {
     // An id the set never loaded plays nothing rather than whatever the cache holds.
     if (PlaysIn(id, seSet_)) seSet_.GetCache()->Restart(static_cast<unsigned>(id));

@@ -157,7 +157,6 @@ protected:
     void StateAppear();
     void StateAction() { RunAction(); }
     void Slide(float sign, float rate);
-    bool PlaysIn(int soundId, const TSoundSet& set) const;
 
     std::uint8_t variant_;
     int baseLevel_;

@@ -31,6 +31,7 @@ struct THitResult {
     float launchSpeed = 0.05f;
 };
 
+class TSoundSet;
 class TFighter;
 
 // The fighter as the effects that act for it see it.
@@ -189,6 +190,9 @@ public:
     // effect id 12"), each noted once in the debug log.
     static std::set<std::string>& NotedUnknowns();
     static void NoteUnknown(const char* what, int value);
+    // Whether the loaded set holds the sound: an id it does not hold plays nothing and is
+    // noted once; a set that was never loaded plays nothing, silently.
+    static bool PlaysIn(int soundId, const TSoundSet& set);
     // The position raised by the size: where projectiles and sparks start.
     D3DXVECTOR3 GetHeadPosition() const;
 

@@ -1,6 +1,7 @@
 // The fighter's action-event dispatcher: every action code of a motion's event records is a
 // small fixed script of effects, attacks, movers, sounds and camera shakes, worked out from
 // where the fighter stands and faces at the moment of the call.
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "MainCode/Effect/TThunderEffect.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "pro_common/code/TCommon/TDebugLog.h"
+#include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
 namespace {
 
@@ -40,6 +42,14 @@ std::set<std::string>& TFighter::NotedUnknowns() {
 void TFighter::NoteUnknown(const char* what, int value) {
     const std::string note = std::string("unknown ") + what + " " + std::to_string(value);
     if (NotedUnknowns().insert(note).second) DebugLog(note);
+}
+
+bool TFighter::PlaysIn(int soundId, const TSoundSet& set) {
+    if (!set.GetCache()) return false;
+    const auto& ids = set.GetIds();
+    if (std::find(ids.begin(), ids.end(), static_cast<unsigned>(soundId)) != ids.end()) return true;
+    NoteUnknown("sound id", soundId);
+    return false;
 }
 
 // The quantities every code is built from, taken when the code is called.

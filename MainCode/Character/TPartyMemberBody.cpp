@@ -44,22 +44,22 @@ void TPartyMember::PlaySe(int soundId) {
             effectManager_->Spawn(kDustEffect, &at, &direction, GetReferenceFrame(), scene_, kDust, &scale);
         }
     }
-    if (TSoundCache* cache = seSet_.GetCache()) cache->Restart(static_cast<unsigned>(soundId));
+    if (PlaysIn(soundId, seSet_)) seSet_.GetCache()->Restart(static_cast<unsigned>(soundId));
 }
 
 void TPartyMember::PlayVoice(int voiceId) {
     if (voiceCoolDown_ > 0) return;
     if (memberIndex_ != 0) voiceId += kHeroineVoices;
+    if (!PlaysIn(voiceId, voiceSet_)) return;
     TSoundCache* cache = voiceSet_.GetCache();
-    if (!cache) return;
     voiceCoolDown_ = CoolDownOf(cache, voiceId);
     cache->Restart(static_cast<unsigned>(voiceId));
 }
 
 void TPartyMember::PlayDeathVoice() {
     const int voiceId = memberIndex_ == 0 ? 106 : 1100;
+    if (!PlaysIn(voiceId, voiceSet_)) return;
     TSoundCache* cache = voiceSet_.GetCache();
-    if (!cache) return;
     voiceCoolDown_ = CoolDownOf(cache, voiceId);
     cache->Restart(static_cast<unsigned>(voiceId));
 }
@@ -77,8 +77,8 @@ int TPartyMember::ChooseActionVoice(int memberIndex, int actionCode) {
 }
 
 void TPartyMember::PlayActionVoice(int actionCode) {
-    if (TSoundCache* cache = voiceSet_.GetCache())
-        cache->Restart(static_cast<unsigned>(ChooseActionVoice(memberIndex_, actionCode)));
+    const int voiceId = ChooseActionVoice(memberIndex_, actionCode);
+    if (PlaysIn(voiceId, voiceSet_)) voiceSet_.GetCache()->Restart(static_cast<unsigned>(voiceId));
 }
 
 void TPartyMember::ScanMeshColourRegion(TMesh8& mesh) {

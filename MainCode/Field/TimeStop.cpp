@@ -17,6 +17,7 @@ struct TimeStopState {
     int holders = 0;
     D3DXVECTOR3 position{0, 0, 0};
     int timer = 0;
+    int begun = 0;
 };
 
 TimeStopState& State() {
@@ -40,6 +41,7 @@ void SetTimeStop(bool on, TFrame8* parent, TCharacter* character) {
         }
         if (character) s.position = character->GetPosition();
         s.timer = kStrikeTicks;
+        ++s.begun;
     } else if (s.board) {
         s.board->Detach();
     }
@@ -52,6 +54,8 @@ bool HoldInTimeStop(TCharacter* character) {
 }
 
 int GetTimeStopTimer() { return State().timer; }
+
+int GetTimeStopsBegun() { return State().begun; }
 
 bool CountTimeStopDown() { return State().timer-- == 1; }
 

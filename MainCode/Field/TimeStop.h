@@ -20,6 +20,8 @@ bool HoldInTimeStop(TCharacter* character);
 
 // The timer of the boss's strike: the boss counts it down while time is stopped.
 int GetTimeStopTimer();
+// How many time stops have begun since the program started (for the tools that report on a run).
+int GetTimeStopsBegun();
 // One tick down; true on the tick it goes from 1 to 0.
 bool CountTimeStopDown();
 const D3DXVECTOR3& GetTimeStopPosition();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "MainCode/Character/TEnemyTable.h"
+#include "MainCode/Character/TFighter.h"
 #include "MainCode/Data/TAccessoryTable.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
@@ -21,6 +22,7 @@
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TOggStream8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
+#include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 #include "support/TestSupport.h"
 #include "tools/GameBuild.h"
 #include "tools/GameTableDump.h"
@@ -205,6 +207,27 @@ TEST(SampleGame, SoundsLoadThroughTheGameCaches) {
     EXPECT_TRUE(stream->HasIntro());
     EXPECT_EQ(stream->GetState(), TSound8::kStopped);
     EXPECT_EQ(stream->GetLength(), 6000);
+}
+
+// A character plays only what its own sound list loaded: any other id plays nothing and is
+// noted once; a set that was never loaded stays silent without a note.
+TEST(SampleGame, ACharacterPlaysOnlyTheSoundsItsListLoaded) {
+    platform::SoundByHand hand;
+    TDSound8 sound;
+    sound.SetPseFolder(Game("data/se06/"));
+    sound.Init(nullptr);
+    const std::string tables = Game("data/tbl06/");
+    sound.CreateCache(tables + "se.tbl", "se.pse/", 0, -10000, 0);
+    const TSoundSet boss(sound.GetCache(0), tables + "char/boss_se.tbl");
+    ASSERT_FALSE(boss.GetIds().empty());
+    TFighter::NotedUnknowns().clear();
+    EXPECT_TRUE(TFighter::PlaysIn(static_cast<int>(boss.GetIds().front()), boss));
+    EXPECT_FALSE(TFighter::PlaysIn(98765, boss));
+    EXPECT_FALSE(TFighter::PlaysIn(98765, boss));
+    EXPECT_EQ(TFighter::NotedUnknowns(), (std::set<std::string>{"unknown sound id 98765"}));
+    EXPECT_FALSE(TFighter::PlaysIn(651, TSoundSet(nullptr, "")));
+    EXPECT_EQ(TFighter::NotedUnknowns().size(), 1u);
+    TFighter::NotedUnknowns().clear();
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(SampleEnemiesTest, EveryTypeAtItsBaseLevelCanBeHurtByALevelOneHero) {
     // whenever (power - VIT) + power / 10 is above 0, also after a revival raises the stats.
     constexpr int kPower = 24 + 14;
     TEnemyPool pool(nullptr, 0, 40.0f, {}, {});
-    for (int type : {0, 2, 3, 22, 59, 10024, 10025}) {
+    for (int type : {0, 2, 3, 22, 59, 10024, 10025, 10027}) {
         const TCountedPtr<TEnemy> enemy = pool.CreateEnemy(type);
         ASSERT_TRUE(enemy) << type;
         enemy->SetLevel(0);

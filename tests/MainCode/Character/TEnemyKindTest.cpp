@@ -92,12 +92,14 @@ TEST_F(EnemyKindTest, TheTimeStopHoldsThePlayerUntilTheBossGoes) {
     auto second = Place(10025, D3DXVECTOR3(-5, 0, 0));
     ASSERT_NE(GetTimeStopBoard(), nullptr);
     TCountedPtr<TFrame8> camera = CreateFrame("camera");
+    const int begun = GetTimeStopsBegun();
     boss->OnHitLanded(player.Get(), TEnemyKind5::kTimeStopAttack, 10, false);
     EXPECT_TRUE(IsTimeStopped());
     EXPECT_EQ(GetTimeStopTimer(), 600);
     CountTimeStopDown();
     SetTimeStop(true, camera.Get(), player.Get());
     EXPECT_EQ(GetTimeStopTimer(), 599) << "turning on twice does not restart the timer";
+    EXPECT_EQ(GetTimeStopsBegun(), begun + 1) << "nor counts a second time stop";
     player->GetFramePtr()->SetPositionXYZ(3, 0, 3);
     EXPECT_TRUE(HoldInTimeStop(player.Get()));
     EXPECT_EQ(player->GetPosition(), start);
