@@ -1,11 +1,12 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
-//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON]]... [--record FILE]
+//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]]]... [--record FILE]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
 // change the game folder's saves; --save puts a new game's save standing at the save point
 // into the slot there before the title shows (a replay then starts by loading it); with a
-// weapon id the played member holds that weapon, so a replay can fight with any weapon kind.
+// weapon id the played member holds that weapon, so a replay can fight with any weapon kind,
+// and with a skill id after it that skill sits in the member's first skill slot.
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
@@ -24,6 +25,7 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Event/TEventStage.h"
 #include "MainCode/Menu/TChangeLoop.h"
@@ -44,7 +46,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
-    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON]]... [--record FILE]\n";
+    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]]]... [--record FILE]\n";
 
 struct Options {
     std::string game;
@@ -58,6 +60,7 @@ struct Options {
     struct Save {
         unsigned slot = 0, point = 0;
         long long weapon = -1;  // -1: the new game's own
+        long long skill = -1;   // put in the played member's first skill slot; -1: none
     };
     std::vector<Save> saves;
     std::string record;
@@ -119,18 +122,24 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             (a == "--shot" ? o.shots : o.states).emplace(tick, fs::absolute(file).string());
         } else if (a == "--save") {
-            unsigned long long slot = 0, point = 0, weapon = 0;
-            const auto colon = value(v) ? v.find(':') : std::string::npos;
-            const auto second = colon == std::string::npos ? colon : v.find(':', colon + 1);
-            const bool armed = second != std::string::npos;
-            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), 99, slot) ||
-                !ParseNumber(v.substr(colon + 1, armed ? second - colon - 1 : std::string::npos), 0x7FFFFFFFull, point) ||
-                (armed && !ParseNumber(v.substr(second + 1), 0x7FFFFFFFull, weapon))) {
-                if (error.empty()) error = a + " takes SLOT:SAVEPOINT[:WEAPON], not \"" + v + "\"";
+            // SLOT:SAVEPOINT, then optionally :WEAPON and :SKILL.
+            std::vector<unsigned long long> n;
+            bool ok = value(v);
+            for (std::size_t from = 0; ok;) {
+                const auto colon = v.find(':', from);
+                unsigned long long x = 0;
+                ok = ParseNumber(v.substr(from, colon == std::string::npos ? colon : colon - from), n.empty() ? 99 : 0x7FFFFFFFull, x);
+                n.push_back(x);
+                if (colon == std::string::npos) break;
+                from = colon + 1;
+            }
+            if (!ok || n.size() < 2 || n.size() > 4) {
+                if (error.empty()) error = a + " takes SLOT:SAVEPOINT[:WEAPON[:SKILL]], not \"" + v + "\"";
                 return false;
             }
-            o.saves.push_back({static_cast<unsigned>(slot), static_cast<unsigned>(point),
-                               armed ? static_cast<long long>(weapon) : -1});
+            o.saves.push_back({static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]),
+                               n.size() > 2 ? static_cast<long long>(n[2]) : -1,
+                               n.size() > 3 ? static_cast<long long>(n[3]) : -1});
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -290,7 +299,7 @@ int main(int argc, char** argv) {
         if (tick == 0 && !saves.path.empty()) {
             // Start-up has pointed the game at the folder's saves; the replay's own go there.
             SetSaveFolder(saves.path + "/");
-            for (const auto& [slot, point, weapon] : o.saves) {
+            for (const auto& [slot, point, weapon, skill] : o.saves) {
                 TGameData* data = GetGameData();
                 if (!data) {
                     failures.push_back("no game data to save in slot " + std::to_string(slot));
@@ -313,6 +322,16 @@ int main(int argc, char** argv) {
                                 break;
                             }
                     data->GetMember(data->GetMemberIndex())->weapon = id;
+                }
+                if (skill >= 0) {
+                    const auto id = static_cast<std::int32_t>(skill);
+                    if (!HasSkill(id)) {
+                        failures.push_back("no skill " + std::to_string(skill) + " in the game's skill table");
+                        break;
+                    }
+                    // Learnt and in the selected first slot, ready for the skill button.
+                    data->LearnSkill(data->GetMemberIndex(), id);
+                    data->SetSkillSlot(data->GetMemberIndex(), 0, id);
                 }
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));

@@ -6,6 +6,9 @@
 #include <map>
 #include <typeinfo>
 
+#include "MainCode/Field/TFieldScene.h"
+#include "MainCode/TFieldLoop.h"
+#include "MainCode/TGameWnd.h"
 #include "MainCode/TLoop.h"
 
 namespace kvreplay {
@@ -31,6 +34,16 @@ std::vector<std::string> StateFieldNames() {
     std::vector<std::string> names;
     for (const auto& entry : Registry()) names.push_back(entry.first);
     return names;
+}
+
+TPartyMember* FindFieldPlayer(const StateContext& context) {
+    if (!context.window) return nullptr;
+    for (const auto& loop : context.window->GetLoops()) {
+        const auto* host = dynamic_cast<const TFieldLoop*>(loop.Get());
+        TFieldScene* scene = host ? host->GetFieldScene() : nullptr;
+        if (TPartyMember* player = scene ? scene->GetPlayer() : nullptr) return player;
+    }
+    return nullptr;
 }
 
 std::string ClassNameOf(const TLoop& loop) {

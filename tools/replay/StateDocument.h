@@ -11,6 +11,7 @@
 
 class TGameWnd;
 class TLoop;
+class TPartyMember;
 
 namespace kvreplay {
 
@@ -30,6 +31,9 @@ struct StateFieldRegistration {
 nlohmann::json BuildStateDocument(const StateContext& context);
 // The names registered, for messages and tests.
 std::vector<std::string> StateFieldNames();
+
+// The party member played on the field map that runs, or null off the field.
+TPartyMember* FindFieldPlayer(const StateContext& context);
 
 // A state's class name as written in the source, e.g. "TStandInLoop".
 std::string ClassNameOf(const TLoop& loop);
