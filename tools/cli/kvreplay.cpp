@@ -1,17 +1,19 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
-//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON]]... [--record FILE]
+//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--record FILE]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
 // change the game folder's saves; --save puts a new game's save standing at the save point
 // into the slot there before the title shows (a replay then starts by loading it); with a
-// weapon id the played member holds that weapon, so a replay can fight with any weapon kind.
+// weapon id the played member holds that weapon, so a replay can fight with any weapon kind,
+// and with skill ids after it (up to five of the weapon's own) those skills fill the slots.
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +46,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
-    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON]]... [--record FILE]\n";
+    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--record FILE]\n";
 
 struct Options {
     std::string game;
@@ -58,7 +60,9 @@ struct Options {
     struct Save {
         unsigned slot = 0, point = 0;
         long long weapon = -1;  // -1: the new game's own
+        std::vector<std::int32_t> skills;  // learnt and slotted from the first slot on
     };
+    static constexpr std::size_t kSavedSkills = 5;
     std::vector<Save> saves;
     std::string record;
 };
@@ -119,18 +123,28 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             (a == "--shot" ? o.shots : o.states).emplace(tick, fs::absolute(file).string());
         } else if (a == "--save") {
-            unsigned long long slot = 0, point = 0, weapon = 0;
-            const auto colon = value(v) ? v.find(':') : std::string::npos;
-            const auto second = colon == std::string::npos ? colon : v.find(':', colon + 1);
-            const bool armed = second != std::string::npos;
-            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), 99, slot) ||
-                !ParseNumber(v.substr(colon + 1, armed ? second - colon - 1 : std::string::npos), 0x7FFFFFFFull, point) ||
-                (armed && !ParseNumber(v.substr(second + 1), 0x7FFFFFFFull, weapon))) {
-                if (error.empty()) error = a + " takes SLOT:SAVEPOINT[:WEAPON], not \"" + v + "\"";
+            // SLOT:SAVEPOINT, then optionally the weapon and up to five of its skills.
+            std::vector<std::string> fields;
+            if (value(v))
+                for (std::size_t from = 0;;) {
+                    const auto colon = v.find(':', from);
+                    fields.push_back(v.substr(from, colon == std::string::npos ? colon : colon - from));
+                    if (colon == std::string::npos) break;
+                    from = colon + 1;
+                }
+            std::vector<unsigned long long> n(fields.size());
+            bool ok = fields.size() >= 2 && fields.size() <= 3 + Options::kSavedSkills;
+            for (std::size_t f = 0; ok && f < fields.size(); ++f) ok = ParseNumber(fields[f], f == 0 ? 99 : 0x7FFFFFFFull, n[f]);
+            if (!ok) {
+                if (error.empty()) error = a + " takes SLOT:SAVEPOINT[:WEAPON[:SKILL]...], not \"" + v + "\"";
                 return false;
             }
-            o.saves.push_back({static_cast<unsigned>(slot), static_cast<unsigned>(point),
-                               armed ? static_cast<long long>(weapon) : -1});
+            Options::Save save;
+            save.slot = static_cast<unsigned>(n[0]);
+            save.point = static_cast<unsigned>(n[1]);
+            if (n.size() >= 3) save.weapon = static_cast<long long>(n[2]);
+            for (std::size_t f = 3; f < n.size(); ++f) save.skills.push_back(static_cast<std::int32_t>(n[f]));
+            o.saves.push_back(save);
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -290,7 +304,7 @@ int main(int argc, char** argv) {
         if (tick == 0 && !saves.path.empty()) {
             // Start-up has pointed the game at the folder's saves; the replay's own go there.
             SetSaveFolder(saves.path + "/");
-            for (const auto& [slot, point, weapon] : o.saves) {
+            for (const auto& [slot, point, weapon, skills] : o.saves) {
                 TGameData* data = GetGameData();
                 if (!data) {
                     failures.push_back("no game data to save in slot " + std::to_string(slot));
@@ -313,6 +327,16 @@ int main(int argc, char** argv) {
                                 break;
                             }
                     data->GetMember(data->GetMemberIndex())->weapon = id;
+                    // The weapon's skills named after it are learnt and slotted in order, so
+                    // that the skill button plays them without the points to learn them.
+                    const auto& taught = FindWepon(id).skills;
+                    for (std::size_t at = 0; at < skills.size(); ++at) {
+                        if (std::find(taught.begin(), taught.end(), skills[at]) == taught.end()) {
+                            failures.push_back("weapon " + std::to_string(id) + " teaches no skill " + std::to_string(skills[at]));
+                            break;
+                        }
+                        data->SetSkillSlot(data->GetMemberIndex(), static_cast<std::int32_t>(at), skills[at]);
+                    }
                 }
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
