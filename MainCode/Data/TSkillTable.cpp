@@ -15,6 +15,4 @@ void LoadSkillTable(const std::string& path) {
 
 TSkillRecord& FindSkill(std::int32_t id) { return g_map[id]; }
 
-bool HasSkill(std::int32_t id) { return g_map.count(id) != 0; }
-
 void FreeSkillTable() { g_map.clear(); }

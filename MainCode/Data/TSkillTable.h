@@ -30,7 +30,5 @@ using TSkillTable = TTable<TSkillRecord>;
 
 void LoadSkillTable(const std::string& path);
 TSkillRecord& FindSkill(std::int32_t id);
-// Whether the loaded table holds the id (FindSkill makes an empty record for any id).
-bool HasSkill(std::int32_t id);
 // Empties the map (shut-down).
 void FreeSkillTable();

@@ -4,9 +4,9 @@
 //     ticks N / seed N / event N     kvreplay's options
 //     state TICK           state-TICK.json holds (at least) the keys of the stored one
 //     shot TICK            shot-TICK.png has the pixels of the stored one
-//     save SLOT POINT [WEAPON [SKILL]]  kvreplay's --save SLOT:POINT[:WEAPON[:SKILL]] (a new
+//     save SLOT POINT [WEAPON [SKILL]...]  kvreplay's --save SLOT:POINT[:WEAPON[:SKILL]...] (a new
 //                          game's save at the save point, the played member holding the weapon
-//                          and the skill in its first slot)
+//                          with those of its skills in its slots)
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -60,7 +60,7 @@ Replay ReadReplay(const std::string& name) {
         else if (what == "shot") r.shots.push_back(value);
         else if (unsigned point = 0; what == "save" && fields >> point) {
             std::string save = std::to_string(value) + ":" + std::to_string(point);
-            for (unsigned more = 0; fields >> more;) save += ":" + std::to_string(more);  // weapon, skill
+            for (unsigned weaponOrSkill = 0; fields >> weaponOrSkill;) save += ":" + std::to_string(weaponOrSkill);
             r.options.insert(r.options.end(), {"--save", save});
         }
         else ADD_FAILURE() << name << ": checks.txt: unknown check \"" << what << "\"";
@@ -166,10 +166,13 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     EXPECT_EQ(Kvreplay(game + " --shot 5", true), 2);
     EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "bad.txt"), true), 2);
     EXPECT_EQ(Kvreplay(Quote(dir / "nowhere"), true), 2);
-    for (const char* save : {"0:32:", "0:32:x", "0:32:1002:", "0:32:1002:100:1"}) EXPECT_EQ(Kvreplay(game + " --ticks 1 --save " + save, true), 2) << save;
-    // A weapon the game does not have cannot be held.
-    EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32:999999", true), 2);
-    EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32:1002:999999", true), 2);
+    for (const char* save : {"0:32:", "0:32:x", "0:32:1057:2700:", "0:32:1057:2700:2701:2702:2703:2704:2705"})
+        EXPECT_EQ(Kvreplay(game + " --ticks 1 --save " + save, true), 2) << save;
+    // A weapon the game does not have cannot be held, nor a skill slotted that the weapon
+    // does not teach.
+    for (const char* save : {"0:32:999999", "0:32:1057:2500"})
+        EXPECT_EQ(Kvreplay(game + " --ticks 1 --save " + save, true), 2) << save;
+    EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32:1057:2700:2705", true), 0);
     // No picture is left of the pass the game ended in, nor after it.
     for (const char* tick : {"86", "100"})
         EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),

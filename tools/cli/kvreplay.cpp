@@ -1,18 +1,19 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
-//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]]]... [--record FILE]
+//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--record FILE]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
 // change the game folder's saves; --save puts a new game's save standing at the save point
 // into the slot there before the title shows (a replay then starts by loading it); with a
 // weapon id the played member holds that weapon, so a replay can fight with any weapon kind,
-// and with a skill id after it that skill sits in the member's first skill slot.
+// and with skill ids after it (up to five of the weapon's own) those skills fill the slots.
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,6 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
-#include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Event/TEventStage.h"
 #include "MainCode/Menu/TChangeLoop.h"
@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
-    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]]]... [--record FILE]\n";
+    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--record FILE]\n";
 
 struct Options {
     std::string game;
@@ -60,8 +60,9 @@ struct Options {
     struct Save {
         unsigned slot = 0, point = 0;
         long long weapon = -1;  // -1: the new game's own
-        long long skill = -1;   // put in the played member's first skill slot; -1: none
+        std::vector<std::int32_t> skills;  // learnt and slotted from the first slot on
     };
+    static constexpr std::size_t kSavedSkills = 5;
     std::vector<Save> saves;
     std::string record;
 };
@@ -122,24 +123,28 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             (a == "--shot" ? o.shots : o.states).emplace(tick, fs::absolute(file).string());
         } else if (a == "--save") {
-            // SLOT:SAVEPOINT, then optionally :WEAPON and :SKILL.
-            std::vector<unsigned long long> n;
-            bool ok = value(v);
-            for (std::size_t from = 0; ok;) {
-                const auto colon = v.find(':', from);
-                unsigned long long x = 0;
-                ok = ParseNumber(v.substr(from, colon == std::string::npos ? colon : colon - from), n.empty() ? 99 : 0x7FFFFFFFull, x);
-                n.push_back(x);
-                if (colon == std::string::npos) break;
-                from = colon + 1;
-            }
-            if (!ok || n.size() < 2 || n.size() > 4) {
-                if (error.empty()) error = a + " takes SLOT:SAVEPOINT[:WEAPON[:SKILL]], not \"" + v + "\"";
+            // SLOT:SAVEPOINT, then optionally the weapon and up to five of its skills.
+            std::vector<std::string> fields;
+            if (value(v))
+                for (std::size_t from = 0;;) {
+                    const auto colon = v.find(':', from);
+                    fields.push_back(v.substr(from, colon == std::string::npos ? colon : colon - from));
+                    if (colon == std::string::npos) break;
+                    from = colon + 1;
+                }
+            std::vector<unsigned long long> n(fields.size());
+            bool ok = fields.size() >= 2 && fields.size() <= 3 + Options::kSavedSkills;
+            for (std::size_t f = 0; ok && f < fields.size(); ++f) ok = ParseNumber(fields[f], f == 0 ? 99 : 0x7FFFFFFFull, n[f]);
+            if (!ok) {
+                if (error.empty()) error = a + " takes SLOT:SAVEPOINT[:WEAPON[:SKILL]...], not \"" + v + "\"";
                 return false;
             }
-            o.saves.push_back({static_cast<unsigned>(n[0]), static_cast<unsigned>(n[1]),
-                               n.size() > 2 ? static_cast<long long>(n[2]) : -1,
-                               n.size() > 3 ? static_cast<long long>(n[3]) : -1});
+            Options::Save save;
+            save.slot = static_cast<unsigned>(n[0]);
+            save.point = static_cast<unsigned>(n[1]);
+            if (n.size() >= 3) save.weapon = static_cast<long long>(n[2]);
+            for (std::size_t f = 3; f < n.size(); ++f) save.skills.push_back(static_cast<std::int32_t>(n[f]));
+            o.saves.push_back(save);
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -299,7 +304,7 @@ int main(int argc, char** argv) {
         if (tick == 0 && !saves.path.empty()) {
             // Start-up has pointed the game at the folder's saves; the replay's own go there.
             SetSaveFolder(saves.path + "/");
-            for (const auto& [slot, point, weapon, skill] : o.saves) {
+            for (const auto& [slot, point, weapon, skills] : o.saves) {
                 TGameData* data = GetGameData();
                 if (!data) {
                     failures.push_back("no game data to save in slot " + std::to_string(slot));
@@ -322,16 +327,17 @@ int main(int argc, char** argv) {
                                 break;
                             }
                     data->GetMember(data->GetMemberIndex())->weapon = id;
-                }
-                if (skill >= 0) {
-                    const auto id = static_cast<std::int32_t>(skill);
-                    if (!HasSkill(id)) {
-                        failures.push_back("no skill " + std::to_string(skill) + " in the game's skill table");
-                        break;
+                    // The weapon's skills named after it are learnt and slotted in order, so
+                    // that the skill button plays them without the points to learn them.
+                    const auto& taught = FindWepon(id).skills;
+                    for (std::size_t at = 0; at < skills.size(); ++at) {
+                        if (std::find(taught.begin(), taught.end(), skills[at]) == taught.end()) {
+                            failures.push_back("weapon " + std::to_string(id) + " teaches no skill " + std::to_string(skills[at]));
+                            break;
+                        }
+                        data->LearnSkill(data->GetMemberIndex(), skills[at]);
+                        data->SetSkillSlot(data->GetMemberIndex(), static_cast<std::int32_t>(at), skills[at]);
                     }
-                    // Learnt and in the selected first slot, ready for the skill button.
-                    data->LearnSkill(data->GetMemberIndex(), id);
-                    data->SetSkillSlot(data->GetMemberIndex(), 0, id);
                 }
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
