@@ -5,6 +5,8 @@
 //     state TICK           state-TICK.json holds (at least) the keys of the stored one
 //     shot TICK            shot-TICK.png has the pixels of the stored one
 //     save SLOT POINT      kvreplay's --save SLOT:POINT (a new game's save at the save point)
+//     learn MEMBER SKILL   kvreplay's --learn MEMBER:SKILL (the saves' member knows the skill)
+//     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the saves' member has only that left)
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -58,6 +60,10 @@ Replay ReadReplay(const std::string& name) {
         else if (what == "shot") r.shots.push_back(value);
         else if (unsigned point = 0; what == "save" && fields >> point)
             r.options.insert(r.options.end(), {"--save", std::to_string(value) + ":" + std::to_string(point)});
+        else if (unsigned skill = 0; what == "learn" && fields >> skill)
+            r.options.insert(r.options.end(), {"--learn", std::to_string(value) + ":" + std::to_string(skill)});
+        else if (unsigned hp = 0, mp = 0; what == "wound" && fields >> hp >> mp)
+            r.options.insert(r.options.end(), {"--wound", std::to_string(value) + ":" + std::to_string(hp) + ":" + std::to_string(mp)});
         else ADD_FAILURE() << name << ": checks.txt: unknown check \"" << what << "\"";
     }
     return r;
