@@ -295,6 +295,11 @@ void TFighter::ShootFireBolt(const D3DXVECTOR3& offset, float height, float spee
         return;
     }
     const int n = static_cast<int>(height / speed);
+    // Where the bolt lands: an impact and a burst of embers.
+    const V raised(0, 0.3f, 0), impactScale(0.6f, 1.0f, 0.6f);
+    const RGBA impact{0.8f, 0.4f, 0.2f, 1.0f}, embers{1.0f, 0.7f, 0.1f, 1.0f};
+    shot->AddEndEffect(603, &raised, &impactScale, &impact);
+    shot->AddEndEffect(904, &raised, &one, &embers);
     D3DXMATRIX turn;
     const V side = GetSideVector();
     D3DXMatrixRotationAxis(&turn, &side, -0.3490659f);

@@ -54,6 +54,9 @@ void TDriftMover::Update(TShotBullet* host, TFrame8*, TFrame8*) {
 TPinMover::TPinMover(TFrame8* space, const D3DXVECTOR3& point, const D3DXVECTOR3& offset)
     : point_(point), offset_(offset), space_(space) {}
 
+TPinMover::TPinMover(const TCountedPtr<TFrame8>& space, const D3DXVECTOR3& point, const D3DXVECTOR3& offset)
+    : point_(point), offset_(offset), space_(space.Get()), spaceHandle_(space) {}
+
 void TPinMover::PlaceAt(TShotBullet* host, const D3DXVECTOR3& point) const {
     host->GetFrame()->SetWorldPositionIn(space_, point);
 }
@@ -71,6 +74,10 @@ TJitterMover::TJitterMover(TFrame8* space, const D3DXVECTOR3& point, const D3DXV
                            const D3DXVECTOR3& jitterDivisors)
     : TPinMover(space, point, offset), divisors_(jitterDivisors) {}
 
+TJitterMover::TJitterMover(const TCountedPtr<TFrame8>& space, const D3DXVECTOR3& point, const D3DXVECTOR3& offset,
+                           const D3DXVECTOR3& jitterDivisors)
+    : TPinMover(space, point, offset), divisors_(jitterDivisors) {}
+
 void TJitterMover::Update(TShotBullet* host, TFrame8*, TFrame8*) {
     // The draws are taken x, y, z in turn: every caller shares the generator.
     const float jx = Jitter(divisors_.x);
@@ -79,9 +86,6 @@ void TJitterMover::Update(TShotBullet* host, TFrame8*, TFrame8*) {
     PlaceAt(host, point_ + D3DXVECTOR3(jx, jy, jz));
 }
 
-TJitterPinMover::TJitterPinMover(const TCountedPtr<TFrame8>& space, const D3DXVECTOR3& point,
-                                 const D3DXVECTOR3& offset, const D3DXVECTOR3& jitterDivisors)
-    : TJitterMover(space.Get(), point, offset, jitterDivisors), spaceHandle_(space) {}
 
 TBezierMover::TBezierMover(float step, const D3DXVECTOR3& control, const D3DXVECTOR3& start, const D3DXVECTOR3& end)
     : step_(step) {

@@ -70,6 +70,9 @@ public:
 class TPinMover : public TFrameMover {
 public:
     TPinMover(TFrame8* space, const D3DXVECTOR3& point, const D3DXVECTOR3& offset);
+    // Keeps the space frame alive as long as the mover, so the host never follows a frame that
+    // its owner has freed.
+    TPinMover(const TCountedPtr<TFrame8>& space, const D3DXVECTOR3& point, const D3DXVECTOR3& offset);
     void Aim(TShotBullet* host, TFrame8* space, TFrame8* target) override { LookAt(host, space, target); }
     void Update(TShotBullet* host, TFrame8* space, TFrame8* target) override;
     // The leader's place plus the offset.
@@ -81,12 +84,15 @@ protected:
     D3DXVECTOR3 point_;
     D3DXVECTOR3 offset_;
     TFrame8* space_;
+    TCountedPtr<TFrame8> spaceHandle_;
 };
 
 // Pinned, shivering around the point by draws of the game-wide generator.
 class TJitterMover : public TPinMover {
 public:
     TJitterMover(TFrame8* space, const D3DXVECTOR3& point, const D3DXVECTOR3& offset,
+                 const D3DXVECTOR3& jitterDivisors);
+    TJitterMover(const TCountedPtr<TFrame8>& space, const D3DXVECTOR3& point, const D3DXVECTOR3& offset,
                  const D3DXVECTOR3& jitterDivisors);
     void Update(TShotBullet* host, TFrame8* space, TFrame8* target) override;
 
@@ -97,11 +103,8 @@ protected:
 // A jitter pin that keeps its space frame alive, so a trail can outlive the projectile it sat on.
 class TJitterPinMover : public TJitterMover {
 public:
-    TJitterPinMover(const TCountedPtr<TFrame8>& space, const D3DXVECTOR3& point, const D3DXVECTOR3& offset,
-                    const D3DXVECTOR3& jitterDivisors);
-
-private:
-    TCountedPtr<TFrame8> spaceHandle_;
+    using TJitterMover::TJitterMover;
+    TJitterPinMover(TFrame8*, const D3DXVECTOR3&, const D3DXVECTOR3&, const D3DXVECTOR3&) = delete;
 };
 
 // Along a cubic curve from P0 to P3 whose two middle points are one control point; t runs on

@@ -375,6 +375,9 @@ public:
     // end of the index list, the last of them first, and points the costume at the played
     // member's textures.
     static void ScanMeshColourRegion(TMesh8& mesh);
+    // The member's costume (0, 1 or 2; any other value is costume 0): kept in the game flag of
+    // the hero or of the heroine, then shown on the model.
+    void SetSkinVariant(int variant);
     // The voice a skill move's action code plays for the member (one draw of the generator
     // for the codes with variants).
     static int ChooseActionVoice(int memberIndex, int actionCode);

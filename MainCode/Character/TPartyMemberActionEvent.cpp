@@ -84,10 +84,11 @@ void TPartyMember::DispatchActionEvent(const TPatternRecord& record) {
             known = false;
         } else {
             const int ticks = kAuraTicks[code % 100];
-            std::vector<TFrame8*> frames;
-            if (family >= 1) frames.push_back(GetLeftWeaponFrame());
-            if (family != 1) frames.push_back(GetRightWeaponFrame());
-            for (TFrame8* w : frames) {
+            // Counted: an aura outliving the member never follows a freed blade.
+            std::vector<TCountedPtr<TFrame8>> frames;
+            if (family >= 1) frames.push_back(leftWeaponFrame_);
+            if (family != 1) frames.push_back(rightWeaponFrame_);
+            for (const TCountedPtr<TFrame8>& w : frames) {
                 V at;
                 w->GetWorldPosition(&at);
                 const auto r1 = static_cast<float>(TRandom::Next31() % 100);
@@ -215,7 +216,11 @@ void TPartyMember::ShootElementBolt(const D3DXVECTOR3& offset, float height, flo
     }
     const int n = static_cast<int>(height / speed);
     shot->SetLifetime(n);
-    shot->SetEndColor(ToRgba(kElementColours[element]));
+    // Where the bolt lands: an impact and a spray of stars in its element's colour.
+    const RGBA colour = ToRgba(kElementColours[element]);
+    const V impactAt(0, 0.3f, 0), impactScale(0.6f, 1, 0.6f), starsAt(0, 0, 0), one(1, 1, 1);
+    shot->AddEndEffect(603, &impactAt, &impactScale, &colour);
+    shot->AddEndEffect(915, &starsAt, &one, &colour);
     D3DXMATRIX turn;
     const V s = GetSideVector();
     D3DXMatrixRotationAxis(&turn, &s, -0.34906584f);

@@ -23,6 +23,8 @@ constexpr std::uint32_t kDustyGround = 7;
 constexpr int kDustEffect = 35;
 // The heroine's voices are numbered a thousand above the hero's.
 constexpr int kHeroineVoices = 1000;
+// The costume of the hero; the heroine's is the next flag.
+constexpr std::int32_t kCostumeFlagOfHero = 560;
 
 // Ticks of cool-down for a voice of the length in milliseconds: one per 16 ms.
 int CoolDownOf(TSoundCache* cache, int id) {
@@ -107,6 +109,13 @@ void TPartyMember::ScanMeshColourRegion(TMesh8& mesh) {
     }
     const TGameData* data = GetGameData();
     SetCostumeTexture(data ? data->GetMemberIndex() : 0, mesh);
+}
+
+void TPartyMember::SetSkinVariant(int variant) {
+    if (variant < 0 || variant > 2) variant = 0;
+    if (TGameData* data = GetGameData())
+        data->SetFlag(kCostumeFlagOfHero + (memberIndex_ != 0 ? 1 : 0), static_cast<std::uint8_t>(variant));
+    if (model_) SetCostumeTexture(memberIndex_, *model_);
 }
 
 TMesh8 TPartyMember::LoadHeroStatusModel() {

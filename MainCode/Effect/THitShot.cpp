@@ -39,12 +39,6 @@ TDropFollowUpShot::TDropFollowUpShot(const std::string& mesh, int followUpId, in
 TDropFollowUpShot::TDropFollowUpShot(const TDropFollowUpShot& prototype)
     : TDropHitShot(prototype), followUpId_(prototype.followUpId_) {}
 
-void TDropFollowUpShot::Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction,
-                              TFrame8* parent, TFieldScene* scene, const float colour[4]) {
-    TDropHitShot::Start(serial, position, direction, parent, scene, colour);
-    scene_ = scene;
-}
-
 void TDropFollowUpShot::OnFinish() {
     TEffectManager* manager = scene_ ? scene_->GetEffectManager() : nullptr;
     if (!manager || GetBulletCount() == 0) return;
@@ -57,6 +51,9 @@ void TDropFollowUpShot::OnFinish() {
     if (auto* mesh = dynamic_cast<TMeshEffect*>(spawned)) {
         mesh->SetOwnerId(ownerId_);
         endEffects_.HandTo(mesh);
+    } else {
+        // Without a mesh to hand them to, the bursts still go off where the drop ends.
+        SpawnEndEffects();
     }
 }
 
@@ -81,27 +78,22 @@ TBurstShot<HitBase>::TBurstShot(const TBurstShot& prototype)
       attackOffset_(prototype.attackOffset_) {}
 
 template <class HitBase>
-void TBurstShot<HitBase>::Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction,
-                                TFrame8* parent, TFieldScene* scene, const float colour[4]) {
-    HitBase::Start(serial, position, direction, parent, scene, colour);
-    scene_ = scene;
-}
-
-template <class HitBase>
 void TBurstShot<HitBase>::OnFinish() {
-    if (!scene_ || this->GetBulletCount() == 0) return;
+    TFieldScene* scene = this->scene_;
+    if (!scene || this->GetBulletCount() == 0) return;
     D3DXVECTOR3 position;
     this->GetBullet(0)->GetPosition(&position);
     const D3DXVECTOR3 forward(0, 0, 1);
-    if (TEffectManager* manager = scene_->GetEffectManager()) {
+    if (TEffectManager* manager = scene->GetEffectManager()) {
         if (spawnIdA_ != -1)
-            manager->Spawn(spawnIdA_, &position, &forward, scene_->GetSceneFrame(), scene_, colourA_, &scaleA_);
+            manager->Spawn(spawnIdA_, &position, &forward, scene->GetSceneFrame(), scene, colourA_, &scaleA_);
         if (spawnIdB_ != -1)
-            manager->Spawn(spawnIdB_, &position, &forward, scene_->GetSceneFrame(), scene_, colourB_,
+            manager->Spawn(spawnIdB_, &position, &forward, scene->GetSceneFrame(), scene, colourB_,
                            &effect_util::kUnitScale);
     }
+    this->SpawnEndEffects();
     if (attackId_ == 0) return;
-    if (TEffectCharacter* owner = FindEffectCharacter(scene_, this->ownerId_)) {
+    if (TEffectCharacter* owner = FindEffectCharacter(scene, this->ownerId_)) {
         const D3DXVECTOR3 at = position + attackOffset_;
         TCountedPtr<THitVolume> volume;
         owner->LaunchAttack(volume, attackId_, owner->GetReferenceFrame(), &at);

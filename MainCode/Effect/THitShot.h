@@ -58,17 +58,13 @@ public:
                       const D3DXVECTOR3* scale);
     TDropFollowUpShot(const TDropFollowUpShot& prototype);
     TEffect* Clone() const override { return new TDropFollowUpShot(*this); }
-    void Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction, TFrame8* parent,
-               TFieldScene* scene, const float colour[4]) override;
 
 protected:
+    // The dropped mesh effect takes the end bursts on: it spawns them where it lands.
     void OnFinish() override;
 
 private:
-    TFieldScene* scene_ = nullptr;
     int followUpId_;
-    // Nothing fills it yet: every clone starts without end effects.
-    TEndEffects endEffects_;
 };
 
 template <class HitBase>
@@ -78,8 +74,6 @@ public:
                bool hideAtStart, int soundId, std::uint16_t attackId, const D3DXVECTOR3* attackOffset,
                const D3DXVECTOR3* scale);
     TBurstShot(const TBurstShot& prototype);
-    void Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction, TFrame8* parent,
-               TFieldScene* scene, const float colour[4]) override;
     void SetEndScale(const D3DXVECTOR3& scale) override { scaleA_ = scale; }
     void SetEndColor(const RGBA& c) override { SetColour(colourA_, c); }
     void SetEndColor2(const RGBA& c) override { SetColour(colourB_, c); }
@@ -96,7 +90,6 @@ private:
         out[3] = c.a;
     }
 
-    TFieldScene* scene_ = nullptr;
     int spawnIdA_, spawnIdB_;
     int soundId_;
     std::uint16_t attackId_;

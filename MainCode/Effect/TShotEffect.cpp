@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TFieldScene.h"
 
@@ -28,6 +29,7 @@ void TShotEffect::SetMover(TFrameMoverHandle& handle) { mover_.reset(handle.Rele
 void TShotEffect::Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction, TFrame8* parent,
                         TFieldScene* scene, const float colour[4]) {
     TEffect::Start(serial, position, direction, parent, scene, colour);
+    scene_ = scene;
     sceneFrame_ = scene ? scene->GetSceneFrame() : nullptr;
     cameraFrame_ = effect_util::CameraFrameOf(scene);
     const std::size_t n = GetBulletCount();
@@ -42,6 +44,19 @@ void TShotEffect::Start(int serial, const D3DXVECTOR3* position, const D3DXVECTO
         bullet->Attach(GetRoot().Get(), position, direction, c);
         for (int i = 0; i < 4; ++i) c[i] -= step[i];
         if (hideAtStart_) bullet->Hide();
+    }
+}
+
+void TShotEffect::SpawnEndEffects() {
+    TEffectManager* manager = scene_ ? scene_->GetEffectManager() : nullptr;
+    if (!manager || GetBulletCount() == 0) return;
+    const TFrame8* head = GetBullet(0)->GetFrame();
+    const D3DXVECTOR3 direction = effect_util::WorldAxis(head, 3);
+    const TEndEffects& e = endEffects_;
+    for (std::size_t i = 0; i < e.Size(); ++i) {
+        const D3DXVECTOR3 position = effect_util::OffsetAlongAxes(head, e.offsets[i]);
+        const float colour[4] = {e.colours[i].r, e.colours[i].g, e.colours[i].b, e.colours[i].a};
+        manager->Spawn(e.ids[i], &position, &direction, sceneFrame_, scene_, colour, &e.scales[i]);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "MainCode/Character/TFrameMover.h"
 #include "MainCode/Effect/TShotBullet.h"
+#include "MainCode/Effect/TSmashEffect.h"
 
 class THitVolume;
 
@@ -33,6 +34,13 @@ public:
     virtual void SetEndAttack(std::uint16_t) {}
     // The attack that rides on the shot; only the hitting shots keep it.
     virtual void SetAttack(const TCountedPtr<THitVolume>&) {}
+    // Appends an end burst: spawned where the head is when the flight ends, in the order they
+    // were added, at the offset along the head's axes (null arguments: no offset, unit scale,
+    // white). A clone starts without any.
+    virtual void AddEndEffect(int effectId, const D3DXVECTOR3* offset, const D3DXVECTOR3* scale, const RGBA* colour) {
+        endEffects_.Add(effectId, offset, scale, colour);
+    }
+    const TEndEffects& GetEndEffects() const { return endEffects_; }
     // The first bullet's frame (null for a shot without bullets).
     TFrame8* GetLeadFrame() { return GetBulletCount() ? GetBullet(0)->GetFrame() : nullptr; }
     TCountedPtr<TFrame8> GetLeadFrameHandle() {
@@ -61,13 +69,18 @@ protected:
 
     // Whether the flight goes on this tick (the hitting shots watch their attack).
     virtual bool KeepsFlying() { return true; }
-    // When the flight ends, before the head hides.
-    virtual void OnFinish() {}
+    // When the flight ends, before the head hides: the end bursts.
+    virtual void OnFinish() { SpawnEndEffects(); }
     // On the last tick of the drain.
     virtual void OnDrained() {}
 
+    // Spawns the end bursts at the head.
+    void SpawnEndEffects();
+
+    TFieldScene* scene_ = nullptr;
     TFrame8* sceneFrame_ = nullptr;
     TFrame8* cameraFrame_ = nullptr;
+    TEndEffects endEffects_;
 
 private:
     void MoveHead();

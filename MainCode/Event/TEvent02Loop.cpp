@@ -21,8 +21,9 @@ std::string VillagerName(int i) {
 
 }  // namespace
 
-TEvent02Loop::TEvent02Loop(TGameWnd* window) : TStepLoop(window) {
-    SetStep(&TEvent02Loop::FadeIn);
+TEvent02Loop::TEvent02Loop(TGameWnd* window)
+    : TPairEventLoop(window, kMusic, kLastMotion, kHoldTicks,
+                     {"06.qkms/d07_00", D3DXVECTOR3(0.0f, 0.0f, -12.0f), D3DXVECTOR3(0.0f, 0.0f, -1.0f)}) {
     stage_.Setup(true, 30.0f, 35.0f, 0x00000000, 35.0f, D3DXVECTOR3(-3.25f, 1.47f, -2.6f),
                  D3DXVECTOR3(2.1f, 0.4f, 2.8f));
     TFrame8* scene = stage_.scene.Get();
@@ -38,61 +39,7 @@ TEvent02Loop::TEvent02Loop(TGameWnd* window) : TStepLoop(window) {
     cast_.heroine = heroineFrame_->FindMesh("Sela", false);
     // The villagers repeat their motion and never hold up the pair.
     for (int i = 0; i < kVillagers; ++i) cast_.extras.push_back({villagerFrames_[i]->FindMesh(VillagerName(i), false), true});
-    event::StartSceneScript(window, input_, "06.qksc/Event06_02");
-    event::RestartMusic(kMusic);
-    SetUpdateHandler(&TEvent02Loop::CheckSkip);
-    SetDrawHandler(&TEvent02Loop::DrawScene);
+    Begin(window, "06.qksc/Event06_02");
 }
 
 TEvent02Loop::~TEvent02Loop() = default;
-
-int TEvent02Loop::CheckSkip() {
-    if (!IsStep(&TEvent02Loop::SkipOut) && event::SkipHeld(input_)) {
-        stage_.BeginSkip(kMusic);
-        SetStep(&TEvent02Loop::SkipOut);
-    }
-    return CallStep();
-}
-
-void TEvent02Loop::DrawScene() {
-    stage_.Draw(IsStep(&TEvent02Loop::FadeIn) || IsStep(&TEvent02Loop::FadeOut) || IsStep(&TEvent02Loop::SkipOut) ||
-                IsStep(&TEvent02Loop::Finish));
-}
-
-int TEvent02Loop::FadeIn() {
-    stage_.AimCamera();
-    if (stage_.FadeInStep()) return kContinue;
-    cast_.Start(0);
-    SetStep(&TEvent02Loop::RunStep);
-    return kContinue;
-}
-
-int TEvent02Loop::RunStep() {
-    if (cast_.Handshake(stage_) && cast_.nextMotion > kLastMotion) SetStep(&TEvent02Loop::Hold);
-    return kContinue;
-}
-
-int TEvent02Loop::Hold() {
-    if (cast_.Hold(stage_, kHoldTicks)) SetStep(&TEvent02Loop::RunScript);
-    return kContinue;
-}
-
-int TEvent02Loop::RunScript() {
-    if (event::ScriptEnded()) SetStep(&TEvent02Loop::FadeOut);
-    return kContinue;
-}
-
-int TEvent02Loop::FadeOut() {
-    if (!stage_.FadeOutStep()) SetStep(&TEvent02Loop::Finish);
-    return kContinue;
-}
-
-int TEvent02Loop::Finish() {
-    event::EndIntoField(window_, "06.qkms/d07_00", D3DXVECTOR3(0.0f, 0.0f, -12.0f), D3DXVECTOR3(0.0f, 0.0f, -1.0f));
-    return kFinished;
-}
-
-int TEvent02Loop::SkipOut() {
-    if (stage_.SkipStep()) SetStep(&TEvent02Loop::Finish);
-    return kContinue;
-}

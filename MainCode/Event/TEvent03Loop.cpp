@@ -11,10 +11,14 @@ const char* const kMaps[2] = {"map06/d07_07.msh", "map06/d07_07.msh"};
 const char* const kGolems[2] = {"char06/golem06.tob", "char06/golem06.tob"};
 const char* const kFieldMaps[2] = {"06.qkms/d07_05reboss", "06.qkms/d07_02reboss"};
 
+int VariantOf(int variant) { return variant != 0 ? 1 : 0; }
+
 }  // namespace
 
-TEvent03Loop::TEvent03Loop(TGameWnd* window, int variant) : TStepLoop(window), variant_(variant != 0 ? 1 : 0) {
-    SetStep(&TEvent03Loop::FadeIn);
+TEvent03Loop::TEvent03Loop(TGameWnd* window, int variant)
+    : TPairEventLoop(window, kMusic, kLastMotion, kHoldTicks,
+                     {kFieldMaps[VariantOf(variant)], D3DXVECTOR3(-6.0f, 0.0f, 0.0f), D3DXVECTOR3(-1.0f, 0.0f, 0.0f)}),
+      variant_(VariantOf(variant)) {
     stage_.Setup(false, 100.0f, 200.0f, 0xFFFFFFFF, 28.0f, D3DXVECTOR3(0.0f, 0.3f, -3.5f), D3DXVECTOR3(0.0f, 1.3f, 0.8f));
     TFrame8* scene = stage_.scene.Get();
     heroFrame_ = event::AddActor(scene, "event06/event04_hero.tob", "Orlo", "OrloFrame", true);
@@ -25,61 +29,7 @@ TEvent03Loop::TEvent03Loop(TGameWnd* window, int variant) : TStepLoop(window), v
     cast_.heroine = heroineFrame_->FindMesh("Sela", false);
     // The golem repeats its motion and never holds up the pair.
     cast_.extras.push_back({golemFrame_->FindMesh("Golem", false), true});
-    event::StartSceneScript(window, input_, kScripts[variant_]);
-    event::RestartMusic(kMusic);
-    SetUpdateHandler(&TEvent03Loop::CheckSkip);
-    SetDrawHandler(&TEvent03Loop::DrawScene);
+    Begin(window, kScripts[variant_]);
 }
 
 TEvent03Loop::~TEvent03Loop() = default;
-
-int TEvent03Loop::CheckSkip() {
-    if (!IsStep(&TEvent03Loop::SkipOut) && event::SkipHeld(input_)) {
-        stage_.BeginSkip(kMusic);
-        SetStep(&TEvent03Loop::SkipOut);
-    }
-    return CallStep();
-}
-
-void TEvent03Loop::DrawScene() {
-    stage_.Draw(IsStep(&TEvent03Loop::FadeIn) || IsStep(&TEvent03Loop::FadeOut) || IsStep(&TEvent03Loop::SkipOut) ||
-                IsStep(&TEvent03Loop::Finish));
-}
-
-int TEvent03Loop::FadeIn() {
-    stage_.AimCamera();
-    if (stage_.FadeInStep()) return kContinue;
-    cast_.Start(0);
-    SetStep(&TEvent03Loop::RunStep);
-    return kContinue;
-}
-
-int TEvent03Loop::RunStep() {
-    if (cast_.Handshake(stage_) && cast_.nextMotion > kLastMotion) SetStep(&TEvent03Loop::Hold);
-    return kContinue;
-}
-
-int TEvent03Loop::Hold() {
-    if (cast_.Hold(stage_, kHoldTicks)) SetStep(&TEvent03Loop::RunScript);
-    return kContinue;
-}
-
-int TEvent03Loop::RunScript() {
-    if (event::ScriptEnded()) SetStep(&TEvent03Loop::FadeOut);
-    return kContinue;
-}
-
-int TEvent03Loop::FadeOut() {
-    if (!stage_.FadeOutStep()) SetStep(&TEvent03Loop::Finish);
-    return kContinue;
-}
-
-int TEvent03Loop::Finish() {
-    event::EndIntoField(window_, kFieldMaps[variant_], D3DXVECTOR3(-6.0f, 0.0f, 0.0f), D3DXVECTOR3(-1.0f, 0.0f, 0.0f));
-    return kFinished;
-}
-
-int TEvent03Loop::SkipOut() {
-    if (stage_.SkipStep()) SetStep(&TEvent03Loop::Finish);
-    return kContinue;
-}

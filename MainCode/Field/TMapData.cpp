@@ -64,6 +64,27 @@ private:
     bool ok_ = true;
 };
 
+// A record read whole from its chunk (fill reads its fields in order) and added to the list;
+// a payload cut short adds nothing.
+template <class Record, class Fill>
+bool Append(TFile& file, std::vector<Record>& list, const Fill& fill) {
+    PayloadReader r(file);
+    Record record{};
+    fill(r, record);
+    if (!r.Ok()) return false;
+    list.push_back(std::move(record));
+    return true;
+}
+
+// A chunk of one name, which replaces the name read before.
+bool ReadName(TFile& file, std::string& name) {
+    PayloadReader r(file);
+    std::string s = r.String();
+    if (!r.Ok()) return false;
+    name = std::move(s);
+    return true;
+}
+
 }  // namespace
 
 void SetViewFactor(float v) { ViewFactor() = v; }
@@ -395,166 +416,111 @@ bool TMapData::ReadEnemyLimits(TFile& file) {
 }
 
 bool TMapData::ReadFixedEnemy(TFile& file) {
-    PayloadReader r(file);
-    TFixedEnemyRecord e;
-    e.typeId = r.U32();
-    e.position = r.Vec3();
-    e.direction = r.Vec3();
-    if (!r.Ok()) return false;
-    fixedEnemies.push_back(e);
-    return true;
+    return Append(file, fixedEnemies, [](PayloadReader& r, TFixedEnemyRecord& e) {
+        e.typeId = r.U32();
+        e.position = r.Vec3();
+        e.direction = r.Vec3();
+    });
 }
 
 bool TMapData::ReadSpawnPoint(TFile& file) {
-    PayloadReader r(file);
-    TSpawnPointRecord s;
-    s.typeId = r.U32();
-    s.position = r.Vec3();
-    s.direction = r.Vec3();
-    s.respawnDelay = r.U32();
-    s.territoryRadius = r.F32();
-    if (!r.Ok()) return false;
-    spawnPoints.push_back(s);
-    return true;
+    return Append(file, spawnPoints, [](PayloadReader& r, TSpawnPointRecord& s) {
+        s.typeId = r.U32();
+        s.position = r.Vec3();
+        s.direction = r.Vec3();
+        s.respawnDelay = r.U32();
+        s.territoryRadius = r.F32();
+    });
 }
 
 bool TMapData::ReadItem(TFile& file) {
-    PayloadReader r(file);
-    TMapItemRecord item;
-    item.itemId = r.I32();
-    item.flagIndex = r.I32();
-    item.amount = r.I32();
-    item.position = r.Vec3();
-    r.Vec3();
-    r.Vec3();
-    if (!r.Ok()) return false;
-    items.push_back(item);
-    return true;
+    return Append(file, items, [](PayloadReader& r, TMapItemRecord& item) {
+        item.itemId = r.I32();
+        item.flagIndex = r.I32();
+        item.amount = r.I32();
+        item.position = r.Vec3();
+        r.Vec3();
+        r.Vec3();
+    });
 }
 
 bool TMapData::ReadSavePoint(TFile& file) {
-    PayloadReader r(file);
-    TSavePointRecord s;
-    s.id = r.U32();
-    s.position = r.Vec3();
-    if (!r.Ok()) return false;
-    savePoints.push_back(s);
-    return true;
+    return Append(file, savePoints, [](PayloadReader& r, TSavePointRecord& s) {
+        s.id = r.U32();
+        s.position = r.Vec3();
+    });
 }
 
 bool TMapData::ReadFacingEventArea(TFile& file) {
-    PayloadReader r(file);
-    TFacingEventAreaRecord a;
-    a.boxMin = r.Vec3();
-    a.boxMax = r.Vec3();
-    a.facing = r.Vec3();
-    a.script = r.String();
-    if (!r.Ok()) return false;
-    facingEventAreas.push_back(std::move(a));
-    return true;
+    return Append(file, facingEventAreas, [](PayloadReader& r, TFacingEventAreaRecord& a) {
+        a.boxMin = r.Vec3();
+        a.boxMax = r.Vec3();
+        a.facing = r.Vec3();
+        a.script = r.String();
+    });
 }
 
 bool TMapData::ReadEventSpot(TFile& file) {
-    PayloadReader r(file);
-    TEventSpotRecord s;
-    s.point = r.Vec3();
-    s.radius = r.F32();
-    s.script = r.String();
-    if (!r.Ok()) return false;
-    eventSpots.push_back(std::move(s));
-    return true;
+    return Append(file, eventSpots, [](PayloadReader& r, TEventSpotRecord& s) {
+        s.point = r.Vec3();
+        s.radius = r.F32();
+        s.script = r.String();
+    });
 }
 
 bool TMapData::ReadDefeatCountEvent(TFile& file) {
-    PayloadReader r(file);
-    TDefeatCountEventRecord e;
-    e.count = r.U32();
-    e.script = r.String();
-    if (!r.Ok()) return false;
-    defeatCountEvents.push_back(std::move(e));
-    return true;
+    return Append(file, defeatCountEvents, [](PayloadReader& r, TDefeatCountEventRecord& e) {
+        e.count = r.U32();
+        e.script = r.String();
+    });
 }
 
 bool TMapData::ReadEnemyDefeatedEvent(TFile& file) {
-    PayloadReader r(file);
-    TEnemyDefeatedEventRecord e;
-    e.typeId = r.U32();
-    e.script = r.String();
-    if (!r.Ok()) return false;
-    enemyDefeatedEvents.push_back(std::move(e));
-    return true;
+    return Append(file, enemyDefeatedEvents, [](PayloadReader& r, TEnemyDefeatedEventRecord& e) {
+        e.typeId = r.U32();
+        e.script = r.String();
+    });
 }
 
 bool TMapData::ReadExitArea(TFile& file) {
-    PayloadReader r(file);
-    TExitAreaRecord e;
-    e.boxMin = r.Vec3();
-    e.boxMax = r.Vec3();
-    e.facing = r.Vec3();
-    e.destPosition = r.Vec3();
-    e.destDirection = r.Vec3();
-    e.destCamera = r.Vec3();
-    e.fadeKind = r.U32();
-    e.destination = r.String();
-    if (!r.Ok()) return false;
-    exitAreas.push_back(std::move(e));
-    return true;
+    return Append(file, exitAreas, [](PayloadReader& r, TExitAreaRecord& e) {
+        e.boxMin = r.Vec3();
+        e.boxMax = r.Vec3();
+        e.facing = r.Vec3();
+        e.destPosition = r.Vec3();
+        e.destDirection = r.Vec3();
+        e.destCamera = r.Vec3();
+        e.fadeKind = r.U32();
+        e.destination = r.String();
+    });
 }
 
 bool TMapData::ReadExitDoor(TFile& file) {
-    PayloadReader r(file);
-    TExitDoorRecord e;
-    e.point = r.Vec3();
-    e.radius = r.F32();
-    e.destPosition = r.Vec3();
-    e.destDirection = r.Vec3();
-    e.destCamera = r.Vec3();
-    e.fadeKind = r.U32();
-    e.destination = r.String();
-    if (!r.Ok()) return false;
-    exitDoors.push_back(std::move(e));
-    return true;
+    return Append(file, exitDoors, [](PayloadReader& r, TExitDoorRecord& e) {
+        e.point = r.Vec3();
+        e.radius = r.F32();
+        e.destPosition = r.Vec3();
+        e.destDirection = r.Vec3();
+        e.destCamera = r.Vec3();
+        e.fadeKind = r.U32();
+        e.destination = r.String();
+    });
 }
 
 bool TMapData::ReadVillager(TFile& file) {
-    PayloadReader r(file);
-    std::string s = r.String();
-    if (!r.Ok()) return false;
-    villagers.push_back(std::move(s));
-    return true;
+    return Append(file, villagers, [](PayloadReader& r, std::string& s) { s = r.String(); });
 }
 
-bool TMapData::ReadMapName(TFile& file) {
-    PayloadReader r(file);
-    std::string s = r.String();
-    if (!r.Ok()) return false;
-    mapName = std::move(s);
-    return true;
-}
+bool TMapData::ReadMapName(TFile& file) { return ReadName(file, mapName); }
 
-bool TMapData::ReadDownEvent(TFile& file) {
-    PayloadReader r(file);
-    std::string s = r.String();
-    if (!r.Ok()) return false;
-    downEvent = std::move(s);
-    return true;
-}
+bool TMapData::ReadDownEvent(TFile& file) { return ReadName(file, downEvent); }
 
-bool TMapData::ReadSpareName(TFile& file) {
-    PayloadReader r(file);
-    std::string s = r.String();
-    if (!r.Ok()) return false;
-    spareName = std::move(s);
-    return true;
-}
+bool TMapData::ReadSpareName(TFile& file) { return ReadName(file, spareName); }
 
 bool TMapData::ReadEventArea(TFile& file) {
-    PayloadReader r(file);
-    TEventAreaRecord a;
-    a.boxMin = r.Vec3();
-    a.boxMax = r.Vec3();
-    a.script = r.String();
-    if (!r.Ok()) return false;
-    eventAreas.push_back(std::move(a));
-    return true;
+    return Append(file, eventAreas, [](PayloadReader& r, TEventAreaRecord& a) {
+        a.boxMin = r.Vec3();
+        a.boxMax = r.Vec3();
+        a.script = r.String();
+    });
 }

@@ -41,7 +41,6 @@ TEquipLoop::TEquipLoop(TGameWnd* window, TMenuTopLoop* top)
       title_("WinTips1", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
     weaponKind_ = FindWepon(menuhost::GetPlayerWeapon(top_->GetHost())).kind;
-    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
     gaugeX_.Set(-256, 64, 10, 0);
     gaugeY_.Set(48, 48, 10, 0);
     listX_.Set(342, 342, 10, 0);
@@ -62,13 +61,11 @@ TEquipLoop::TEquipLoop(TGameWnd* window, TMenuTopLoop* top)
     LoadPicture(listWindow_, "sprite.ptx/window20");
     LoadPicture(titleWindow_, "sprite.ptx/window16");
     LoadPicture(infoWindow_, "sprite.ptx/window06");
-    LoadPicture(listCursor_, "sprite.ptx/cursor02");
+    rows_.LoadPictures();
     LoadPicture(slotCursor_, "sprite.ptx/ring_cursor01");
-    LoadPicture(upArrow_, "sprite.ptx/cursor03");
-    LoadPicture(downArrow_, "sprite.ptx/cursor04");
     LoadPicture(nameWindow_, "sprite.ptx/window22");
     empty_.DrawText(0, 0, "ＮＯ ＩＴＥＭ", Font(), true);
-    for (int i = 0; i < TListCursor::kRows; ++i) rows_[i] = NewText("itemInfo" + std::to_string(i), 256);
+    rows_.MakeTexts("itemInfo");
     for (int i = 0; i < 3; ++i) {
         info_[i] = NewText("tTextInfo" + std::to_string(i) + "_", 512);
         info_[i]->Clear(true);
@@ -85,7 +82,6 @@ TEquipLoop::TEquipLoop(TGameWnd* window, TMenuTopLoop* top)
 }
 
 TEquipLoop::~TEquipLoop() {
-    for (TText8* t : rows_) delete t;
     for (TText8* t : info_) delete t;
     for (TText8* t : abp_) delete t;
 }
@@ -130,23 +126,17 @@ void TEquipLoop::RefreshAbpText(int slot) {
 void TEquipLoop::RefreshRows() {
     const std::int32_t member = PlayedMember();
     for (int i = 0; i < TListCursor::kRows; ++i) {
-        TText8& row = *rows_[i];
+        TText8& row = rows_.Text(i);
         row.Clear(false);
         const std::size_t e = static_cast<std::size_t>(list_.top + i);
         row.SetColor(0xFFFFFFFFu, -1);
-        rowIcons_[i].Assign(TSprite8());
+        rows_.Icon(i).Assign(TSprite8());
         if (e < items_.size()) {
             const TItemStack& stack = *items_[e];
-            const TItemRecord& item = FindItem(stack.id);
-            row.DrawText(0, 0, menu::ItemRowText(item.name, stack.count), Font(), false);
-            if (item.kind == 1) {
-                AssignOrEmpty(rowIcons_[i], MakeItemIconName(stack.id));
-                if (!IsWeponUsableBy(member, stack.id)) {
-                    row.SetColor(menu::Grey(0.4f), -1);  // 102
-                    rowIcons_[i].SetColor(menu::Grey(0.7f), -1);
-                }
-            } else {
-                LoadPicture(rowIcons_[i], item.kind == 2 ? "itm_icon.ptx/itm01_icon" : "itm_icon.ptx/itm00_icon");
+            // A weapon the member cannot use is greyed.
+            if (rows_.ShowItem(i, stack) == 1 && !IsWeponUsableBy(member, stack.id)) {
+                row.SetColor(menu::Grey(0.4f), -1);  // 102
+                rows_.Icon(i).SetColor(menu::Grey(0.7f), -1);
             }
         }
         row.Upload();
@@ -264,11 +254,9 @@ int TEquipLoop::StepListOpen() {
 }
 
 int TEquipLoop::StepList(bool weapons) {
-    wobble_.Step();
-    const int n = static_cast<int>(items_.size());
     const int before = list_.Index();
-    const TListCursor::TMove move = list_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
-                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    const TListCursor::TMove move =
+        rows_.Step(list_, static_cast<int>(items_.size()), [this](std::uint32_t mask) { return Direction(mask); });
     if (move == TListCursor::kRewrite) RefreshRows();
     if (move != TListCursor::kNone) {
         // A direction is the one input of this tick.
@@ -375,10 +363,7 @@ void TEquipLoop::DrawPage() {
                            step_ == static_cast<UpdateHandler>(&TEquipLoop::StepListClose);
     const int n = static_cast<int>(items_.size());
     if (listShown) {
-        for (int i = 0; i < TListCursor::kRows; ++i) rowIcons_[i].DrawAt(lx + 52, ly + 34 + 36 * i, false);
-        if (list_.ShowsUpArrow(n)) upArrow_.DrawAt(lx + 242, ly + 28 - wobble_.Value(), false);
-        if (list_.ShowsDownArrow(n)) downArrow_.DrawAt(lx + 242, ly + 274 + wobble_.Value(), false);
-        if (n > 0) listCursor_.DrawAt(lx + 32 + wobble_.Value(), ly + 42 + 36 * list_.cursor, false);
+        rows_.DrawPictures(lx, ly, list_, n);
     }
     TSprite8::SetBlendMode(3);
     for (int i = 0; i < 3; ++i) info_[i]->DrawAt(Pos(infoX_) + 106, Pos(infoY_) + 36 + 20 * i, false);
@@ -386,7 +371,7 @@ void TEquipLoop::DrawPage() {
     name_.DrawAt(Pos(nameX_) + 16, Pos(nameY_) + 8, false);
     for (int k = 0; k < 3; ++k) abp_[k]->DrawAt(gx + kAbpAt[k][0], gy + kAbpAt[k][1], false);
     if (listShown)
-        for (int i = 0; i < TListCursor::kRows; ++i) rows_[i]->DrawAt(lx + 82, ly + 42 + 36 * i, false);
+        rows_.DrawTexts(lx, ly, 82);
     if (IsInEmpty()) empty_.DrawAt(lx + 104, ly + 136, false);
     device_->EndScene();
     device_->Present();

@@ -10,8 +10,8 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
-#include "MainCode/Menu/TIntCycle.h"
 #include "MainCode/Menu/TListCursor.h"
+#include "MainCode/Menu/TListRows.h"
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
@@ -69,20 +69,18 @@ private:
     int slot_ = 0;
     TListCursor list_;
     TRepeatWord repeat_;
-    TIntCycle wobble_;
     TLerpInt gaugeX_, gaugeY_, listX_, listY_, titleX_, titleY_, infoX_, infoY_, nameX_, nameY_;
     TLerpFloat frameTint_, barsTint_, digitsTint_;
     std::array<TLerpFloat, 3> abpTint_;
     std::array<TLerpFloat, 3> iconTint_;
-    TSprite8 listWindow_, titleWindow_, infoWindow_, listCursor_, slotCursor_, upArrow_, downArrow_, itemPicture_,
+    TSprite8 listWindow_, titleWindow_, infoWindow_, slotCursor_, itemPicture_,
         nameWindow_;
     TText8 name_;
     TText8 title_;
     TText8 empty_;
-    std::array<TText8*, TListCursor::kRows> rows_{};
     std::array<TText8*, 3> info_{};
     std::array<TText8*, 3> abp_{};
     std::array<std::string, 3> abpLines_;
-    std::array<TSprite8, TListCursor::kRows> rowIcons_;
+    TListRows rows_;
     std::deque<TItemStack*> items_;
 };

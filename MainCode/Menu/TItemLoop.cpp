@@ -32,7 +32,6 @@ TItemLoop::TItemLoop(TGameWnd* window, TMenuTopLoop* top)
       name_("tName", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       title_("WinTips2", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
-    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
     ringX_.Set(-256, 64, 10, 0);
     ringY_.Set(48, 48, 10, 0);
     cursorX_.Set(-128, 200, 10, 0);
@@ -52,12 +51,9 @@ TItemLoop::TItemLoop(TGameWnd* window, TMenuTopLoop* top)
     LoadPicture(listWindow_, "sprite.ptx/window20");
     LoadPicture(titleWindow_, "sprite.ptx/window16");
     LoadPicture(infoWindow_, "sprite.ptx/window06");
-    LoadPicture(listCursor_, "sprite.ptx/cursor02");
-    LoadPicture(upArrow_, "sprite.ptx/cursor03");
-    LoadPicture(downArrow_, "sprite.ptx/cursor04");
+    rows_.LoadPictures();
     LoadPicture(nameWindow_, "sprite.ptx/window16");
-    for (int i = 0; i < TListCursor::kRows; ++i)
-        rows_[i] = new TText8("itemInfo" + std::to_string(i), 256, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
+    rows_.MakeTexts("itemInfo");
     for (int i = 0; i < 3; ++i)
         info_[i] = new TText8("tTextInfo" + std::to_string(i) + "_", 512, 16, 255, 255, 255, D3DPOOL_MANAGED, 0);
     title_.DrawText(0, 0, "アイテム", Font(), true);
@@ -76,7 +72,6 @@ TItemLoop::TItemLoop(TGameWnd* window, TMenuTopLoop* top)
 }
 
 TItemLoop::~TItemLoop() {
-    for (TText8* t : rows_) delete t;
     for (TText8* t : info_) delete t;
 }
 
@@ -126,23 +121,16 @@ void TItemLoop::RefreshRingCounts() {
 
 void TItemLoop::RefreshRows() {
     for (int i = 0; i < TListCursor::kRows; ++i) {
-        TText8& row = *rows_[i];
+        TText8& row = rows_.Text(i);
         row.Clear(false);
         const std::size_t e = static_cast<std::size_t>(list_.top + i);
         if (e >= list_items_.size()) {
-            rowIcons_[i].Assign(TSprite8());
+            rows_.Icon(i).Assign(TSprite8());
         } else if (list_items_[e] == &remove_) {
             row.DrawText(0, 0, "はずす", Font(), false);
-            rowIcons_[i].Assign(TSprite8());
+            rows_.Icon(i).Assign(TSprite8());
         } else {
-            const TItemStack& stack = *list_items_[e];
-            const TItemRecord& item = FindItem(stack.id);
-            row.DrawText(0, 0, menu::ItemRowText(item.name, stack.count), Font(), false);
-            if (item.kind == 1) {
-                AssignOrEmpty(rowIcons_[i], MakeItemIconName(stack.id));
-            } else {
-                LoadPicture(rowIcons_[i], item.kind == 2 ? "itm_icon.ptx/itm01_icon" : "itm_icon.ptx/itm00_icon");
-            }
+            rows_.ShowItem(i, *list_items_[e]);
         }
         row.Upload();
     }
@@ -251,11 +239,9 @@ int TItemLoop::StepListOpen() {
 }
 
 int TItemLoop::StepList() {
-    wobble_.Step();
-    const int n = static_cast<int>(list_items_.size());
     const int before = list_.Index();
-    const TListCursor::TMove move = list_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
-                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    const TListCursor::TMove move = rows_.Step(list_, static_cast<int>(list_items_.size()),
+                                               [this](std::uint32_t mask) { return Direction(mask); });
     if (move == TListCursor::kRewrite) RefreshRows();
     if (move != TListCursor::kNone) {
         // A direction is the one input of this tick.
@@ -355,17 +341,14 @@ void TItemLoop::DrawPage() {
     const float lx = Pos(listX_), ly = Pos(listY_);
     const int n = static_cast<int>(list_items_.size());
     if (listShown) {
-        for (int i = 0; i < TListCursor::kRows; ++i) rowIcons_[i].DrawAt(lx + 52, ly + 34 + 36 * i, false);
-        if (list_.ShowsUpArrow(n)) upArrow_.DrawAt(lx + 242, ly + 28 - wobble_.Value(), false);
-        if (list_.ShowsDownArrow(n)) downArrow_.DrawAt(lx + 242, ly + 274 + wobble_.Value(), false);
-        if (n > 0) listCursor_.DrawAt(lx + 32 + wobble_.Value(), ly + 42 + 36 * list_.cursor, false);
+        rows_.DrawPictures(lx, ly, list_, n);
     }
     TSprite8::SetBlendMode(3);
     for (int i = 0; i < 3; ++i) info_[i]->DrawAt(Pos(infoX_) + 106, Pos(infoY_) + 36 + 20 * i, false);
     title_.DrawAt(Pos(titleX_) + 50, Pos(titleY_) + 8, false);
     name_.DrawAt(Pos(nameX_) + 16, Pos(nameY_) + 8, false);
     if (listShown)
-        for (int i = 0; i < TListCursor::kRows; ++i) rows_[i]->DrawAt(lx + 90, ly + 42 + 36 * i, false);
+        rows_.DrawTexts(lx, ly, 90);
     if (IsInEmpty()) empty_.DrawAt(lx + 104, ly + 136, false);
     device_->EndScene();
     device_->Present();

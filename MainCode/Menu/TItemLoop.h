@@ -9,8 +9,8 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
-#include "MainCode/Menu/TIntCycle.h"
 #include "MainCode/Menu/TListCursor.h"
+#include "MainCode/Menu/TListRows.h"
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
@@ -61,20 +61,18 @@ private:
     int ringCursor_ = 0;
     TListCursor list_;
     TRepeatWord repeat_;
-    TIntCycle wobble_;
     TLerpInt ringX_, ringY_, cursorX_, cursorY_, listX_, listY_, titleX_, titleY_, nameX_, nameY_, infoX_, infoY_;
     TLerpFloat ringAngle_;
     TLerpFloat ringBright_;
     std::array<TLerpFloat, kPlaces> placeAngle_;
     std::array<TLerpFloat, kPlaces> placeBright_;
-    TSprite8 ring_, ringCursorPicture_, listWindow_, titleWindow_, infoWindow_, listCursor_, upArrow_, downArrow_,
-        itemPicture_, nameWindow_;
+    TSprite8 ring_, ringCursorPicture_, listWindow_, titleWindow_, infoWindow_, itemPicture_,
+        nameWindow_;
     TText8 name_;
     TText8 title_;
     TText8 empty_;
-    std::array<TText8*, TListCursor::kRows> rows_{};
     std::array<TText8*, 3> info_{};
-    std::array<TSprite8, TListCursor::kRows> rowIcons_;
+    TListRows rows_;
     std::array<TSprite8, kPlaces> placeIcons_;
     std::array<TSprite8, kPlaces * 2> digits_;
     TItemStack remove_{};

@@ -26,7 +26,6 @@ TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
     TFieldLoop* host = top_->GetHost();
     selectionAtOpen_ = menuhost::GetSkillGaugeSlot(host);
-    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
     gaugeX_.Set(-300, 32, 10, 0);
     gaugeY_.Set(128, 128, 10, 0);
     listX_.Set(342, 342, 10, 0);
@@ -39,12 +38,10 @@ TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
     LoadPicture(listWindow_, "sprite.ptx/window20");
     LoadPicture(titleWindow_, "sprite.ptx/window16");
     LoadPicture(infoWindow_, "sprite.ptx/window06");
-    LoadPicture(listCursor_, "sprite.ptx/cursor02");
-    LoadPicture(upArrow_, "sprite.ptx/cursor03");
-    LoadPicture(downArrow_, "sprite.ptx/cursor04");
+    rows_.LoadPictures();
     title_.DrawText(0, 0, "スキル", Font(), true);
     empty_.DrawText(0, 0, "ＮＯ ＳＫＩＬＬ", Font(), true);
-    for (int i = 0; i < TListCursor::kRows; ++i) rows_[i] = NewText("skillInfo" + std::to_string(i), 256);
+    rows_.MakeTexts("skillInfo");
     for (int i = 0; i < 3; ++i) {
         info_[i] = NewText("tTextInfo" + std::to_string(i) + "_", 512);
         info_[i]->Clear(true);
@@ -60,7 +57,6 @@ TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
 }
 
 TSkillLoop::~TSkillLoop() {
-    for (TText8* t : rows_) delete t;
     for (TText8* t : info_) delete t;
 }
 
@@ -103,14 +99,14 @@ void TSkillLoop::RefreshList() {
 
 void TSkillLoop::RefreshRows() {
     for (int i = 0; i < TListCursor::kRows; ++i) {
-        TText8& row = *rows_[i];
+        TText8& row = rows_.Text(i);
         row.Clear(false);
         const std::size_t e = static_cast<std::size_t>(cursor_.top + i);
-        rowIcons_[i].Assign(TSprite8());
+        rows_.Icon(i).Assign(TSprite8());
         if (e < list_.size() && list_[e] != 0) {
             const TSkillRecord& skill = FindSkill(list_[e]);
             row.DrawText(0, 0, skill.name, Font(), false);
-            AssignOrEmpty(rowIcons_[i], LoadSkillIconSprite(skill.icon));
+            AssignOrEmpty(rows_.Icon(i), LoadSkillIconSprite(skill.icon));
         } else if (e < list_.size()) {
             row.DrawText(0, 0, "はずす", Font(), false);
         }
@@ -188,11 +184,9 @@ int TSkillLoop::StepListSlideIn() {
 }
 
 int TSkillLoop::StepListChoice() {
-    wobble_.Step();
-    const int n = static_cast<int>(list_.size());
     const int before = cursor_.Index();
-    const TListCursor::TMove move = cursor_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
-                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
+    const TListCursor::TMove move =
+        rows_.Step(cursor_, static_cast<int>(list_.size()), [this](std::uint32_t mask) { return Direction(mask); });
     if (move == TListCursor::kRewrite) RefreshRows();
     if (move != TListCursor::kNone) {
         // A direction is the one input of this tick.
@@ -270,16 +264,13 @@ void TSkillLoop::DrawPage() {
                            step_ == static_cast<UpdateHandler>(&TSkillLoop::StepListSlideOut);
     const int n = static_cast<int>(list_.size());
     if (listShown) {
-        for (int i = 0; i < TListCursor::kRows; ++i) rowIcons_[i].DrawAt(lx + 52, ly + 34 + 36 * i, false);
-        if (cursor_.ShowsUpArrow(n)) upArrow_.DrawAt(lx + 242, ly + 28 - wobble_.Value(), false);
-        if (cursor_.ShowsDownArrow(n)) downArrow_.DrawAt(lx + 242, ly + 274 + wobble_.Value(), false);
-        if (n > 0) listCursor_.DrawAt(lx + 32 + wobble_.Value(), ly + 42 + 36 * cursor_.cursor, false);
+        rows_.DrawPictures(lx, ly, cursor_, n);
     }
     TSprite8::SetBlendMode(3);
     title_.DrawAt(Pos(titleX_) + 58, Pos(titleY_) + 8, false);
     for (int i = 0; i < 3; ++i) info_[i]->DrawAt(Pos(infoX_) + 106, Pos(infoY_) + 36 + 20 * i, false);
     if (listShown)
-        for (int i = 0; i < TListCursor::kRows; ++i) rows_[i]->DrawAt(lx + 90, ly + 42 + 36 * i, false);
+        rows_.DrawTexts(lx, ly, 90);
     if (IsInEmpty()) empty_.DrawAt(lx + 94, ly + 136, false);
     device_->EndScene();
     device_->Present();

@@ -9,8 +9,8 @@
 
 #include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
-#include "MainCode/Menu/TIntCycle.h"
 #include "MainCode/Menu/TListCursor.h"
+#include "MainCode/Menu/TListRows.h"
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
@@ -63,14 +63,12 @@ private:
     TListCursor cursor_;
     int selectionAtOpen_ = 0;
     TRepeatWord repeat_;
-    TIntCycle wobble_;
     TLerpInt gaugeX_, gaugeY_, listX_, listY_, titleX_, titleY_, infoX_, infoY_;
     TLerpFloat gaugeBright_;
-    TSprite8 listWindow_, titleWindow_, infoWindow_, listCursor_, upArrow_, downArrow_, infoPicture_;
-    std::array<TSprite8, TListCursor::kRows> rowIcons_;
+    TSprite8 listWindow_, titleWindow_, infoWindow_, infoPicture_;
+    TListRows rows_;
     TText8 title_;
     TText8 empty_;
-    std::array<TText8*, TListCursor::kRows> rows_{};
     std::array<TText8*, 3> info_{};
     std::deque<std::int32_t> list_;
 };

@@ -1,5 +1,6 @@
 #include "MainCode/Script/TMapEvent.h"
 
+#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Script/TScriptArgs.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TMapExitDoor.h"
@@ -95,7 +96,10 @@ int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<in
             result_ = kRunAgain;
             return kStopAndBlock;
         case 4:
-            if (scene_ && hooks.setPlayerSkin) hooks.setPlayerSkin(scene_, ArgUnsigned(args, 0));
+            if (scene_ && hooks.setPlayerSkin)
+                hooks.setPlayerSkin(scene_, ArgUnsigned(args, 0));
+            else if (TPartyMember* player = scene_ ? scene_->GetPlayer() : nullptr)
+                player->SetSkinVariant(static_cast<int>(ArgUnsigned(args, 0)));
             return kDone;
         default:
             return kStopAndBlock;

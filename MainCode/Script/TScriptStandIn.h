@@ -38,7 +38,7 @@ struct TScriptHooks {
     std::function<std::int32_t(TFieldScene*)> getSceneMusic;
     // A TMapExitDoor on the scene, TMapHolder::Create with it, host->SetChild(holder).
     std::function<void(TFieldLoop*, TFieldScene*, const TMapChange&)> changeMap;
-    // scene->GetPlayer()->SetSkinVariant(variant) when the scene has a player.
+    // Replaces scene->GetPlayer()->SetSkinVariant(variant), which runs when it is unset.
     std::function<void(TFieldScene*, std::uint32_t variant)> setPlayerSkin;
 };
 TScriptHooks& ScriptHooks();

@@ -132,6 +132,9 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
          "motions/m.wpm.json:2: field motions[0][1]: 1 is outside 0 to 0"},
         {"motions/n.pat.json", "{\"motions\": [{\"frames\": 2,\n \"events\": [{\"frame\": 2}]}]}\n",
          "motions/n.pat.json:2: field motions[0].events[0].frame: 2 is outside 0 to 1"},
+        // The game would keep the later record of an id without a word.
+        {"hits/h.jsonl", "{\"id\": 7, \"radius\": 1.0}\n{\"id\": 8}\n{\"id\": 7}\n",
+         "hits/h.jsonl:3: field id: hit 7 is given twice (first on line 1)"},
     };
     kvtest::TempDir content, game;
     for (const auto& c : cases) Put(content / c.file, c.text);

@@ -1,14 +1,15 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
-//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT]... [--learn MEMBER:SKILL]...
+//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON]]... [--learn MEMBER:SKILL]...
 //          [--wound MEMBER:HP:MP]... [--record FILE]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
 // change the game folder's saves; --save puts a new game's save standing at the save point
-// into the slot there before the title shows (a replay then starts by loading it); --learn
-// has the members of those saves know the skills (a new game knows none, and learning one
-// in play takes many fights), --wound leaves them with only that HP and MP (a new game starts
-// unhurt, and the sample's enemies take long to wear a hero down).
+// into the slot there before the title shows (a replay then starts by loading it); with a
+// weapon id the played member holds that weapon, so a replay can fight with any weapon kind.
+// --learn has the members of those saves know the skills (a new game knows none, and learning
+// one in play takes many fights), --wound leaves them with only that HP and MP (a new game
+// starts unhurt, and the sample's enemies take long to wear a hero down).
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
@@ -29,6 +30,7 @@
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Event/TEventStage.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/TGameWnd.h"
@@ -48,7 +50,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
-    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT]... [--learn MEMBER:SKILL]...\n"
+    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON]]... [--learn MEMBER:SKILL]...\n"
     "                [--wound MEMBER:HP:MP]... [--record FILE]\n";
 
 struct Options {
@@ -60,7 +62,11 @@ struct Options {
     unsigned event = 0;  // 0: the game starts at its title
     std::multimap<unsigned, std::string> shots;
     std::multimap<unsigned, std::string> states;
-    std::vector<std::pair<unsigned, unsigned>> saves;  // slot, save point
+    struct Save {
+        unsigned slot = 0, point = 0;
+        long long weapon = -1;  // -1: the new game's own
+    };
+    std::vector<Save> saves;
     std::vector<std::pair<unsigned, unsigned>> learnt;  // member, skill id, in those saves
     struct Wound {
         unsigned member, hp, mp;
@@ -125,14 +131,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             (a == "--shot" ? o.shots : o.states).emplace(tick, fs::absolute(file).string());
         } else if (a == "--save") {
-            unsigned long long slot = 0, point = 0;
+            unsigned long long slot = 0, point = 0, weapon = 0;
             const auto colon = value(v) ? v.find(':') : std::string::npos;
+            const auto second = colon == std::string::npos ? colon : v.find(':', colon + 1);
+            const bool armed = second != std::string::npos;
             if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), 99, slot) ||
-                !ParseNumber(v.substr(colon + 1), 0x7FFFFFFFull, point)) {
-                if (error.empty()) error = a + " takes SLOT:SAVEPOINT, not \"" + v + "\"";
+                !ParseNumber(v.substr(colon + 1, armed ? second - colon - 1 : std::string::npos), 0x7FFFFFFFull, point) ||
+                (armed && !ParseNumber(v.substr(second + 1), 0x7FFFFFFFull, weapon))) {
+                if (error.empty()) error = a + " takes SLOT:SAVEPOINT[:WEAPON], not \"" + v + "\"";
                 return false;
             }
-            o.saves.emplace_back(static_cast<unsigned>(slot), static_cast<unsigned>(point));
+            o.saves.push_back({static_cast<unsigned>(slot), static_cast<unsigned>(point),
+                               armed ? static_cast<long long>(weapon) : -1});
         } else if (a == "--learn") {
             unsigned long long member = 0, skill = 0;
             const auto colon = value(v) ? v.find(':') : std::string::npos;
@@ -316,7 +326,7 @@ int main(int argc, char** argv) {
         if (tick == 0 && !saves.path.empty()) {
             // Start-up has pointed the game at the folder's saves; the replay's own go there.
             SetSaveFolder(saves.path + "/");
-            for (const auto& [slot, point] : o.saves) {
+            for (const auto& [slot, point, weapon] : o.saves) {
                 TGameData* data = GetGameData();
                 if (!data) {
                     failures.push_back("no game data to save in slot " + std::to_string(slot));
@@ -324,6 +334,22 @@ int main(int argc, char** argv) {
                 }
                 data->NewGame();
                 data->SetSavePoint(static_cast<std::int32_t>(point));
+                if (weapon >= 0) {
+                    const auto id = static_cast<std::int32_t>(weapon);
+                    if (!HasWepon(id)) {
+                        failures.push_back("no weapon " + std::to_string(weapon) + " in the game's weapon table");
+                        break;
+                    }
+                    // The hero and the heroine fight with different kinds: the one who can
+                    // hold the weapon is played.
+                    if (!IsWeponUsableBy(data->GetMemberIndex(), id))
+                        for (std::int32_t m = 0; m < TGameData::kMembers; ++m)
+                            if (IsWeponUsableBy(m, id)) {
+                                data->SetMemberIndex(m);
+                                break;
+                            }
+                    data->GetMember(data->GetMemberIndex())->weapon = id;
+                }
                 for (const auto& [member, skill] : o.learnt)
                     data->LearnSkill(static_cast<std::int32_t>(member), static_cast<std::int32_t>(skill));
                 for (const Options::Wound& w : o.wounds)

@@ -2,11 +2,16 @@
 // action codes, on the whole effect catalogue and the sample game's hit table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
 #include <memory>
 
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Effect/EffectFixture.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TParticleEffect.h"
+#include "MainCode/Effect/TTimelineEffect.h"
 #include "MainCode/Field/TimeStop.h"
 #include "support/PartyFixture.h"
 #include "support/TestSupport.h"
@@ -255,11 +260,67 @@ TEST_F(SkillTest, PartyCodesAuraCountsHealsAndCures) {
     for (int tick = 0; tick < 120; ++tick) manager->Update();
     EXPECT_EQ(hero->GetAttackObjects().size(), 2u) << "its own volume, then its burst";
     hero->ClearAttackObjects();
+    const int mark = manager->GetNextSerial();
     fire(8500);
     EXPECT_EQ(hero->GetAttackObjects().size(), 3u) << "three bolts, each with its attack";
+    // Each bolt bursts where it lands, a little under the ground (it aims half a unit under but
+    // falls on a slant): an impact (603) raised by 0.3 and a spray of stars (915), both in the
+    // element's colour.
+    std::map<int, D3DXVECTOR3> impacts, stars;
+    std::set<std::vector<float>> colours;
+    const float landing = hero->GetGroundHeight() - 0.5f;
+    for (int tick = 0; tick < 120; ++tick) {
+        manager->Update();
+        for (const auto& effect : manager->GetLive()) {
+            if (effect->GetSerial() < mark) continue;
+            const bool impact = dynamic_cast<TAddModelEffect*>(effect.Get()) != nullptr;
+            if (!impact && !dynamic_cast<TParticleEffect*>(effect.Get())) continue;
+            if ((impact ? impacts : stars).count(effect->GetSerial())) continue;
+            (impact ? impacts : stars)[effect->GetSerial()] = effect_util::WorldPosition(effect->GetRoot().Get());
+            colours.emplace(effect->GetColour(), effect->GetColour() + 3);
+        }
+    }
+    ASSERT_EQ(impacts.size(), 3u);
+    ASSERT_EQ(stars.size(), 3u);
+    EXPECT_EQ(colours, (std::set<std::vector<float>>{{0.3f, 0.5f, 0.5f}})) << "element 0's colour";
+    for (auto i = impacts.begin(), s = stars.begin(); i != impacts.end(); ++i, ++s) {
+        EXPECT_GT(s->second.y, landing - 0.01f);
+        EXPECT_LT(s->second.y, hero->GetGroundHeight());
+        EXPECT_NEAR(i->second.y - s->second.y, 0.3f, 1e-4f);
+        EXPECT_NEAR(i->second.x, s->second.x, 1e-4f);
+        EXPECT_NEAR(i->second.z, s->second.z, 1e-4f);
+    }
     const std::size_t before = TFighter::NotedUnknowns().size();
     EXPECT_EQ(fire(4999), 0u);
     EXPECT_EQ(TFighter::NotedUnknowns().size(), before + 1);
+}
+
+// A script's costume change: kept in the member's flag (560 the hero, 561 the heroine; values
+// outside 0-2 are costume 0) and shown on the model at once.
+TEST_F(SkillTest, TheCostumeGoesInTheMembersFlagAndOnItsModel) {
+    namespace fs = std::filesystem;
+    fs::copy(kvtest::SampleGameFolder() + "/data/ptx06/hero.ptx", dir.Path() + "/hero.ptx",
+             fs::copy_options::overwrite_existing);
+    const std::string oldTextures = TTexture8::GetFolder();
+    TTexture8::SetFolder(dir.Path() + "/");
+    TMaterial8* costume = hero->GetModel()->EditMaterial(0);
+    ASSERT_NE(costume, nullptr);
+    costume->SetTexture(TTexture8::Load("hero.ptx/hero"));
+    TGameData* data = GetGameData();
+    data->SetFlag(561, 1);
+    struct Case {
+        int variant;
+        std::uint8_t flag;
+        const char* texture;
+    } cases[] = {{2, 2, "hero.ptx/hero02"}, {1, 1, "hero.ptx/hero01"}, {3, 0, "hero.ptx/hero"}, {-1, 0, "hero.ptx/hero"}};
+    for (const Case& c : cases) {
+        hero->SetSkinVariant(c.variant);
+        EXPECT_EQ(data->GetFlag(560), c.flag) << c.variant;
+        EXPECT_EQ(hero->GetModel()->GetMaterial(0)->GetTexture().GetName(), c.texture) << c.variant;
+    }
+    EXPECT_EQ(data->GetFlag(561), 1) << "the heroine's costume stays";
+    data->SetFlag(561, 0);
+    TTexture8::SetFolder(oldTextures);
 }
 
 // A hit of the given flags and status bits from nobody in the scene, power 1000.

@@ -93,3 +93,16 @@ TEST_F(SampleEnemiesTest, TheBattleMapSlimeAtItsBaseLevelTakesDamageFromTheHeros
     EXPECT_GT(slime->GetHp(), 0);
     EXPECT_LE(slime->GetHp(), 80);
 }
+
+TEST_F(SampleEnemiesTest, EveryTypeAtItsBaseLevelCanBeHurtByALevelOneHero) {
+    // The level-1 hero strikes with its strength 24 and the long sword's 14: a strike hurts
+    // whenever (power - VIT) + power / 10 is above 0, also after a revival raises the stats.
+    constexpr int kPower = 24 + 14;
+    TEnemyPool pool(nullptr, 0, 40.0f, {}, {});
+    for (int type : {0, 2, 3, 22, 59, 10024, 10025}) {
+        const TCountedPtr<TEnemy> enemy = pool.CreateEnemy(type);
+        ASSERT_TRUE(enemy) << type;
+        enemy->SetLevel(0);
+        EXPECT_GT(kPower - static_cast<int>(enemy->GetVit() * 1.1) + kPower / 10, 0) << type;
+    }
+}

@@ -116,4 +116,19 @@ TEST_F(FrameMoverTest, AnOrbitGrowsToItsMaximumAndKeepsItsFrameAlive) {
     EXPECT_TRUE(handle.Owns());
 }
 
+// An aura pinned to a blade goes on following it after the member let the blade go: the pin
+// keeps the frame, under ASan a freed one would be caught.
+TEST_F(FrameMoverTest, APinKeepsTheFrameItFollows) {
+    FrameBullet host;
+    TCountedPtr<TFrame8> blade = CreateFrame("RWpn");
+    blade->SetPositionXYZ(0, 1, 0);
+    TPinMover pin(blade, D3DXVECTOR3(0, 0, -2), D3DXVECTOR3(0, 0, 0));
+    TJitterPinMover trail(blade, D3DXVECTOR3(0, 0, -1), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1e6f, 1e6f, 1e6f));
+    blade = TCountedPtr<TFrame8>();
+    pin.Update(&host, nullptr, nullptr);
+    ExpectNear(host.At(), D3DXVECTOR3(0, 1, -2));
+    trail.Update(&host, nullptr, nullptr);
+    ExpectNear(host.At(), D3DXVECTOR3(0, 1, -1), 1e-3f);
+}
+
 }  // namespace

@@ -140,6 +140,62 @@ TEST_F(ShotEffectTest, ADropLeavesItsMeshWhereTheHeadEndsInTheCastersName) {
     EXPECT_EQ(at, D3DXVECTOR3(3, 0, 0));
 }
 
+// Where a shot ends, its end bursts go off in the order they were added: a plain shot spawns
+// them itself, a drop hands them to the mesh it leaves, which spawns them where it landed.
+TEST_F(ShotEffectTest, EndBurstsGoOffWhereTheShotEnds) {
+    const D3DXVECTOR3 none(0, 0, 0), unit(1, 1, 1), raised(0, 0.3f, 0), wide(0.6f, 1, 0.6f);
+    manager->Register(603, new TAddModelEffect("bomb01.frm", 5, 0.1f, false));
+    manager->Register(915, new TAddModelEffect("bomb01.frm", 5, 0.1f, false));
+    manager->Register(513, new TMeshEffect("rock01_mesh.msh", 506, 1, 1, 0.05f, 0.005f, 0.01f, 1, true, 0, &none,
+                                           &unit));
+    manager->Register(512, new TDropFollowUpShot("rock01_mesh.msh", 513, 3, 1, false, &scale));
+    manager->Register(52, new TAddShot("effect.ptx/fire", 2, 3, true, &scale));
+    const RGBA red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const auto arm = [&](TShotEffect* shot) {
+        shot->SetMover(new StraightMover);
+        shot->AddEndEffect(603, &raised, &wide, &red);
+        shot->AddEndEffect(915, nullptr, nullptr, &blue);
+    };
+    // The bursts alive, as (position, first colour channel), in spawn order.
+    const auto bursts = [&] {
+        std::vector<std::pair<D3DXVECTOR3, float>> out;
+        for (const auto& effect : manager->GetLive()) {
+            if (!dynamic_cast<TAddModelEffect*>(effect.Get())) continue;
+            D3DXVECTOR3 at;
+            effect->GetRoot()->GetWorldPosition(&at);
+            out.emplace_back(at, effect->GetColour()[0]);
+        }
+        return out;
+    };
+
+    auto* drop = static_cast<TDropFollowUpShot*>(Spawn(512));
+    arm(drop);
+    ASSERT_EQ(drop->GetEndEffects().Size(), 2u);
+    std::unique_ptr<TEffect> copy(drop->Clone());
+    EXPECT_EQ(static_cast<TShotEffect*>(copy.get())->GetEndEffects().Size(), 0u) << "a clone starts bare";
+    for (int i = 0; i < 2; ++i) manager->Update();
+    EXPECT_TRUE(bursts().empty()) << "still falling";
+    for (int i = 0; i < 3; ++i) manager->Update();
+    auto seen = bursts();
+    ASSERT_EQ(seen.size(), 2u) << "the mesh left where the drop ended sets them off";
+    EXPECT_EQ(seen[0].first, D3DXVECTOR3(3, 0.3f, 0));
+    EXPECT_EQ(seen[0].second, 1.0f);
+    EXPECT_EQ(seen[1].first, D3DXVECTOR3(3, 0, 0));
+    EXPECT_EQ(seen[1].second, 0.0f);
+
+    manager->Clear();
+    auto* plain = static_cast<TShotEffect*>(Spawn(52));
+    arm(plain);
+    manager->Update();
+    EXPECT_TRUE(bursts().empty());
+    manager->Update();
+    EXPECT_TRUE(plain->IsFinishing());
+    seen = bursts();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, D3DXVECTOR3(2, 0.3f, 0));
+    EXPECT_EQ(seen[1].first, D3DXVECTOR3(2, 0, 0));
+}
+
 TEST_F(ShotEffectTest, ABurstSpawnsWhereItEndsAndLaunchesOnlyForACasterStillThere) {
     manager->Register(114, new TAddModelEffect("bomb01.frm", 5, 0.1f, false));
     const D3DXVECTOR3 offset(0, 1, 0);
