@@ -2,29 +2,10 @@
 // the slotted skills and the timed item effect add) and its eight status timers.
 #include "MainCode/Character/TPartyMember.h"
 
+#include "MainCode/Data/TDerivedStats.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TItemMeanTable.h"
 
-namespace {
-
-// The member's timed item effect value of one stat (0 with no game data).
-int ItemValue(int memberIndex, int stat) {
-    TGameData* data = GetGameData();
-    TItemEffect* effect = data ? data->GetItemEffect(memberIndex) : nullptr;
-    return effect ? effect->GetValue(stat) : 0;
-}
-
-float Bonus(int which) {
-    TGameData* data = GetGameData();
-    return data ? data->GetSkillBonus(which) : 0.0f;
-}
-
-// base × bonus + (base + added), truncated toward zero.
-int WithBonus(int base, int added, int bonus) {
-    return static_cast<int>(Bonus(bonus) * static_cast<float>(base) + static_cast<float>(base + added));
-}
-
-}  // namespace
 
 // ---- Equipment ----
 
@@ -62,41 +43,27 @@ bool TPartyMember::IsItemEffectActive() const {
 
 // ---- Stats ----
 
-int TPartyMember::GetStr() { return WithBonus(str_, ItemValue(memberIndex_, 0), TGameData::kBonusStr); }
+int TPartyMember::GetStr() { return derived::Stat(memberIndex_, 0, str_, 0); }
 
 int TPartyMember::GetVit() {
-    const int worn = (accessoryB_ ? accessoryB_->physicalDefence : 0) + (accessoryA_ ? accessoryA_->physicalDefence : 0);
-    return WithBonus(vit_, worn + ItemValue(memberIndex_, 1), TGameData::kBonusVit);
+    return derived::Stat(memberIndex_, 1, vit_, derived::WornStat(1, accessoryA_.Get(), accessoryB_.Get()));
 }
 
-int TPartyMember::GetInt() { return WithBonus(int_, ItemValue(memberIndex_, 2), TGameData::kBonusInt); }
+int TPartyMember::GetInt() { return derived::Stat(memberIndex_, 2, int_, 0); }
 
 int TPartyMember::GetMen() {
-    const int worn = (accessoryB_ ? accessoryB_->magicDefence : 0) + (accessoryA_ ? accessoryA_->magicDefence : 0);
-    return WithBonus(men_, worn + ItemValue(memberIndex_, 3), TGameData::kBonusMen);
+    return derived::Stat(memberIndex_, 3, men_, derived::WornStat(3, accessoryA_.Get(), accessoryB_.Get()));
 }
 
 float TPartyMember::GetElementRate(int k) {
     if (k < 0 || k > 5) return 0.0f;
-    float rate = rates_[k];
-    if (accessoryA_) rate -= accessoryA_->elementDefences[k];
-    if (accessoryB_) rate -= accessoryB_->elementDefences[k];
-    rate -= rates_[k] * Bonus(TGameData::kBonusFire + k);
-    return rate < 0.0f ? 0.0f : rate;
+    return derived::Rate(k, rates_[k], accessoryA_.Get(), accessoryB_.Get());
 }
 
-int TPartyMember::GetStrBonus() {
-    return static_cast<int>(Bonus(TGameData::kBonusStr) * str_ + ItemValue(memberIndex_, 0));
-}
-int TPartyMember::GetVitBonus() {
-    return static_cast<int>(Bonus(TGameData::kBonusVit) * vit_ + ItemValue(memberIndex_, 1));
-}
-int TPartyMember::GetIntBonus() {
-    return static_cast<int>(Bonus(TGameData::kBonusInt) * int_ + ItemValue(memberIndex_, 2));
-}
-int TPartyMember::GetMenBonus() {
-    return static_cast<int>(Bonus(TGameData::kBonusMen) * men_ + ItemValue(memberIndex_, 3));
-}
+int TPartyMember::GetStrBonus() { return derived::StatBonus(memberIndex_, 0, str_); }
+int TPartyMember::GetVitBonus() { return derived::StatBonus(memberIndex_, 1, vit_); }
+int TPartyMember::GetIntBonus() { return derived::StatBonus(memberIndex_, 2, int_); }
+int TPartyMember::GetMenBonus() { return derived::StatBonus(memberIndex_, 3, men_); }
 
 // ---- Attack parameters ----
 

@@ -1,8 +1,8 @@
 #include "MainCode/Menu/TMenuHost.h"
 
 #include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Data/TDerivedStats.h"
 #include "MainCode/Data/TGameData.h"
-#include "MainCode/Data/TItemMeanTable.h"
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Effect/TGlyphAtlas.h"
@@ -148,11 +148,9 @@ menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
     menu::TStatusValues v;
     TGameData* data = GetGameData();
     v.gold = data ? data->GetGold() : 0;
-    std::int32_t member = data ? data->GetMemberIndex() : 0;
     TPartyMember* player = Player(host);
     if (player) {
         const TPartyCharacterValues r = player->GetRecordValues();
-        member = r.partySlot;
         v.level = r.level;
         v.experience = r.experience;
         v.hp = r.hp;
@@ -166,6 +164,11 @@ menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
                    player->GetSoilRate(),  player->GetLightRate(), player->GetDarkRate()};
         v.bonuses = {player->GetStrBonus(), player->GetVitBonus(), player->GetIntBonus(), player->GetMenBonus()};
     } else if (const TPartyRecord* r = PlayedRecord()) {
+        // No member on the field: the played record with what it wears and its slotted
+        // skills (the skill page may have changed them) stands in for the member.
+        const std::int32_t member = data->GetMemberIndex();
+        data->ApplySkillBonuses(member);
+        const derived::TRecordStats d = derived::OfRecord(member);
         v.level = r->level;
         v.experience = r->experience;
         v.hp = r->hp;
@@ -173,20 +176,10 @@ menu::TStatusValues GetPlayerStatus(TFieldLoop* host) {
         v.mp = r->mp;
         v.maxMp = r->maxMp;
         v.stats = r->stats;
-        v.attack = r->stats[0] + FindWepon(r->weapon).attack;
-        v.defence = r->stats[1];
-        v.rates = r->rates;
-    }
-    // The played member knows its own bonuses; a record's follow the skills slotted now (the
-    // skill page may have changed them).
-    if (data && !player) {
-        data->ApplySkillBonuses(member);
-        const TItemEffect* effect = data->GetItemEffect(member);
-        for (int i = 0; i < 4; ++i) {
-            const float bonus = data->GetSkillBonus(TGameData::kBonusStr + i) * static_cast<float>(v.stats[i]) +
-                                static_cast<float>(effect ? effect->GetValue(i) : 0);
-            v.bonuses[i] = static_cast<std::int32_t>(bonus);
-        }
+        v.attack = d.stats[0] + FindWepon(r->weapon).attack;
+        v.defence = d.stats[1];
+        v.rates = d.rates;
+        v.bonuses = d.bonuses;
     }
     return v;
 }

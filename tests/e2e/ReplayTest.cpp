@@ -7,6 +7,8 @@
 //     save SLOT POINT [WEAPON [SKILL]...]  kvreplay's --save SLOT:POINT[:WEAPON[:SKILL]...] (a new
 //                          game's save at the save point, the played member holding the weapon
 //                          with those of its skills in its slots)
+//     learn MEMBER SKILL   kvreplay's --learn MEMBER:SKILL (the saves' member knows the skill)
+//     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the saves' member has only that left)
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -63,6 +65,10 @@ Replay ReadReplay(const std::string& name) {
             for (unsigned weaponOrSkill = 0; fields >> weaponOrSkill;) save += ":" + std::to_string(weaponOrSkill);
             r.options.insert(r.options.end(), {"--save", save});
         }
+        else if (unsigned skill = 0; what == "learn" && fields >> skill)
+            r.options.insert(r.options.end(), {"--learn", std::to_string(value) + ":" + std::to_string(skill)});
+        else if (unsigned hp = 0, mp = 0; what == "wound" && fields >> hp >> mp)
+            r.options.insert(r.options.end(), {"--wound", std::to_string(value) + ":" + std::to_string(hp) + ":" + std::to_string(mp)});
         else ADD_FAILURE() << name << ": checks.txt: unknown check \"" << what << "\"";
     }
     return r;
@@ -173,6 +179,8 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     for (const char* save : {"0:32:999999", "0:32:1057:2500"})
         EXPECT_EQ(Kvreplay(game + " --ticks 1 --save " + save, true), 2) << save;
     EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32:1057:2700:2705", true), 0);
+    for (const char* shaping : {"--learn 8:1110", "--learn 0:0", "--wound 0:1", "--wound 0:x:1"})
+        EXPECT_EQ(Kvreplay(game + " --ticks 1 " + shaping, true), 2) << shaping;
     // No picture is left of the pass the game ended in, nor after it.
     for (const char* tick : {"86", "100"})
         EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),

@@ -1,5 +1,6 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
-//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--record FILE]
+//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
+//          [--wound MEMBER:HP:MP]... [--record FILE]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -7,6 +8,9 @@
 // into the slot there before the title shows (a replay then starts by loading it); with a
 // weapon id the played member holds that weapon, so a replay can fight with any weapon kind,
 // and with skill ids after it (up to five of the weapon's own) those skills fill the slots.
+// --learn has the members of those saves know the skills (a new game knows none, and learning
+// one in play takes many fights), --wound leaves them with only that HP and MP (a new game
+// starts unhurt, and the sample's enemies take long to wear a hero down).
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "MainCode/Data/TGameData.h"
+#include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Data/TWeponTable.h"
@@ -46,7 +51,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
-    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--record FILE]\n";
+    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
+    "                [--wound MEMBER:HP:MP]... [--record FILE]\n";
 
 struct Options {
     std::string game;
@@ -64,6 +70,11 @@ struct Options {
     };
     static constexpr std::size_t kSavedSkills = 5;
     std::vector<Save> saves;
+    std::vector<std::pair<unsigned, unsigned>> learnt;  // member, skill id, in those saves
+    struct Wound {
+        unsigned member, hp, mp;
+    };
+    std::vector<Wound> wounds;  // in those saves
     std::string record;
 };
 
@@ -145,6 +156,26 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (n.size() >= 3) save.weapon = static_cast<long long>(n[2]);
             for (std::size_t f = 3; f < n.size(); ++f) save.skills.push_back(static_cast<std::int32_t>(n[f]));
             o.saves.push_back(save);
+        } else if (a == "--learn") {
+            unsigned long long member = 0, skill = 0;
+            const auto colon = value(v) ? v.find(':') : std::string::npos;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), TGameData::kMembers - 1, member) ||
+                !ParseNumber(v.substr(colon + 1), 0x7FFFFFFFull, skill) || skill == 0) {
+                if (error.empty()) error = a + " takes MEMBER:SKILL, not \"" + v + "\"";
+                return false;
+            }
+            o.learnt.emplace_back(static_cast<unsigned>(member), static_cast<unsigned>(skill));
+        } else if (a == "--wound") {
+            unsigned long long member = 0, hp = 0, mp = 0;
+            const auto first = value(v) ? v.find(':') : std::string::npos;
+            const auto second = first == std::string::npos ? first : v.find(':', first + 1);
+            if (second == std::string::npos || !ParseNumber(v.substr(0, first), TGameData::kMembers - 1, member) ||
+                !ParseNumber(v.substr(first + 1, second - first - 1), 0x7FFFFFFFull, hp) ||
+                !ParseNumber(v.substr(second + 1), 0x7FFFFFFFull, mp)) {
+                if (error.empty()) error = a + " takes MEMBER:HP:MP, not \"" + v + "\"";
+                return false;
+            }
+            o.wounds.push_back({static_cast<unsigned>(member), static_cast<unsigned>(hp), static_cast<unsigned>(mp)});
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -157,6 +188,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.game.empty()) {
         error = "no game folder";
+        return false;
+    }
+    if ((!o.learnt.empty() || !o.wounds.empty()) && o.saves.empty()) {
+        error = "--learn and --wound shape the saves of --save: they need one";
         return false;
     }
     if (!o.record.empty() && (!o.input.empty() || !o.saves.empty())) {
@@ -339,6 +374,13 @@ int main(int argc, char** argv) {
                         data->SetSkillSlot(data->GetMemberIndex(), static_cast<std::int32_t>(at), skills[at]);
                     }
                 }
+                for (const auto& [member, skill] : o.learnt)
+                    data->LearnSkill(static_cast<std::int32_t>(member), static_cast<std::int32_t>(skill));
+                for (const Options::Wound& w : o.wounds)
+                    if (TPartyRecord* record = data->GetMember(static_cast<std::int32_t>(w.member))) {
+                        record->hp = static_cast<std::int32_t>(std::min<unsigned>(w.hp, record->maxHp));
+                        record->mp = static_cast<std::int32_t>(std::min<unsigned>(w.mp, record->maxMp));
+                    }
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
             }

@@ -4,8 +4,11 @@
 
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TAccessoryTable.h"
+#include "MainCode/Data/TDerivedStats.h"
 #include "MainCode/Data/TItemMeanTable.h"
 #include "MainCode/Field/TimeStop.h"
+#include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuRules.h"
 #include "support/PartyFixture.h"
 
 namespace {
@@ -25,6 +28,16 @@ protected:
         state->countdown = 100;
         GetGameData()->GetItemEffect(member)->Apply(state);
     }
+    // Accessory 2001: VIT +3, MEN +1, Fire - 0.5, Dark - 0.25; 2002: VIT +2, Fire - 0.7.
+    static void TwoAccessories() {
+        TAccessoryRecord& a = FindAccessory(2001);
+        a.physicalDefence = 3;
+        a.magicDefence = 1;
+        a.elementDefences = {0.5f, 0, 0, 0, 0, 0.25f};
+        TAccessoryRecord& b = FindAccessory(2002);
+        b.physicalDefence = 2;
+        b.elementDefences = {0.7f, 0, 0, 0, 0, 0};
+    }
 };
 
 TEST_F(StatusTest, DerivedStatsAddAccessoriesSkillBonusesAndTheItemEffect) {
@@ -32,13 +45,7 @@ TEST_F(StatusTest, DerivedStatsAddAccessoriesSkillBonusesAndTheItemEffect) {
     record.stats = {50, 40, 30, 20};
     record.rates = {1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 1.0f};
     record.accessories = {2001, 2002};
-    TAccessoryRecord& a = FindAccessory(2001);
-    a.physicalDefence = 3;
-    a.magicDefence = 1;
-    a.elementDefences = {0.5f, 0, 0, 0, 0, 0.25f};
-    TAccessoryRecord& b = FindAccessory(2002);
-    b.physicalDefence = 2;
-    b.elementDefences = {0.7f, 0, 0, 0, 0, 0};
+    TwoAccessories();
     TCountedPtr<TPartyMember> member = Make(0, 0);
     TGameData* data = GetGameData();
     data->SetSkillBonus(TGameData::kBonusStr, 0.1f);
@@ -64,6 +71,61 @@ TEST_F(StatusTest, DerivedStatsAddAccessoriesSkillBonusesAndTheItemEffect) {
     EXPECT_TRUE(member->IsItemEffectActive());
     EXPECT_EQ(member->GetAccessoryId('A'), 2001);
     EXPECT_EQ(member->GetAccessoryId('B'), 2002);
+}
+
+// The status page over a scene without a player works the played record out itself: what
+// it wears, its skills and its item effect count as they do for the member on the field.
+TEST_F(StatusTest, ARecordOffTheFieldCountsWhatItWearsAsTheMemberDoes) {
+    TwoAccessories();
+    TGameData* data = GetGameData();
+    struct Row {
+        const char* what;
+        std::array<std::int32_t, 2> worn;
+        float vitBonus;
+        std::array<std::int32_t, 4> item;
+        std::array<std::int32_t, 4> stats;  // effective STR, VIT, INT, MEN
+        std::array<float, 3> rates;         // Fire, Wind, Dark
+        std::int32_t vitShown;              // the VIT bonus the page shows beside the raw value
+    };
+    const Row rows[] = {
+        {"nothing worn", {2000, 2000}, 0, {0, 0, 0, 0}, {50, 40, 30, 20}, {1.0f, 0.5f, 1.0f}, 0},
+        {"A only", {2001, 2000}, 0, {0, 0, 0, 0}, {50, 43, 30, 21}, {0.5f, 0.5f, 0.75f}, 0},
+        {"B only", {2000, 2002}, 0, {0, 0, 0, 0}, {50, 42, 30, 20}, {0.3f, 0.5f, 1.0f}, 0},
+        {"both: Fire stays 0", {2001, 2002}, 0, {0, 0, 0, 0}, {50, 45, 30, 21}, {0.0f, 0.5f, 0.75f}, 0},
+        {"both, a VIT skill and an item", {2001, 2002}, 0.1f, {0, 2, 0, 1}, {50, 51, 30, 22}, {0.0f, 0.5f, 0.75f}, 6},
+    };
+    for (const Row& r : rows) {
+        TPartyRecord& record = *data->GetMember(0);
+        record.stats = {50, 40, 30, 20};
+        record.rates = {1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 1.0f};
+        record.accessories = r.worn;
+        data->GetItemEffect(0)->Clear();
+        if (r.item != std::array<std::int32_t, 4>{}) Boost(0, r.item);
+        TCountedPtr<TPartyMember> member = Make(0, 0);
+        data->SetSkillBonus(TGameData::kBonusVit, r.vitBonus);
+        const derived::TRecordStats d = derived::OfRecord(0);
+        EXPECT_EQ(d.stats, r.stats) << r.what;
+        EXPECT_EQ((std::array<int, 4>{member->GetStr(), member->GetVit(), member->GetInt(), member->GetMen()}), r.stats)
+            << r.what;
+        const float got[3] = {d.rates[0], d.rates[2], d.rates[5]};
+        const float onField[3] = {member->GetFireRate(), member->GetWindRate(), member->GetDarkRate()};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(got[k], r.rates[k], 1e-6) << r.what << " rate " << k;
+            EXPECT_NEAR(onField[k], r.rates[k], 1e-6) << r.what << " rate " << k;
+        }
+        EXPECT_EQ(d.bonuses[1], r.vitShown) << r.what;
+        EXPECT_EQ(member->GetVitBonus(), r.vitShown) << r.what;
+        if (r.vitBonus != 0) continue;  // the page takes the bonuses of the skills slotted
+        const menu::TStatusValues page = menuhost::GetPlayerStatus(nullptr);
+        EXPECT_EQ(page.defence, r.stats[1]) << r.what;
+        EXPECT_EQ(page.attack, r.stats[0] + FindWepon(record.weapon).attack) << r.what;
+        EXPECT_NEAR(page.rates[0], r.rates[0], 1e-6) << r.what;
+    }
+    data->GetItemEffect(0)->Clear();
+    data->SetSkillBonus(TGameData::kBonusVit, 0);
+    data->GetMember(0)->accessories = {7, 2500};  // ids the table does not know: nothing worn
+    EXPECT_EQ(derived::OfRecord(0).stats[1], 40);
+    EXPECT_EQ(derived::OfRecord(-1).stats, (std::array<std::int32_t, 4>{})) << "no such member";
 }
 
 TEST_F(StatusTest, AttackPowerByFrameKindHandsMagicAndAttackBoosts) {

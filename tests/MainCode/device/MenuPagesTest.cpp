@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "MainCode/Menu/TCharChangeLoop.h"
 #include "MainCode/Menu/TEquipLoop.h"
@@ -9,6 +10,8 @@
 #include "MainCode/Menu/TYesNoLoop.h"
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TSaveFile.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Effect/TSkillGauge.h"
@@ -132,6 +135,50 @@ TEST_F(HostedMenuTest, TheEquipmentPageDimsTheHostsGaugeAndTheMemberTakesTheNewW
     EXPECT_EQ(Colour(gauge->GetLevelDigit(1)), TStatusGauge::kTextColour);
     Press(kB);
     ASSERT_TRUE(RunUntil([&] { return Top<TMenuTopLoop>() && Top<TMenuTopLoop>()->IsSelecting(); }));
+}
+
+// At the save point the page saves; a write that fails says so and keeps the slot's save.
+TEST_F(HostedMenuTest, AtASavePointTheSavePageWritesAndAFailedWriteKeepsTheOldSave) {
+    Data().SetSavePoint(31);
+    Data().SetGold(1234);
+    ASSERT_EQ(Data().Save(0), 0);
+    const std::string path = MakeSaveFilePath(0, static_cast<int>(GetChapterNumber()));
+    const std::vector<std::uint8_t> before = kvtest::ReadBytes(path);
+    Data().SetGold(777);
+    field->GetPlayer()->GetFramePtr()->SetPositionXYZ(0, 0, 3);  // on the sample's save point
+    ASSERT_TRUE(RunUntil([&] { return field->GetPlayer()->IsTalking(); }));
+
+    ASSERT_NE(OpenMenuAt(6), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Top<TMenuSaveLoop>() && Top<TMenuSaveLoop>()->IsChoosing(); }));
+    auto* page = Top<TMenuSaveLoop>();
+    EXPECT_EQ(page->GetChoiceCount(), 3);
+    EXPECT_EQ(page->GetChoiceCursor(), 2);  // on close
+    Press(VK_UP);
+    Press(VK_UP);  // save
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }));
+    EXPECT_EQ(page->GetRowStatus(0), 0);
+
+    // The new save cannot be made: the row says so and the old save stays whole.
+    std::filesystem::create_directory(path + ".tmp");
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsAsking(); }));
+    Press(kA);  // yes
+    ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }, 200));
+    EXPECT_NE(page->GetWriteResult(), 0);
+    EXPECT_EQ(kvtest::ReadBytes(path), before);
+    std::filesystem::remove(path + ".tmp");
+
+    // Once it can, the slot holds the game as it is now, at this save point.
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsAsking(); }));
+    Press(kA);
+    ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }, 200));
+    EXPECT_EQ(page->GetWriteResult(), 0);
+    TGameData saved;
+    ASSERT_EQ(saved.Load(0, -1), 0);
+    EXPECT_EQ(saved.GetGold(), 777u);
+    EXPECT_EQ(saved.GetSavePoint(), 31);
 }
 
 TEST_F(HostedMenuTest, TheSkillPageWorksOnTheHostsGaugeAndGivesItsSelectionBack) {
