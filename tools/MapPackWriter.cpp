@@ -236,11 +236,7 @@ MapWriter& MapWriter::ExitArea(const D3DXVECTOR3& boxMin, const D3DXVECTOR3& box
     Vec3(boxMin);
     Vec3(boxMax);
     Vec3(facing);
-    Vec3(exit.destPosition);
-    Vec3(exit.destDirection);
-    Vec3(exit.destCamera);
-    out_.U32(exit.fadeKind);
-    out_.EngineString(exit.destination);
+    Exit(exit);
     return *this;
 }
 
@@ -248,43 +244,37 @@ MapWriter& MapWriter::ExitDoor(const D3DXVECTOR3& point, float radius, const Map
     Tag(kExitDoor);
     Vec3(point);
     out_.F32(radius);
-    Vec3(exit.destPosition);
-    Vec3(exit.destDirection);
-    Vec3(exit.destCamera);
-    out_.U32(exit.fadeKind);
-    out_.EngineString(exit.destination);
+    Exit(exit);
     return *this;
 }
 
-MapWriter& MapWriter::Villager(const std::string& entry) {
-    Tag(kVillager);
-    out_.EngineString(entry);
-    return *this;
-}
+MapWriter& MapWriter::Villager(const std::string& entry) { return Name(kVillager, entry); }
 
-MapWriter& MapWriter::MapName(const std::string& name) {
-    Tag(kMapName);
-    out_.EngineString(name);
-    return *this;
-}
+MapWriter& MapWriter::MapName(const std::string& name) { return Name(kMapName, name); }
 
-MapWriter& MapWriter::DownEvent(const std::string& script) {
-    Tag(kDownEvent);
-    out_.EngineString(script);
-    return *this;
-}
+MapWriter& MapWriter::DownEvent(const std::string& script) { return Name(kDownEvent, script); }
 
-MapWriter& MapWriter::SpareName(const std::string& name) {
-    Tag(kSpareName);
-    out_.EngineString(name);
-    return *this;
-}
+MapWriter& MapWriter::SpareName(const std::string& name) { return Name(kSpareName, name); }
 
 MapWriter& MapWriter::EventArea(const D3DXVECTOR3& boxMin, const D3DXVECTOR3& boxMax, const std::string& script) {
     Tag(kEventArea);
     Vec3(boxMin);
     Vec3(boxMax);
     out_.EngineString(script);
+    return *this;
+}
+
+void MapWriter::Exit(const MapExit& exit) {
+    Vec3(exit.destPosition);
+    Vec3(exit.destDirection);
+    Vec3(exit.destCamera);
+    out_.U32(exit.fadeKind);
+    out_.EngineString(exit.destination);
+}
+
+MapWriter& MapWriter::Name(std::uint32_t tag, const std::string& name) {
+    Tag(tag);
+    out_.EngineString(name);
     return *this;
 }
 

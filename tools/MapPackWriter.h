@@ -81,6 +81,10 @@ public:
 
 private:
     void Vec3(const D3DXVECTOR3& v);
+    // Where an exit leads: the place, facing and camera there, the fade and the map.
+    void Exit(const MapExit& exit);
+    // A chunk of one name.
+    MapWriter& Name(std::uint32_t tag, const std::string& name);
     BinaryWriter out_;
 };
 

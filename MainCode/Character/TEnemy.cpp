@@ -650,14 +650,7 @@ void TEnemy::KnockDown(bool fromFront) {
     SetBasicState(fromFront ? 7 : 8);
 }
 
-void TEnemy::React1(int element, int, int knockBits, int strength, bool fromFront, float motionRate,
-                    float knockDivisor, int damage) {
-    BeginReaction(1, element, damage);
-    if (knockBits == 0 && hp_ <= 0) {
-        knockDivisor = 120.0f;
-        knockBits = kHitKnockDown2;
-        motionRate = 1.0f;
-    }
+void TEnemy::FlinchOrKnockDown(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor) {
     reactionCounter_ = 4;
     const int L = reactionLevel_;
     if (L > 10 && L != kLevelStaggered && L >= strength) {
@@ -674,6 +667,17 @@ void TEnemy::React1(int element, int, int knockBits, int strength, bool fromFron
     }
 }
 
+void TEnemy::React1(int element, int, int knockBits, int strength, bool fromFront, float motionRate,
+                    float knockDivisor, int damage) {
+    BeginReaction(1, element, damage);
+    if (knockBits == 0 && hp_ <= 0) {
+        knockDivisor = 120.0f;
+        knockBits = kHitKnockDown2;
+        motionRate = 1.0f;
+    }
+    FlinchOrKnockDown(knockBits, strength, fromFront, motionRate, knockDivisor);
+}
+
 void TEnemy::React2(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                     float knockDivisor, int damage) {
     BeginReaction(2, element, damage);
@@ -683,20 +687,7 @@ void TEnemy::React2(int element, int weaponKind, int knockBits, int strength, bo
         motionRate = 1.0f;
     }
     (void)weaponKind;
-    reactionCounter_ = 4;
-    const int L = reactionLevel_;
-    if (L > 10 && L != kLevelStaggered && L >= strength) {
-        ResistHit(L);
-        return;
-    }
-    knockDivisor_ = knockDivisor;
-    motionRate_ = motionRate;
-    if (knockBits == kHitKnockDown || knockBits == kHitKnockDown2) {
-        KnockDown(fromFront);
-    } else {
-        reactionLevel_ = kLevelFlinch;
-        SetBasicState(fromFront ? 5 : 6);
-    }
+    FlinchOrKnockDown(knockBits, strength, fromFront, motionRate, knockDivisor);
 }
 
 void TEnemy::React4(int element, int, int, int, bool, float, float knockDivisor, float launchSpeed, int damage) {
@@ -721,15 +712,7 @@ void TEnemy::React8(int element, int weaponKind, int knockBits, int strength, bo
     if (knockBits == 0 && hp_ <= 0) {
         // The killing blow falls as an ordinary hit; its damage was counted once already.
         (void)weaponKind;
-        reactionCounter_ = 4;
-        const int L = reactionLevel_;
-        if (L > 10 && L != kLevelStaggered && L >= strength) {
-            ResistHit(L);
-            return;
-        }
-        knockDivisor_ = 120.0f;
-        motionRate_ = 1.0f;
-        KnockDown(fromFront);
+        FlinchOrKnockDown(kHitKnockDown, strength, fromFront, 1.0f, 120.0f);
         return;
     }
     reactionCounter_ = timedHold ? 400 : 4;

@@ -146,6 +146,9 @@ protected:
     void BeginReaction(int hitType, int element, int damage);
     void ResistHit(int level);
     void KnockDown(bool fromFront);
+    // The hit of a flinch: a flinch from the front or the back, or a knock-down for the knock
+    // bits, unless the reaction under way is as strong and resists it.
+    void FlinchOrKnockDown(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor);
     void StateLoop();
     void StateFlinch();
     void StateKnocked();
