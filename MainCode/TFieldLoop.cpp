@@ -6,7 +6,6 @@
 #include "MainCode/Effect/TGetRender.h"
 #include "MainCode/Effect/TGlyphAtlas.h"
 #include "MainCode/Effect/TItemRing.h"
-#include "MainCode/Effect/TRecordHudMember.h"
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Effect/TStatusGauge.h"
 #include "MainCode/Field/TMinimap.h"
@@ -30,41 +29,17 @@ TFieldLoop::TFieldLoop(TGameWnd* window) : TStepLoop(window) {
     TItemRing::Create(itemRing_, glyphAtlas_.Get());
     TSkillGauge::Create(skillGauge_);
     notices_ = TGetRender::Create();
-    recordMember_ = std::make_unique<TRecordHudMember>(input_);
-    RefreshHud();
-    itemRing_->Reset(HudMember());
-}
-
-THudMember& TFieldLoop::HudMember() {
-    TPartyMember* player = scene_ ? scene_->GetPlayer() : nullptr;
-    return player ? player->GetHudView() : *recordMember_;
 }
 
 void TFieldLoop::RefreshHud() {
-    THudMember& member = HudMember();
+    // The gauges take the member when it joins a scene; the host has none before its first.
+    if (!player_) return;
+    THudMember& member = player_->GetHudView();
     statusGauge_->SetCharacter(member);
     statusGauge_->Update(member);
     skillGauge_->Refresh(member);
     itemRing_->RefreshIcons();
     itemRing_->RefreshCounts();
-}
-
-// Temporary: until the field scenes hold the controlled member, which runs and draws its own
-// display, the host runs the display for the played record over a scene without a player.
-void TFieldLoop::UpdateHudStandIn() {
-    if (scene_ && scene_->GetPlayer()) return;
-    THudMember& member = *recordMember_;
-    statusGauge_->Update(member);
-    itemRing_->Update(member);
-    skillGauge_->Update(member);
-}
-
-void TFieldLoop::DrawHudStandIn() {
-    if (scene_ && scene_->GetPlayer()) return;
-    statusGauge_->Draw(0, 0);
-    itemRing_->Draw();
-    skillGauge_->Draw(0, 416);
-    TSprite8::SetBlendMode(1);
 }
 
 void TFieldLoop::SetPlayer(const TCountedPtr<TPartyMember>& player) { player_ = player; }
@@ -146,9 +121,7 @@ void TFieldLoop::ReturnToField() {
 }
 
 int TFieldLoop::UpdateField() {
-    if (!scene_ || !scene_->Update()) return kFinished;
-    UpdateHudStandIn();
-    return kContinue;
+    return scene_ && scene_->Update() ? kContinue : kFinished;
 }
 
 void TFieldLoop::DrawField() {
@@ -164,7 +137,6 @@ void TFieldLoop::DrawField() {
     sceneFrame_->Draw(&camera_, &identity);
     TRenderPresetManager8::FlushAll();
     if (scene_) scene_->Draw();
-    DrawHudStandIn();
     device_->EndScene();
     device_->Present();
 }

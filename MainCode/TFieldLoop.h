@@ -17,7 +17,6 @@ class TFieldScene;
 class TFrame8;
 class TGetRender;
 class TGlyphAtlas;
-class THudMember;
 class TInput;
 class TItemRing;
 class TMinimap;
@@ -75,18 +74,12 @@ private:
 
     TCamera8 camera_;
     TCountedPtr<TFrame8> sceneFrame_;
-    // The member the display shows: the scene's player, or the played record while the
-    // scene has none.
-    THudMember& HudMember();
-    void UpdateHudStandIn();
-    void DrawHudStandIn();
 
     TCountedPtr<TGlyphAtlas> glyphAtlas_;
     TCountedPtr<TStatusGauge> statusGauge_;
     TCountedPtr<TItemRing> itemRing_;
     TCountedPtr<TSkillGauge> skillGauge_;
     TCountedPtr<TGetRender> notices_;
-    std::unique_ptr<THudMember> recordMember_;
     std::unique_ptr<TEffectManager> effects_;
     TCountedPtr<TMinimap> minimap_;
     TCountedPtr<TFieldChild> child_;

@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "MainCode/Character/TEnemyPool.h"
-#include "MainCode/Character/TEnemyStandIn.h"
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TGetRender.h"
+#include "MainCode/Field/TCamera.h"
+#include "MainCode/Field/TItemPickup.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -157,7 +158,7 @@ void TEnemy::Place(TFieldScene* scene, const D3DXVECTOR3* position, const D3DXVE
     home_ = *position;
     gaugeTimer_ = 0;
     static_cast<TGaugeSprite*>(gaugeBar_.get())->SetTexCoords(kBarLeftU, 0.609375f, 0.75f, 0.875f);
-    camera_ = standin::EnemyServices().GetHostCamera(scene);
+    camera_ = scene && scene->GetCamera() ? scene->GetCamera()->GetEngineCamera() : nullptr;
     alive_ = true;
     SetBasicState(fixed ? 0 : kStateAppear);
 }
@@ -341,8 +342,10 @@ void TEnemy::DropOnDeath() {
         const std::uint32_t r1 = TRandom::Next();
         amount = static_cast<int>((r1 % 10) + gold_ * (1 - (r2 % 30) * 0.01) + 1);
     }
-    if (item) standin::EnemyServices().AddPickup(scene_, item, -1, GetPosition());
-    else standin::EnemyServices().AddPickup(scene_, -1, amount, GetPosition());
+    if (!scene_) return;
+    const D3DXVECTOR3 at = GetPosition();
+    scene_->AddEvent(TCountedPtr<TFieldObject>(item ? new TItemPickup(scene_, item, -1, -1, &at)
+                                                    : new TItemPickup(scene_, -1, -1, amount, &at)));
 }
 
 void TEnemy::DispatchActionEvent(const TPatternRecord& record) {

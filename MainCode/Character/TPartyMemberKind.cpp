@@ -114,14 +114,14 @@ TPartyMemberKind<Kind>::TPartyMemberKind(TFieldLoop* host, const TPartyRecord& r
 template <int Kind>
 TPartyMemberKind<Kind>::~TPartyMemberKind() = default;
 
+// The kinds 1 to 11 have their own weapon skills, moves and charges (TPartyMemberKindN); the
+// general definitions below are kind 0's.
 template <int Kind>
 void TPartyMemberKind<Kind>::InitCommandMaps() {
-    if constexpr (Kind == 0)
-        FillCommandMaps({{2000, 47, 49},  {2001, 51, 53},   {2002, 55, 57},   {2003, 59, 62},
-                         {2004, 65, 67},  {2005, 69, 71},   {2006, 73, 75},   {2007, 77, 79},
-                         {2008, 81, 83},  {2009, 85, 87},   {2010, 89, 91},   {2011, 93, 95},
-                         {2012, 97, 99},  {2013, 101, 104}, {2014, 107, 109}, {2015, 111, 114}});
-    // Temporary: the weapon skills of the other kinds come with their moves.
+    FillCommandMaps({{2000, 47, 49},  {2001, 51, 53},   {2002, 55, 57},   {2003, 59, 62},
+                     {2004, 65, 67},  {2005, 69, 71},   {2006, 73, 75},   {2007, 77, 79},
+                     {2008, 81, 83},  {2009, 85, 87},   {2010, 89, 91},   {2011, 93, 95},
+                     {2012, 97, 99},  {2013, 101, 104}, {2014, 107, 109}, {2015, 111, 114}});
 }
 
 template <int Kind>
@@ -143,7 +143,6 @@ void TPartyMemberKind<Kind>::SetControlMode(int mode) {
 
 template <int Kind>
 void TPartyMemberKind<Kind>::StartAction(int state) {
-    // Temporary: the kinds but 0 hold only the common states 0-24 until their moves come.
     const std::vector<ActionState>& table = TPartyControlTable::Actions(Kind);
     StartFromTable(state, table.data(), static_cast<int>(table.size()));
 }
@@ -155,17 +154,12 @@ void TPartyMemberKind<Kind>::StartCheckedAction(int state, const std::vector<Act
 
 template <int Kind>
 bool TPartyMemberKind<Kind>::IsAirAction(int state) {
-    if constexpr (Kind == 0) {
-        switch (state) {
-            case 65: case 67: case 69: case 71: case 77: case 79: case 85: case 87:
-                return true;
-            default:
-                return false;
-        }
+    switch (state) {
+        case 65: case 67: case 69: case 71: case 77: case 79: case 85: case 87:
+            return true;
+        default:
+            return false;
     }
-    // Temporary: the air states of the kinds but 0 come with their moves (kinds 1 and 6
-    // have none).
-    return false;
 }
 
 template <int Kind>
@@ -179,8 +173,6 @@ bool TPartyMemberKind<Kind>::IsAirSkill(int skillId, int state) {
 
 template <int Kind>
 void TPartyMemberKind<Kind>::OnAttackHeld() {
-    // Temporary: the kinds but 0 hold their charges from their own moves.
-    if constexpr (Kind != 0) return;
     StartHeldAttack(33, 45, 41);
 }
 
@@ -212,8 +204,6 @@ int TPartyMemberKind<Kind>::GetSkillAction(int skillId, bool held) {
 
 template <int Kind>
 void TPartyMemberKind<Kind>::OnAttackReleased() {
-    // Temporary: the kinds but 0 start their attacks from their own moves.
-    if constexpr (Kind != 0) return;
     StartReleasedAttack(43, 35, 25);
 }
 
@@ -327,6 +317,6 @@ TCountedPtr<TPartyMember> TPartyMember::Create(TFieldLoop* host, int memberIndex
     if (kind < 0 || kind >= kKinds || !kKindInfo[kind].models[memberIndex]) return TCountedPtr<TPartyMember>();
     TCountedPtr<TPartyMember> member(kBuilders[kind](host, *record, kKindInfo[kind].models[memberIndex]));
     data->ApplySkillBonuses(memberIndex);
-    // Temporary: the colour region of the model comes with the bodies and sounds.
+    if (TMesh8* model = member->GetModel()) ScanMeshColourRegion(*model);
     return member;
 }

@@ -2,8 +2,10 @@
 // item ring, skill gauge) and the time stop of the enemies. The display's hooks
 // reach the given host's pieces; the time stop's hooks ask the real one; every other operation
 // does what the missing piece would do in its quietest case, as all do without a host.
-// Temporary: each hook goes once its class exists; the party member then calls that class
-// directly (the comment on each hook names the call).
+// Temporary: every class behind these exists; the hooks stay only because the party member's
+// tests build members without a TFieldLoop host and answer for it here (input, played member,
+// skill slot, ring, time stop). They go once those tests run on a real host; the member then
+// calls host_->GetInput (), GetPlayer (), GetStatusGauge () ... directly.
 #pragma once
 
 #include <cstdint>

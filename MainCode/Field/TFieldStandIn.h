@@ -1,7 +1,7 @@
-// Where the field scenes reach what is not built yet: the in-game menu. Each hook
-// does what the missing piece would do in its quietest case.
-// Temporary: each stand-in goes once its class exists; the scenes then call that class
-// directly (the comment on each names the call).
+// Where a test puts its own pieces in place of the field scene's real ones: an unset hook
+// leaves the real call (the map's TEnemyPool, TMenuTopLoop::Open on the host).
+// Temporary: openMenu goes once the field scene tests run their scenes on a real TFieldLoop host,
+// which TMenuTopLoop::Open needs.
 #pragma once
 
 #include <functional>

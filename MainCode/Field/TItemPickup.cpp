@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "MainCode/Character/TEnemyStandIn.h"
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TItemTable.h"

@@ -5,6 +5,7 @@
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TMapExitDoor.h"
 #include "MainCode/Field/TMapHolder.h"
+#include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TDieLoop.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/TInput.h"
@@ -88,7 +89,11 @@ int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<in
             const std::uint32_t event = ArgUnsigned(args, 0);
             const std::uint32_t white = ArgUnsigned(args, 1);
             const std::int32_t music = HoldSceneMusic();
-            if (hooks.queueEvent) hooks.queueEvent(window_, white != 0 ? 240 : 15, 0xF000, event, music);
+            const std::int32_t colour = white != 0 ? 240 : 15;
+            if (hooks.queueEvent)
+                hooks.queueEvent(window_, colour, 0xF000, event, music);
+            else if (window_)
+                window_->QueueLoop(TChangeLoop::CreateEvent(window_, colour, 0xF000, static_cast<int>(event), music));
             result_ = kEventScene;
             return kDone;
         }

@@ -24,12 +24,14 @@ struct TMapChange {
     std::string destination;
 };
 
-// Temporary: the states, the field host with its scenes and map holders and the party member
-// are not built yet; the script objects reach them through these hooks (an
-// unset hook does nothing, and a field scene without a music hook has no music).
+// A test's answers in place of the real states, field host and scene: an unset hook leaves the
+// call to the real one (TChangeLoop::CreateEvent, TFieldLoop::GetFieldScene,
+// TFieldScene::GetMusicId, a TMapHolder on the host).
+// Temporary: setPlayerSkin has nothing behind it yet; an unset hook does nothing until the party
+// member has TPartyMember::SetSkinVariant (the costume variant in game flags 560/561).
 namespace standin {
 struct TScriptHooks {
-    // window->QueueLoop(TChangeLoop::CreateEvent(window, colour, mode, event, music))
+    // In place of window->QueueLoop(TChangeLoop::CreateEvent(window, colour, mode, event, music)).
     std::function<void(TGameWnd*, std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music)>
         queueEvent;
     // host->GetFieldScene()

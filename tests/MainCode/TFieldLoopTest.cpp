@@ -100,6 +100,14 @@ protected:
         return result;
     }
     int Runs() const { return scene->updates + child.updates; }
+    // Whether a draw since the last question used the picture; the record starts afresh.
+    bool Drew(const std::string& picture) {
+        const IDirect3DBaseTexture8* texture = TTexture8::Find(picture)->GetTexture();
+        bool drawn = false;
+        for (const auto& d : device.Recorder()->draws) drawn = drawn || d.texture == texture;
+        device.Recorder()->draws.clear();
+        return drawn;
+    }
     void RunChild(int answer) {
         child.answer = answer;
         host->SetChild(TCountedPtr<TFieldChild>(new ScriptedChild(&child)));
@@ -131,7 +139,7 @@ protected:
     bool running = true;
 };
 
-TEST_F(FieldLoopTest, TheHostRunsAndDrawsItsBattleDisplayOverASceneWithoutAPlayer) {
+TEST_F(FieldLoopTest, ThePlayedMemberDrawsTheHostsBattleDisplayAndTheHostDrawsNoneOfItsOwn) {
     RunChild(1);
     Tick();
     ASSERT_FALSE(host->IsRunningChild());
@@ -139,13 +147,15 @@ TEST_F(FieldLoopTest, TheHostRunsAndDrawsItsBattleDisplayOverASceneWithoutAPlaye
     ASSERT_NE(host->GetItemRing(), nullptr);
     EXPECT_FALSE(host->GetItemRing()->IsOpen());
     EXPECT_EQ(host->GetSkillGauge()->GetSelected(), 0);
-    auto* recorder = device.Recorder();
-    recorder->draws.clear();
+    // The scripted scene draws no member: nor does the host.
+    device.Recorder()->draws.clear();
     host->Draw();
-    const IDirect3DBaseTexture8* panel = TTexture8::Find("sprite.ptx/guage09")->GetTexture();
-    bool drawn = false;
-    for (const auto& d : recorder->draws) drawn = drawn || d.texture == panel;
-    EXPECT_TRUE(drawn) << "the status panel over the field";
+    EXPECT_FALSE(Drew("sprite.ptx/guage09"));
+    TPartyMember* player = host->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    player->UpdateHud();
+    player->DrawHud();
+    EXPECT_TRUE(Drew("sprite.ptx/guage09")) << "the status panel over the field";
 }
 
 TEST_F(FieldLoopTest, ThePlayedMemberRunsAndDrawsTheHostsNoticeWindowWhichNamesTheMap) {
@@ -159,13 +169,8 @@ TEST_F(FieldLoopTest, ThePlayedMemberRunsAndDrawsTheHostsNoticeWindowWhichNamesT
     for (int tick = 0; tick < 26; ++tick) player->UpdateHud();
     EXPECT_EQ(notices->GetLine(), "始まりの丘");
     EXPECT_EQ(notices->GetHandler(), &TGetRender::SlideIn);
-    auto* recorder = device.Recorder();
-    recorder->draws.clear();
     player->DrawHud();
-    const IDirect3DBaseTexture8* window = TTexture8::Find("sprite.ptx/window22")->GetTexture();
-    bool drawn = false;
-    for (const auto& d : recorder->draws) drawn = drawn || d.texture == window;
-    EXPECT_TRUE(drawn) << "the notice window over the field";
+    EXPECT_TRUE(Drew("sprite.ptx/window22")) << "the notice window over the field";
 }
 
 TEST_F(FieldLoopTest, AChildRunsInPlaceOfTheSceneUntilItIsDoneAndNothingElseItAnswersEndsTheHost) {

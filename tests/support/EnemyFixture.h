@@ -8,7 +8,6 @@
 
 #include "MainCode/Character/TEnemyKind.h"
 #include "MainCode/Character/TEnemyPool.h"
-#include "MainCode/Character/TEnemyStandIn.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TimeStop.h"
@@ -16,15 +15,6 @@
 #include "tools/PtxWriter.h"
 
 namespace kvtest {
-
-// What the enemies hand to the field host, recorded.
-struct EnemyServices : standin::TEnemyServices {
-    void AddPickup(TFieldScene*, int kind, int value, const D3DXVECTOR3&) override { pickups.push_back({kind, value}); }
-    struct Pickup {
-        int kind, value;
-    };
-    std::vector<Pickup> pickups;
-};
 
 class EnemyFixture : public PartyFixture {
 protected:
@@ -43,7 +33,10 @@ protected:
                      std::vector<kvtools::PatternMotion>(kMotions, Frames(kMotionFrames)));
         ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/board00.msh",
                                             kvtools::BuildMesh(kvtools::MakePlaneGrid("board00", 1, 1, 1, 1))));
-        standin::SetEnemyServices(&services);
+        // What a defeated enemy leaves.
+        std::filesystem::create_directories(dir / "item");
+        for (const char* mesh : {"item/coin00.msh", "item/hukuro00.msh"})
+            ASSERT_TRUE(kvtools::WriteFileBytes(dir / mesh, kvtools::BuildMesh(kvtools::MakeBox("m", 1, 1, 1))));
         player = Make(0, 0);
         scene.SetPlayer(player.Get());
         player->Attach(&scene);
@@ -55,7 +48,6 @@ protected:
         scene.SetPlayer(nullptr);
         player = TCountedPtr<TPartyMember>();
         SetTimeStop(false, nullptr, nullptr);
-        standin::SetEnemyServices(nullptr);
         FreeEnemyTable();
         TRandom::Restore(savedRandom_);
         PartyFixture::TearDown();
@@ -92,8 +84,6 @@ protected:
         const D3DXVECTOR3 facing(0, 0, 1);
         return pool->Spawn(typeId, &at, &facing, 1000.0f, fixed);
     }
-
-    EnemyServices services;
     BareScene scene{root.Get()};
     TCountedPtr<TPartyMember> player;
     TCountedPtr<TEnemyPool> pool;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MainCode/Effect/TGetRender.h"
+#include "MainCode/Field/TItemPickup.h"
 #include "support/EnemyFixture.h"
 
 namespace {
@@ -190,9 +191,11 @@ TEST_F(EnemyTest, ADeadEnemyLiesDownThenDropsAndIsRemovedAsDefeated) {
     EXPECT_GE(ticks, 15 + kMotionFrames);
     EXPECT_FALSE(e->IsAlive());
     EXPECT_TRUE(pool->IsDefeated(3));
-    ASSERT_EQ(services.pickups.size(), 1u);
-    EXPECT_EQ(services.pickups[0].kind, 7);
-    EXPECT_EQ(services.pickups[0].value, -1);
+    ASSERT_EQ(scene.GetEvents().size(), 1u);
+    const auto* drop = dynamic_cast<const TItemPickup*>(scene.GetEvents().front().Get());
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->GetItemId(), 7);
+    EXPECT_EQ(drop->GetLifetime(), TItemPickup::kLifetime);
 }
 
 TEST_F(EnemyTest, AStealSucceedsOnceAndTakesTheCommonItem) {

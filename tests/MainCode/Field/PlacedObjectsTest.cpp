@@ -9,7 +9,6 @@
 
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Character/TVillager.h"
-#include "MainCode/Character/TEnemyStandIn.h"
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Field/FacingTests.h"
 #include "MainCode/Field/TDefeatCountEvent.h"
@@ -398,7 +397,7 @@ TEST_F(PlacedObjects, TheSceneWalksItsObjectsInOrderUntilOneStartsSomething) {
 }
 
 TEST_F(ItemPickups, AnEnemysDropLandsInTheScenesList) {
-    standin::EnemyServices().AddPickup(scene.get(), -1, 30, spot);
+    scene->AddEvent(TCountedPtr<TFieldObject>(new TItemPickup(scene.get(), -1, -1, 30, &spot)));
     ASSERT_EQ(scene->GetEvents().size(), 1u);
     auto* drop = dynamic_cast<TItemPickup*>(scene->GetEvents().front().Get());
     ASSERT_NE(drop, nullptr);
