@@ -19,12 +19,6 @@ public:
     static const std::vector<State>& Actions(int kind);
     // States 0-24, the same in every kind: the common skills.
     static std::vector<State> CommonBlock();
-    // The common block followed by the kind's own rows from state 25 on.
-    static std::vector<State> WithCommonBlock(std::initializer_list<State> moves) {
-        std::vector<State> t = CommonBlock();
-        t.insert(t.end(), moves);
-        return t;
-    }
 
     static State Make(int motion, TPartyMember::ActionFamily family) {
         State s;
@@ -116,6 +110,29 @@ public:
             t.push_back(EndToIdle(m[2 * i + 1]));
         }
     }
+    // A ground charge that stays on the ground, and its recovery.
+    static void AddGroundCharge(std::vector<State>& t, Motions motions) {
+        const int a = Next(t);
+        const int* m = motions.begin();
+        t.push_back(ChargeEnd(m[0], a + 1));
+        t.push_back(EndToIdle(m[1]));
+    }
+    // A ground charge that jumps off into an air step, which takes any air skill but itself,
+    // and falls.
+    static void AddJumpOffCharge(std::vector<State>& t, int airAttack, int airCharge, Motions motions) {
+        const int a = Next(t);
+        const int* m = motions.begin();
+        t.push_back(JumpOff(m[0], a + 1));
+        t.push_back(AirSkill(m[1], airAttack, airCharge, a, a, a + 2));
+        t.push_back(EndToFall(m[2]));
+    }
+    // A plunge that waits for the ground, then its landing, from which a pending attack charges.
+    static void AddPlunge(std::vector<State>& t, int groundCharge, Motions motions) {
+        const int a = Next(t);
+        const int* m = motions.begin();
+        t.push_back(WaitLanding(m[0], a + 1));
+        t.push_back(ComboEndToIdle(m[1], groundCharge));
+    }
     // The three-strike air combo (the first with the drift) with their falls, then the plunging
     // air charge and its landing.
     static void AddAirMoves(std::vector<State>& t, int groundCharge, Motions motions) {
@@ -127,8 +144,7 @@ public:
         t.push_back(AirFallEnd(m[3]));
         t.push_back(AirComboEnd(m[4], charge, first + 5));
         t.push_back(AirFallEnd(m[5]));
-        t.push_back(WaitLanding(m[6], first + 7));
-        t.push_back(ComboEndToIdle(m[7], groundCharge));
+        AddPlunge(t, groundCharge, {m[6], m[7]});
     }
     // The dash attack and the dash charge, each with its recovery.
     static void AddDashMoves(std::vector<State>& t, int groundCharge, Motions motions) {
@@ -182,24 +198,11 @@ public:
     // attacks.
     static std::vector<State> Hero04Basics(int chargeMotion, int chargeRecovery) {
         std::vector<State> t = CommonBlock();
-        t.insert(t.end(), {
-            Combo(37, 27, 31, 26),        // 25 ground combo
-            EndToIdle(38),                // 26
-            Combo(39, 29, 31, 28),        // 27
-            EndToIdle(40),                // 28
-            ComboEnd(41, 31, 30),         // 29
-            EndToIdle(42),                // 30
-            ChargeEnd(chargeMotion, 32),  // 31 ground charge
-            EndToIdle(chargeRecovery),    // 32
-            WaitLanding(43, 34),          // 33 plunge
-            ComboEndToIdle(44, 31),       // 34
-            WaitLanding(45, 36),          // 35 air charge
-            ComboEndToIdle(46, 31),       // 36
-            ComboEnd(47, 31, 38),         // 37 dash attack
-            EndToIdle(42),                // 38
-            ComboEnd(48, 31, 40),         // 39 dash charge
-            EndToIdle(42),                // 40
-        });
+        AddGroundCombo(t, 31, {37, 38, 39, 40, 41, 42});     // 25-30
+        AddGroundCharge(t, {chargeMotion, chargeRecovery});  // 31-32
+        AddPlunge(t, 31, {43, 44});                          // 33-34
+        AddPlunge(t, 31, {45, 46});                          // 35-36 air charge
+        AddDashMoves(t, 31, {47, 42, 48, 42});               // 37-40
         return t;
     }
 

@@ -10,70 +10,20 @@ class TKind1Table : TPartyControlTable {
 public:
     static std::vector<State> Build() {
         std::vector<State> t = CommonBlock();
-        t.insert(t.end(), {
-            Combo(37, 27, 33, 26),                // 25 ground combo
-            EndToIdle(38),                        // 26
-            Combo(39, 29, 33, 28),                // 27
-            EndToIdle(40),                        // 28
-            Combo(41, 31, 33, 30),                // 29
-            EndToIdle(42),                        // 30
-            ComboEnd(43, 33, 32),                 // 31
-            EndToIdle(44),                        // 32
-            ChargeEnd(57, 34),                    // 33 ground charge
-            EndToIdle(40),                        // 34
-            AirCombo(45, 41, 37, 36, P::kDrift),  // 35 air combo
-            AirFallEnd(46, P::kDrift),            // 36
-            AirCombo(47, 41, 39, 38),             // 37
-            AirFallEnd(48),                       // 38
-            AirComboEnd(49, 41, 40),              // 39
-            AirFallEnd(50),                       // 40
-            WaitLanding(51, 42),                  // 41 air charge
-            ComboEndToIdle(52, 33),               // 42
-            ComboEnd(53, 33, 44),                 // 43 dash attack
-            EndToIdle(54),                        // 44
-            ComboEnd(55, 33, 46),                 // 45 dash charge
-            EndToIdle(54),                        // 46
-            Skill(75, 47, 49, 48),                // 47 skill 2100
-            EndToIdle(40),                        // 48
-            Skill(76, 47, 49, 50),                // 49
-            EndToIdle(40),                        // 50
-            Skill(77, 51, 53, 52),                // 51 skill 2101
-            EndToIdle(54),                        // 52
-            Skill(78, 51, 53, 54),                // 53
-            EndToIdle(54),                        // 54
-            Skill(79, 55, 57, 56),                // 55 skill 2102
-            EndToIdle(59),                        // 56
-            Skill(80, 55, 57, 58),                // 57
-            EndToIdle(59),                        // 58
-            Skill(81, 59, 61, 60),                // 59 skill 2103
-            EndToIdle(59),                        // 60
-            Skill(82, 59, 61, 62),                // 61
-            EndToIdle(59),                        // 62
-            Skill(88, 63, 65, 64),                // 63 skill 2104
-            EndToIdle(89),                        // 64
-            Skill(90, 63, 65, 66),                // 65
-            EndToIdle(89),                        // 66
-            Skill(95, 67, 69, 68),                // 67 skill 2105
-            EndToIdle(40),                        // 68
-            Skill(96, 67, 69, 70),                // 69
-            EndToIdle(40),                        // 70
-            Skill(101, 71, 73, 72),               // 71 skill 2106
-            EndToIdle(59),                        // 72
-            Skill(102, 71, 73, 74),               // 73
-            EndToIdle(59),                        // 74
-            Skill(107, 75, 77, 76),               // 75 skill 2107
-            EndToIdle(54),                        // 76
-            Skill(108, 75, 77, 78),               // 77
-            EndToIdle(54),                        // 78
-            Skill(115, 79, 81, 80),               // 79 skill 2108
-            EndToIdle(59),                        // 80
-            Skill(116, 79, 81, 82),               // 81
-            EndToIdle(59),                        // 82
-            Skill(119, 83, 85, 84),               // 83 skill 2109
-            EndToIdle(40),                        // 84
-            Skill(119, 83, 85, 86),               // 85
-            EndToIdle(40),                        // 86
-        });
+        AddGroundCombo(t, 33, {37, 38, 39, 40, 41, 42, 43, 44});  // 25-32
+        AddGroundCharge(t, {57, 40});                              // 33-34
+        AddAirMoves(t, 33, {45, 46, 47, 48, 49, 50, 51, 52});      // 35-42
+        AddDashMoves(t, 33, {53, 54, 55, 54});                     // 43-46
+        AddGroundSkill(t, {75, 40, 76, 40});                       // 47-50 skill 2100
+        AddGroundSkill(t, {77, 54, 78, 54});                       // 51-54 skill 2101
+        AddGroundSkill(t, {79, 59, 80, 59});                       // 55-58 skill 2102
+        AddGroundSkill(t, {81, 59, 82, 59});                       // 59-62 skill 2103
+        AddGroundSkill(t, {88, 89, 90, 89});                       // 63-66 skill 2104
+        AddGroundSkill(t, {95, 40, 96, 40});                       // 67-70 skill 2105
+        AddGroundSkill(t, {101, 59, 102, 59});                     // 71-74 skill 2106
+        AddGroundSkill(t, {107, 54, 108, 54});                     // 75-78 skill 2107
+        AddGroundSkill(t, {115, 59, 116, 59});                     // 79-82 skill 2108
+        AddGroundSkill(t, {119, 40, 119, 40});                     // 83-86 skill 2109
         return t;
     }
 };

@@ -9,9 +9,6 @@
 
 namespace {
 
-using R = TPartyControlTable;
-using State = TPartyMember::ActionState;
-
 constexpr float kDegree = 0.017453292f;
 // Attacker code of the spark arrows: none on the hit, sparks on the flight.
 constexpr int kSparkArrow = 100000;
@@ -19,67 +16,44 @@ constexpr int kAirShot = 31;
 constexpr int kAirShotAgain = 33;
 constexpr int kAirCharge = 35;
 
-State Own(int motion, void (TPartyMemberKind11::*handler)(const State&), int end) {
-    State s = R::Make(motion, static_cast<TPartyMember::ActionFamily>(handler));
-    s.end = end;
-    return s;
-}
+class TKind11Table : TPartyControlTable {
+public:
+    static std::vector<State> Build() {
+        std::vector<State> t = CommonBlock();
+        t.insert(t.end(), {
+            Combo(37, 27, 29, 26),  // 25 ground shot
+            EndToIdle(38),          // 26
+            Combo(39, 27, 29, 28),  // 27 the shot again
+            EndToIdle(38),          // 28
+        });
+        AddGroundCharge(t, {48, 49});  // 29-30
+        t.insert(t.end(), {
+            Own(40, &TPartyMemberKind11::ActionAirTap1, 32),  // 31 air shot
+            AirFallEnd(41),                                   // 32
+            Own(42, &TPartyMemberKind11::ActionAirTap2, 34),  // 33 the air shot again
+            AirFallEnd(41),                                   // 34
+            Own(43, &TPartyMemberKind11::ActionAirHold, 36),  // 35 air charge
+            AirFallEnd(44),                                   // 36
+        });
+        AddDashMoves(t, 29, {45, 46, 47, 46});                 // 37-40
+        AddGroundSkill(t, {50, 38, 51, 38});                   // 41-44 skill 3100
+        AddGroundSkill(t, {52, 38, 53, 38});                   // 45-48 skill 3101
+        AddJumpOffSkill(t, 31, 35, {54, 55, 56, 57, 58, 56});  // 49-54 skill 3102
+        AddGroundSkill(t, {59, 60, 61, 60});                   // 55-58 skill 3103
+        AddHoverSkill(t, 35, {62, 44, 63, 44});                // 59-62 skill 3104
+        AddGroundSkill(t, {64, 38, 65, 38});                   // 63-66 skill 3105
+        AddHoverSkill(t, 35, {66, 41, 67, 41});                // 67-70 skill 3106
+        AddGroundSkill(t, {68, 38, 68, 38});                   // 71-74 skill 3107
+        return t;
+    }
 
-const std::vector<State>& Kind11Actions() {
-    static const std::vector<State> table = R::WithCommonBlock({
-        R::Combo(37, 27, 29, 26),                         // 25 ground shot
-        R::EndToIdle(38),                                 // 26
-        R::Combo(39, 27, 29, 28),                         // 27 the shot again
-        R::EndToIdle(38),                                 // 28
-        R::ChargeEnd(48, 30),                             // 29 ground charge
-        R::EndToIdle(49),                                 // 30
-        Own(40, &TPartyMemberKind11::ActionAirTap1, 32),  // 31 air shot
-        R::AirFallEnd(41),                                // 32
-        Own(42, &TPartyMemberKind11::ActionAirTap2, 34),  // 33 the air shot again
-        R::AirFallEnd(41),                                // 34
-        Own(43, &TPartyMemberKind11::ActionAirHold, 36),  // 35 air charge
-        R::AirFallEnd(44),                                // 36
-        R::ComboEnd(45, 29, 38),                          // 37 dash shot
-        R::EndToIdle(46),                                 // 38
-        R::ComboEnd(47, 29, 40),                          // 39 dash charge
-        R::EndToIdle(46),                                 // 40
-        R::Skill(50, 41, 43, 42),                         // 41 skill 3100
-        R::EndToIdle(38),                                 // 42
-        R::Skill(51, 41, 43, 44),                         // 43
-        R::EndToIdle(38),                                 // 44
-        R::Skill(52, 45, 47, 46),                         // 45 skill 3101
-        R::EndToIdle(38),                                 // 46
-        R::Skill(53, 45, 47, 48),                         // 47
-        R::EndToIdle(38),                                 // 48
-        R::JumpOff(54, 50),                               // 49 skill 3102
-        R::AirSkill(55, 31, 35, 49, 52, 51),              // 50
-        R::EndToFall(56),                                 // 51
-        R::JumpOff(57, 53),                               // 52
-        R::AirSkill(58, 31, 35, 49, 52, 54),              // 53
-        R::EndToFall(56),                                 // 54
-        R::Skill(59, 55, 57, 56),                         // 55 skill 3103
-        R::EndToIdle(60),                                 // 56
-        R::Skill(61, 55, 57, 58),                         // 57
-        R::EndToIdle(60),                                 // 58
-        R::Hover(62, 35, 60),                             // 59 skill 3104
-        R::AirFallEnd(44),                                // 60
-        R::Hover(63, 35, 62),                             // 61
-        R::AirFallEnd(44),                                // 62
-        R::Skill(64, 63, 65, 64),                         // 63 skill 3105
-        R::EndToIdle(38),                                 // 64
-        R::Skill(65, 63, 65, 66),                         // 65
-        R::EndToIdle(38),                                 // 66
-        R::Hover(66, 35, 68),                             // 67 skill 3106
-        R::AirFallEnd(41),                                // 68
-        R::Hover(67, 35, 70),                             // 69
-        R::AirFallEnd(41),                                // 70
-        R::Skill(68, 71, 73, 72),                         // 71 skill 3107
-        R::EndToIdle(38),                                 // 72
-        R::Skill(68, 71, 73, 74),                         // 73
-        R::EndToIdle(38),                                 // 74
-    });
-    return table;
-}
+private:
+    static State Own(int motion, void (TPartyMemberKind11::*handler)(const State&), int end) {
+        State s = Make(motion, static_cast<TPartyMember::ActionFamily>(handler));
+        s.end = end;
+        return s;
+    }
+};
 
 }  // namespace
 
@@ -87,20 +61,13 @@ const std::vector<State>& Kind11Actions() {
 
 template <>
 void TPartyMemberKind<11>::InitCommandMaps() {
-    for (int skill = 1; skill <= 5; ++skill) {
-        shortPress_[skill] = 1 + 4 * skill;
-        longPress_[skill] = 3 + 4 * skill;
-    }
-    const int weaponSkills[8][2] = {{41, 43}, {45, 47}, {49, 52}, {55, 57}, {59, 61}, {63, 65}, {67, 69}, {71, 73}};
-    for (int i = 0; i < 8; ++i) {
-        shortPress_[3100 + i] = weaponSkills[i][0];
-        longPress_[3100 + i] = weaponSkills[i][1];
-    }
+    FillCommandMaps({{3100, 41, 43}, {3101, 45, 47}, {3102, 49, 52}, {3103, 55, 57},
+                     {3104, 59, 61}, {3105, 63, 65}, {3106, 67, 69}, {3107, 71, 73}});
 }
 
 template <>
 void TPartyMemberKind<11>::StartAction(int state) {
-    const std::vector<ActionState>& table = Kind11Actions();
+    static const std::vector<ActionState> table = TKind11Table::Build();
     // The air shots' handlers are the bow class's: a member of any other class has none.
     const bool own = state == kAirShot || state == kAirShotAgain || state == kAirCharge;
     if (own && !dynamic_cast<TPartyMemberKind11*>(this)) {

@@ -13,9 +13,7 @@ public:
         std::vector<State> t = CommonBlock();
         AddGroundCombo(t, 35, {37, 38, 39, 40, 41, 42, 43, 38, 44, 45});  // 25-34
         // 35-37: the ground charge jumps off; its air step takes any air skill but itself.
-        t.push_back(JumpOff(56, 36));
-        t.push_back(AirSkill(57, 38, 44, 35, 35, 37));
-        t.push_back(EndToFall(58));
+        AddJumpOffCharge(t, 38, 44, {56, 57, 58});
         AddAirMoves(t, 35, {46, 47, 48, 49, 50, 51, 52, 53});  // 38-45
         AddDashMoves(t, 35, {54, 45, 55, 45});                  // 46-49
         AddGroundSkill(t, {60, 45, 61, 45});                    // 50-53 skill 2300

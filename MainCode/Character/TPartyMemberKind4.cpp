@@ -14,8 +14,7 @@ public:
         std::vector<State> t = CommonBlock();
         AddGroundCombo(t, 35, {37, 38, 39, 40, 41, 42, 43, 38, 44, 45});  // 25-34
         // 35-36: the ground charge stays on the ground.
-        t.push_back(ChargeEnd(59, 36));
-        t.push_back(EndToIdle(45));
+        AddGroundCharge(t, {59, 45});
         AddAirMoves(t, 35, {46, 47, 48, 49, 50, 51, 52, 53});  // 37-44
         AddDashMoves(t, 35, {54, 45, 55, 45});                  // 45-48
         AddGroundSkill(t, {71, 45, 72, 45});                    // 49-52 skill 2400

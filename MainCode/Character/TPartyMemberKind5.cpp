@@ -7,67 +7,25 @@
 
 namespace {
 
-using T = TPartyControlTable;
-
-std::vector<T::State> Kind5Table() {
-    std::vector<T::State> t = T::Hero04Basics(49, 50);
-    const std::vector<T::State> skills = {
-        T::Skill(53, 41, 43, 42),                 // 41 skill 2500
-        T::EndToIdle(50),                         // 42
-        T::Skill(53, 41, 43, 44),                 // 43
-        T::EndToIdle(50),                         // 44
-        T::Skill(55, 45, 47, 46),                 // 45 skill 2501
-        T::EndToIdle(40),                         // 46
-        T::Skill(56, 45, 47, 48),                 // 47
-        T::EndToIdle(40),                         // 48
-        T::Skill(57, 49, 51, 50),                 // 49 skill 2502
-        T::EndToIdle(58),                         // 50
-        T::Skill(59, 49, 51, 52),                 // 51
-        T::EndToIdle(58),                         // 52
-        T::JumpOff(60, 54),                       // 53 skill 2503
-        T::AirSkill(61, 33, 35, 53, 56, 55),      // 54
-        T::EndToFall(62),                         // 55
-        T::JumpOff(63, 57),                       // 56
-        T::AirSkill(64, 33, 35, 53, 56, 58),      // 57
-        T::EndToFall(62),                         // 58
-        T::WaitLanding(65, 60),                   // 59 skill 2504
-        T::SkillEndToIdle(66),                    // 60
-        T::WaitLanding(67, 62),                   // 61
-        T::SkillEndToIdle(68),                    // 62
-        T::Skill(88, 63, 65, 64),                 // 63 skill 2505
-        T::EndToIdle(50),                         // 64
-        T::Skill(89, 63, 65, 66),                 // 65
-        T::EndToIdle(50),                         // 66
-        T::Skill(90, 67, 69, 68),                 // 67 skill 2506
-        T::EndToIdle(76),                         // 68
-        T::Skill(91, 67, 69, 70),                 // 69
-        T::EndToIdle(76),                         // 70
-        T::JumpOff(96, 72),                       // 71 skill 2507
-        T::AirSkill(97, 33, 35, 71, 74, 73),      // 72
-        T::EndToFall(62),                         // 73
-        T::JumpOff(98, 75),                       // 74
-        T::AirSkill(99, 33, 35, 71, 74, 76),      // 75
-        T::EndToFall(62),                         // 76
-        T::Skill(100, 77, 79, 78),                // 77 skill 2508
-        T::EndToIdle(40),                         // 78
-        T::Skill(101, 77, 79, 80),                // 79
-        T::EndToIdle(40),                         // 80
-        T::WaitLanding(108, 82),                  // 81 skill 2509
-        T::SkillEndToIdle(109),                   // 82
-        T::WaitLanding(110, 84),                  // 83
-        T::SkillEndToIdle(111),                   // 84
-        T::Skill(112, 85, 87, 86),                // 85 skill 2510
-        T::EndToIdle(40),                         // 86
-        T::Skill(113, 85, 87, 88),                // 87
-        T::EndToIdle(40),                         // 88
-        T::Skill(118, 89, 91, 90),                // 89 skill 2511
-        T::EndToIdle(50),                         // 90
-        T::Skill(118, 89, 91, 92),                // 91
-        T::EndToIdle(50),                         // 92
-    };
-    t.insert(t.end(), skills.begin(), skills.end());
-    return t;
-}
+class TKind5Table : TPartyControlTable {
+public:
+    static std::vector<State> Build() {
+        std::vector<State> t = Hero04Basics(49, 50);
+        AddGroundSkill(t, {53, 50, 53, 50});                    // 41-44 skill 2500
+        AddGroundSkill(t, {55, 40, 56, 40});                    // 45-48 skill 2501
+        AddGroundSkill(t, {57, 58, 59, 58});                    // 49-52 skill 2502
+        AddJumpOffSkill(t, 33, 35, {60, 61, 62, 63, 64, 62});   // 53-58 skill 2503
+        AddDropSkill(t, {65, 66, 67, 68});                      // 59-62 skill 2504
+        AddGroundSkill(t, {88, 50, 89, 50});                    // 63-66 skill 2505
+        AddGroundSkill(t, {90, 76, 91, 76});                    // 67-70 skill 2506
+        AddJumpOffSkill(t, 33, 35, {96, 97, 62, 98, 99, 62});   // 71-76 skill 2507
+        AddGroundSkill(t, {100, 40, 101, 40});                  // 77-80 skill 2508
+        AddDropSkill(t, {108, 109, 110, 111});                  // 81-84 skill 2509
+        AddGroundSkill(t, {112, 40, 113, 40});                  // 85-88 skill 2510
+        AddGroundSkill(t, {118, 50, 118, 50});                  // 89-92 skill 2511
+        return t;
+    }
+};
 
 }  // namespace
 
@@ -80,7 +38,7 @@ void TPartyMemberKind<5>::InitCommandMaps() {
 
 template <>
 void TPartyMemberKind<5>::StartAction(int state) {
-    static const std::vector<ActionState> table = Kind5Table();
+    static const std::vector<ActionState> table = TKind5Table::Build();
     StartCheckedAction(state, table);
 }
 

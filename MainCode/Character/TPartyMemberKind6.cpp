@@ -5,47 +5,21 @@
 
 namespace {
 
-using T = TPartyControlTable;
-
-std::vector<T::State> Kind6Table() {
-    std::vector<T::State> t = T::Hero04Basics(51, 40);
-    const std::vector<T::State> skills = {
-        T::Skill(69, 41, 43, 42),    // 41 skill 2600
-        T::EndToIdle(50),            // 42
-        T::Skill(70, 41, 43, 44),    // 43
-        T::EndToIdle(50),            // 44
-        T::Skill(71, 45, 47, 46),    // 45 skill 2601
-        T::EndToIdle(50),            // 46
-        T::Skill(72, 45, 47, 48),    // 47
-        T::EndToIdle(50),            // 48
-        T::Skill(73, 49, 51, 50),    // 49 skill 2602
-        T::EndToIdle(58),            // 50
-        T::Skill(74, 49, 51, 52),    // 51
-        T::EndToIdle(58),            // 52
-        T::Skill(75, 53, 55, 54),    // 53 skill 2603
-        T::EndToIdle(76),            // 54
-        T::Skill(77, 53, 55, 56),    // 55
-        T::EndToIdle(76),            // 56
-        T::Skill(92, 57, 59, 58),    // 57 skill 2604
-        T::EndToIdle(42),            // 58
-        T::Skill(93, 57, 59, 60),    // 59
-        T::EndToIdle(42),            // 60
-        T::Skill(102, 61, 63, 62),   // 61 skill 2605
-        T::EndToIdle(50),            // 62
-        T::Skill(103, 61, 63, 64),   // 63
-        T::EndToIdle(50),            // 64
-        T::Skill(114, 65, 67, 66),   // 65 skill 2606
-        T::EndToIdle(40),            // 66
-        T::Skill(115, 65, 67, 68),   // 67
-        T::EndToIdle(40),            // 68
-        T::Skill(119, 69, 71, 70),   // 69 skill 2607
-        T::EndToIdle(50),            // 70
-        T::Skill(119, 69, 71, 72),   // 71
-        T::EndToIdle(50),            // 72
-    };
-    t.insert(t.end(), skills.begin(), skills.end());
-    return t;
-}
+class TKind6Table : TPartyControlTable {
+public:
+    static std::vector<State> Build() {
+        std::vector<State> t = Hero04Basics(51, 40);
+        AddGroundSkill(t, {69, 50, 70, 50});    // 41-44 skill 2600
+        AddGroundSkill(t, {71, 50, 72, 50});    // 45-48 skill 2601
+        AddGroundSkill(t, {73, 58, 74, 58});    // 49-52 skill 2602
+        AddGroundSkill(t, {75, 76, 77, 76});    // 53-56 skill 2603
+        AddGroundSkill(t, {92, 42, 93, 42});    // 57-60 skill 2604
+        AddGroundSkill(t, {102, 50, 103, 50});  // 61-64 skill 2605
+        AddGroundSkill(t, {114, 40, 115, 40});  // 65-68 skill 2606
+        AddGroundSkill(t, {119, 50, 119, 50});  // 69-72 skill 2607
+        return t;
+    }
+};
 
 }  // namespace
 
@@ -57,7 +31,7 @@ void TPartyMemberKind<6>::InitCommandMaps() {
 
 template <>
 void TPartyMemberKind<6>::StartAction(int state) {
-    static const std::vector<ActionState> table = Kind6Table();
+    static const std::vector<ActionState> table = TKind6Table::Build();
     StartCheckedAction(state, table);
 }
 

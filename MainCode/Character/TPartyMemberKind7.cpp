@@ -7,49 +7,21 @@
 
 namespace {
 
-using T = TPartyControlTable;
-
-std::vector<T::State> Kind7Table() {
-    std::vector<T::State> t = T::Hero04Basics(52, 42);
-    const std::vector<T::State> skills = {
-        T::Skill(78, 41, 43, 42),                 // 41 skill 2700
-        T::EndToIdle(42),                         // 42
-        T::Skill(79, 41, 43, 44),                 // 43
-        T::EndToIdle(42),                         // 44
-        T::Skill(80, 45, 47, 46),                 // 45 skill 2701
-        T::EndToIdle(42),                         // 46
-        T::Skill(81, 45, 47, 48),                 // 47
-        T::EndToIdle(42),                         // 48
-        T::Skill(82, 49, 51, 50),                 // 49 skill 2702
-        T::EndToIdle(40),                         // 50
-        T::Skill(83, 49, 51, 52),                 // 51
-        T::EndToIdle(40),                         // 52
-        T::JumpOff(84, 54),                       // 53 skill 2703
-        T::AirSkill(85, 33, 35, 53, 56, 55),      // 54
-        T::EndToFall(62),                         // 55
-        T::JumpOff(86, 57),                       // 56
-        T::AirSkill(87, 33, 35, 53, 56, 58),      // 57
-        T::EndToFall(62),                         // 58
-        T::Skill(94, 59, 61, 60),                 // 59 skill 2704
-        T::EndToIdle(50),                         // 60
-        T::Skill(95, 59, 61, 62),                 // 61
-        T::EndToIdle(50),                         // 62
-        T::WaitLanding(104, 64),                  // 63 skill 2705
-        T::SkillEndToIdle(105),                   // 64
-        T::WaitLanding(106, 66),                  // 65
-        T::SkillEndToIdle(107),                   // 66
-        T::Skill(116, 67, 69, 68),                // 67 skill 2706
-        T::EndToIdle(76),                         // 68
-        T::Skill(117, 67, 69, 70),                // 69
-        T::EndToIdle(76),                         // 70
-        T::Skill(120, 71, 73, 72),                // 71 skill 2707
-        T::EndToIdle(42),                         // 72
-        T::Skill(120, 71, 73, 74),                // 73
-        T::EndToIdle(42),                         // 74
-    };
-    t.insert(t.end(), skills.begin(), skills.end());
-    return t;
-}
+class TKind7Table : TPartyControlTable {
+public:
+    static std::vector<State> Build() {
+        std::vector<State> t = Hero04Basics(52, 42);
+        AddGroundSkill(t, {78, 42, 79, 42});                   // 41-44 skill 2700
+        AddGroundSkill(t, {80, 42, 81, 42});                   // 45-48 skill 2701
+        AddGroundSkill(t, {82, 40, 83, 40});                   // 49-52 skill 2702
+        AddJumpOffSkill(t, 33, 35, {84, 85, 62, 86, 87, 62});  // 53-58 skill 2703
+        AddGroundSkill(t, {94, 50, 95, 50});                   // 59-62 skill 2704
+        AddDropSkill(t, {104, 105, 106, 107});                 // 63-66 skill 2705
+        AddGroundSkill(t, {116, 76, 117, 76});                 // 67-70 skill 2706
+        AddGroundSkill(t, {120, 42, 120, 42});                 // 71-74 skill 2707
+        return t;
+    }
+};
 
 }  // namespace
 
@@ -61,7 +33,7 @@ void TPartyMemberKind<7>::InitCommandMaps() {
 
 template <>
 void TPartyMemberKind<7>::StartAction(int state) {
-    static const std::vector<ActionState> table = Kind7Table();
+    static const std::vector<ActionState> table = TKind7Table::Build();
     StartCheckedAction(state, table);
 }
 

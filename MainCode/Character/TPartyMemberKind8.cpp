@@ -13,9 +13,7 @@ public:
     static std::vector<State> Build() {
         std::vector<State> t = CommonBlock();
         AddGroundCombo(t, 35, {37, 38, 39, 40, 41, 42, 43, 44, 45, 46});  // 25-34
-        // 35-36: the ground charge.
-        t.push_back(ChargeEnd(58, 36));
-        t.push_back(EndToIdle(59));
+        AddGroundCharge(t, {58, 59});                           // 35-36
         AddAirMoves(t, 35, {47, 48, 49, 50, 51, 52, 53, 54});  // 37-44
         AddDashMoves(t, 35, {55, 56, 57, 56});                  // 45-48
         AddGroundSkill(t, {60, 61, 62, 61});                    // 49-52 skill 2800

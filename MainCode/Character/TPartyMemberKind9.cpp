@@ -5,91 +5,42 @@
 
 namespace {
 
-using R = TPartyControlTable;
-
-const std::vector<TPartyMember::ActionState>& Kind9Actions() {
-    static const std::vector<TPartyMember::ActionState> table = R::WithCommonBlock({
-        R::Combo(37, 27, 31, 26),                      // 25 ground combo
-        R::EndToIdle(38),                              // 26
-        R::Combo(39, 29, 31, 28),                      // 27
-        R::EndToIdle(40),                              // 28
-        R::ComboEnd(41, 31, 30),                       // 29
-        R::EndToIdle(42),                              // 30
-        R::ChargeEnd(49, 32),                          // 31 ground charge
-        R::EndToIdle(42),                              // 32
-        R::Hover(43, 35, 34, TPartyMember::kHoverTakesAir),   // 33 air attack
-        R::AirFallEnd(44, TPartyMember::kDrift),              // 34
-        R::WaitLanding(45, 36),                        // 35 air charge
-        R::ComboEndToIdle(46, 31),                     // 36
-        R::ComboEnd(47, 31, 38),                       // 37 dash attack
-        R::EndToIdle(42),                              // 38
-        R::ComboEnd(48, 31, 40),                       // 39 dash charge
-        R::EndToIdle(42),                              // 40
-        R::Skill(50, 41, 43, 42),                      // 41 skill 2900
-        R::EndToIdle(51),                              // 42
-        R::Skill(52, 41, 43, 44),                      // 43
-        R::EndToIdle(51),                              // 44
-        R::Skill(53, 45, 47, 46),                      // 45 skill 2901
-        R::EndToIdle(42),                              // 46
-        R::Skill(54, 45, 47, 48),                      // 47
-        R::EndToIdle(42),                              // 48
-        R::Skill(55, 49, 51, 50),                      // 49 skill 2902
-        R::EndToIdle(51),                              // 50
-        R::Skill(56, 49, 51, 52),                      // 51
-        R::EndToIdle(51),                              // 52
-        R::JumpOff(57, 54),                            // 53 skill 2903
-        R::AirSkill(58, 33, 35, 53, 56, 55),           // 54
-        R::EndToFall(59),                              // 55
-        R::JumpOff(60, 57),                            // 56
-        R::AirSkill(61, 33, 35, 53, 56, 58),           // 57
-        R::EndToFall(59),                              // 58
-        R::Hover(62, 35, 60),                          // 59 skill 2904
-        R::AirFallEnd(63),                             // 60
-        R::Hover(64, 35, 62),                          // 61
-        R::AirFallEnd(63),                             // 62
-        R::Hover(65, 35, 64),                          // 63 skill 2905
-        R::AirFallEnd(44),                             // 64
-        R::Hover(66, 35, 66),                          // 65
-        R::AirFallEnd(44),                             // 66
-        R::Skill(67, 67, 69, 68),                      // 67 skill 2906
-        R::EndToIdle(68),                              // 68
-        R::Skill(69, 67, 69, 70),                      // 69
-        R::EndToIdle(68),                              // 70
-        R::Hover(70, 35, 72),                          // 71 skill 2907
-        R::AirFallEnd(63),                             // 72
-        R::Hover(71, 35, 74),                          // 73
-        R::AirFallEnd(63),                             // 74
-        R::Skill(72, 75, 77, 76),                      // 75 skill 2908
-        R::EndToIdle(42),                              // 76
-        R::Skill(73, 75, 77, 78),                      // 77
-        R::EndToIdle(42),                              // 78
-        R::Hover(74, 35, 80),                          // 79 skill 2909
-        R::AirFallEnd(63),                             // 80
-        R::Hover(74, 35, 82),                          // 81
-        R::AirFallEnd(63),                             // 82
-    });
-    return table;
-}
+class TKind9Table : TPartyControlTable {
+public:
+    static std::vector<State> Build() {
+        std::vector<State> t = CommonBlock();
+        AddGroundCombo(t, 31, {37, 38, 39, 40, 41, 42});  // 25-30
+        AddGroundCharge(t, {49, 42});                      // 31-32
+        // 33-34: the one air attack hovers and takes a pending air state too.
+        t.push_back(Hover(43, 35, 34, P::kHoverTakesAir));
+        t.push_back(AirFallEnd(44, P::kDrift));
+        AddPlunge(t, 31, {45, 46});                            // 35-36 air charge
+        AddDashMoves(t, 31, {47, 42, 48, 42});                 // 37-40
+        AddGroundSkill(t, {50, 51, 52, 51});                   // 41-44 skill 2900
+        AddGroundSkill(t, {53, 42, 54, 42});                   // 45-48 skill 2901
+        AddGroundSkill(t, {55, 51, 56, 51});                   // 49-52 skill 2902
+        AddJumpOffSkill(t, 33, 35, {57, 58, 59, 60, 61, 59});  // 53-58 skill 2903
+        AddHoverSkill(t, 35, {62, 63, 64, 63});                // 59-62 skill 2904
+        AddHoverSkill(t, 35, {65, 44, 66, 44});                // 63-66 skill 2905
+        AddGroundSkill(t, {67, 68, 69, 68});                   // 67-70 skill 2906
+        AddHoverSkill(t, 35, {70, 63, 71, 63});                // 71-74 skill 2907
+        AddGroundSkill(t, {72, 42, 73, 42});                   // 75-78 skill 2908
+        AddHoverSkill(t, 35, {74, 63, 74, 63});                // 79-82 skill 2909
+        return t;
+    }
+};
 
 }  // namespace
 
 template <>
 void TPartyMemberKind<9>::InitCommandMaps() {
-    for (int skill = 1; skill <= 5; ++skill) {
-        shortPress_[skill] = 1 + 4 * skill;
-        longPress_[skill] = 3 + 4 * skill;
-    }
-    const int weaponSkills[10][2] = {{41, 43}, {45, 47}, {49, 51}, {53, 56}, {59, 61},
-                                     {63, 65}, {67, 69}, {71, 73}, {75, 77}, {79, 81}};
-    for (int i = 0; i < 10; ++i) {
-        shortPress_[2900 + i] = weaponSkills[i][0];
-        longPress_[2900 + i] = weaponSkills[i][1];
-    }
+    FillCommandMaps({{2900, 41, 43}, {2901, 45, 47}, {2902, 49, 51}, {2903, 53, 56}, {2904, 59, 61},
+                     {2905, 63, 65}, {2906, 67, 69}, {2907, 71, 73}, {2908, 75, 77}, {2909, 79, 81}});
 }
 
 template <>
 void TPartyMemberKind<9>::StartAction(int state) {
-    const std::vector<ActionState>& table = Kind9Actions();
+    static const std::vector<ActionState> table = TKind9Table::Build();
     StartCheckedAction(state, table);
 }
 

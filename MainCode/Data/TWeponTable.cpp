@@ -15,6 +15,8 @@ void LoadWeponTable(const std::string& path) {
 
 TWeponRecord& FindWepon(std::int32_t id) { return g_map[id]; }
 
+bool HasWepon(std::int32_t id) { return g_map.count(id) != 0; }
+
 namespace {
 
 const float kElementColours[7][3] = {

@@ -46,6 +46,8 @@ using TWeponTable = TTable<TWeponRecord>;
 
 void LoadWeponTable(const std::string& path);
 TWeponRecord& FindWepon(std::int32_t id);
+// Whether the loaded table holds the id (FindWepon makes an empty record for any id).
+bool HasWepon(std::int32_t id);
 // Empties the map. The game keeps this table to its exit; whoever loads tables again from
 // scratch (tests, tools) empties it first.
 void FreeWeponTable();

@@ -4,7 +4,8 @@
 //     ticks N / seed N / event N     kvreplay's options
 //     state TICK           state-TICK.json holds (at least) the keys of the stored one
 //     shot TICK            shot-TICK.png has the pixels of the stored one
-//     save SLOT POINT      kvreplay's --save SLOT:POINT (a new game's save at the save point)
+//     save SLOT POINT [WEAPON]  kvreplay's --save SLOT:POINT[:WEAPON] (a new game's save at the
+//                          save point, the played member holding the weapon)
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -56,8 +57,11 @@ Replay ReadReplay(const std::string& name) {
         if (what == "ticks" || what == "seed" || what == "event") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
         else if (what == "state") r.states.push_back(value);
         else if (what == "shot") r.shots.push_back(value);
-        else if (unsigned point = 0; what == "save" && fields >> point)
-            r.options.insert(r.options.end(), {"--save", std::to_string(value) + ":" + std::to_string(point)});
+        else if (unsigned point = 0; what == "save" && fields >> point) {
+            std::string save = std::to_string(value) + ":" + std::to_string(point);
+            if (unsigned weapon = 0; fields >> weapon) save += ":" + std::to_string(weapon);
+            r.options.insert(r.options.end(), {"--save", save});
+        }
         else ADD_FAILURE() << name << ": checks.txt: unknown check \"" << what << "\"";
     }
     return r;
@@ -161,6 +165,9 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     EXPECT_EQ(Kvreplay(game + " --shot 5", true), 2);
     EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "bad.txt"), true), 2);
     EXPECT_EQ(Kvreplay(Quote(dir / "nowhere"), true), 2);
+    for (const char* save : {"0:32:", "0:32:x", "0:32:1:2"}) EXPECT_EQ(Kvreplay(game + " --ticks 1 --save " + save, true), 2) << save;
+    // A weapon the game does not have cannot be held.
+    EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32:999999", true), 2);
     // No picture is left of the pass the game ended in, nor after it.
     for (const char* tick : {"86", "100"})
         EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,25 +182,18 @@ public:
     int deathVoices = 0;
 };
 
-// The hero of weapon kind 0 on a model whose motions all have four frames of one step: a
-// motion started on one tick has ended on the fourth tick after.
-class HeroTest : public PartyInputTest {
+// Drives one party member (the fixture's `actor`) tick by tick on a model whose motions all
+// have four frames of one step (a motion started on one tick has ended on the fourth tick
+// after), and tells where its actions went.
+class MemberDriveTest : public PartyInputTest {
 protected:
-    static constexpr int kMotions = 119;
     static constexpr int kFrames = 4;
-    void SetUp() override {
-        PartyInputTest::SetUp();
-        WriteFighter("hero01", std::vector<int>(kMotions, kFrames), std::vector<float>(kMotions, 1.0f),
-                     std::vector<kvtools::PatternMotion>(kMotions, Frames(kFrames)));
-        Equip(0, 0);
-        hero = std::make_unique<RecordingHero>(*GetGameData()->GetMember(0));
-        // Its own axes are the world's: backward is plus z.
-        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
-    }
-    void TearDown() override {
-        hero.reset();
-        PartyInputTest::TearDown();
-    }
+    // Where the member went when it left the action: control mode 0, 5 or 6.
+    static constexpr int kIdle = -100;
+    static constexpr int kFall = -105;
+    static constexpr int kLand = -106;
+    static constexpr int kWait = -1;  // still in the state
+
     // One tick of input: the history moves on and the word is this tick's.
     void Hold(std::uint32_t word) {
         for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));
@@ -207,14 +202,133 @@ protected:
     // One battle step with the word held.
     void Step(std::uint32_t word = 0) {
         Hold(word);
-        hero->UpdateInBattle();
+        actor->UpdateInBattle();
     }
     void Steps(int n, std::uint32_t word = 0) {
         for (int i = 0; i < n; ++i) Step(word);
     }
     // The collision's answer for this tick: on the ground (a landing when landed) or in the air.
-    void Ground(bool landed) { hero->SetGroundState(0, true, false, landed, false, D3DXVECTOR3(0, 1, 0)); }
-    void Raise(float y) { hero->SetPosition(D3DXVECTOR3(0, y, 0)); }
+    void Ground(bool landed) { actor->SetGroundState(0, true, false, landed, false, D3DXVECTOR3(0, 1, 0)); }
+    void Raise(float y) { actor->SetPosition(D3DXVECTOR3(0, y, 0)); }
+
+    int Where() const {
+        if (actor->GetControlMode() == 19) return actor->GetActionState();
+        return -100 - actor->GetControlMode();
+    }
+    // Starts the state, lets set-up run, then steps until the action moves on: the state
+    // that follows, or where the member went; with the ticks it took.
+    int RunToEnd(int state, const std::function<void()>& setUp = nullptr, int* ticks = nullptr) {
+        actor->StartAction(state);
+        if (setUp) setUp();
+        for (int t = 1; t <= 2 * kFrames; ++t) {
+            Step();
+            if (actor->GetControlMode() != 19 || actor->GetActionState() != state) {
+                if (ticks) *ticks = t;
+                return Where();
+            }
+        }
+        return kWait;
+    }
+    // Runs the chain from the state until the member leaves the action; the states it passed.
+    std::vector<int> Chain(int state) {
+        std::vector<int> states{state};
+        actor->StartAction(state);
+        for (int t = 0; t < 60 && actor->GetControlMode() == 19; ++t) {
+            Step();
+            if (actor->GetControlMode() == 19 && actor->GetActionState() != states.back())
+                states.push_back(actor->GetActionState());
+        }
+        states.push_back(Where());
+        return states;
+    }
+    // Each row {state, motion, where its end leads with no input}, started on the ground: the
+    // state plays its motion and ends after its four frames.
+    void CheckRows(const std::vector<std::array<int, 3>>& rows) {
+        for (const auto& row : rows) {
+            actor->ResetCommands();
+            actor->SetControlMode(0);
+            Raise(0);
+            actor->StartAction(row[0]);
+            ASSERT_EQ(actor->GetActionState(), row[0]);
+            EXPECT_EQ(actor->GetModel()->GetAnimationIndex(), row[1]) << row[0];
+            int ticks = 0;
+            EXPECT_EQ(RunToEnd(row[0], nullptr, &ticks), row[2]) << row[0];
+            if (row[2] != kWait) {
+                EXPECT_EQ(ticks, kFrames) << row[0];
+            }
+        }
+    }
+    // The state run with presses queued, a pending command and the chain flag set at its start,
+    // at a height: the state it leads to, or where the member went.
+    static constexpr int kPendingAttack = 1000;  // a pending attack rather than a pending state
+    static constexpr int kNoPending = 0;
+    struct Transition {
+        int state;
+        int pending;  // kPendingAttack, a state, or kNoPending
+        int queued;   // presses in the queue
+        bool high;    // higher than 1.4 above the ground
+        bool chain;
+        int expected;
+    };
+    void CheckTransitions(const std::vector<Transition>& cases) {
+        for (const Transition& c : cases) {
+            actor->ResetCommands();
+            actor->SetControlMode(0);
+            Raise(c.high ? 3.0f : 0.0f);
+            const int result = RunToEnd(c.state, [&] {
+                for (int i = 0; i < c.queued; ++i) actor->PushCommand(1);
+                if (c.pending == kPendingAttack) actor->SetPendingCommand(1, 0);
+                if (c.pending != kPendingAttack && c.pending != kNoPending) actor->SetPendingCommand(2, c.pending);
+                actor->SetChain(c.chain);
+            });
+            EXPECT_EQ(result, c.expected) << c.state << " pending " << c.pending << " queued " << c.queued;
+        }
+    }
+    // A press of the button for the ticks given (past twenty ticks: a hold), then its release,
+    // in the control mode (set-up runs once the mode is set); the action state it started, or
+    // minus the control mode left.
+    int PressIn(int mode, std::uint32_t button, int ticks, const std::function<void()>& setUp = nullptr) {
+        for (int i = 0; i < 8; ++i) Hold(0);
+        actor->ResetCommands();
+        actor->SetControlMode(mode);
+        if (setUp) setUp();
+        return PressFor(button, ticks);
+    }
+    // The same in whatever mode the member is in.
+    int PressFor(std::uint32_t button, int ticks) {
+        for (int t = 0; t < ticks; ++t) {
+            Hold(button);
+            actor->ProcessButtons();
+        }
+        for (int t = 0; t < 3; ++t) {
+            Hold(0);
+            actor->ProcessButtons();
+        }
+        return actor->GetControlMode() == 19 ? actor->GetActionState() : -actor->GetControlMode();
+    }
+
+    TPartyMember* actor = nullptr;
+};
+
+// The hero of weapon kind 0, recording what it plays and is asked.
+class HeroTest : public MemberDriveTest {
+protected:
+    static constexpr int kMotions = 119;
+    void SetUp() override {
+        MemberDriveTest::SetUp();
+        WriteFighter("hero01", std::vector<int>(kMotions, kFrames), std::vector<float>(kMotions, 1.0f),
+                     std::vector<kvtools::PatternMotion>(kMotions, Frames(kFrames)));
+        Equip(0, 0);
+        hero = std::make_unique<RecordingHero>(*GetGameData()->GetMember(0));
+        actor = hero.get();
+        // Its own axes are the world's: backward is plus z.
+        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
+    }
+    void TearDown() override {
+        actor = nullptr;
+        hero.reset();
+        MemberDriveTest::TearDown();
+    }
 
     std::unique_ptr<RecordingHero> hero;
 };

@@ -1,10 +1,11 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
-//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT]... [--record FILE]
+//          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON]]... [--record FILE]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
 // change the game folder's saves; --save puts a new game's save standing at the save point
-// into the slot there before the title shows (a replay then starts by loading it).
+// into the slot there before the title shows (a replay then starts by loading it); with a
+// weapon id the played member holds that weapon, so a replay can fight with any weapon kind.
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
@@ -23,6 +24,7 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Event/TEventStage.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/TGameWnd.h"
@@ -42,7 +44,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
-    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT]... [--record FILE]\n";
+    "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON]]... [--record FILE]\n";
 
 struct Options {
     std::string game;
@@ -53,7 +55,11 @@ struct Options {
     unsigned event = 0;  // 0: the game starts at its title
     std::multimap<unsigned, std::string> shots;
     std::multimap<unsigned, std::string> states;
-    std::vector<std::pair<unsigned, unsigned>> saves;  // slot, save point
+    struct Save {
+        unsigned slot = 0, point = 0;
+        long long weapon = -1;  // -1: the new game's own
+    };
+    std::vector<Save> saves;
     std::string record;
 };
 
@@ -113,14 +119,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             (a == "--shot" ? o.shots : o.states).emplace(tick, fs::absolute(file).string());
         } else if (a == "--save") {
-            unsigned long long slot = 0, point = 0;
+            unsigned long long slot = 0, point = 0, weapon = 0;
             const auto colon = value(v) ? v.find(':') : std::string::npos;
+            const auto second = colon == std::string::npos ? colon : v.find(':', colon + 1);
+            const bool armed = second != std::string::npos;
             if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), 99, slot) ||
-                !ParseNumber(v.substr(colon + 1), 0x7FFFFFFFull, point)) {
-                if (error.empty()) error = a + " takes SLOT:SAVEPOINT, not \"" + v + "\"";
+                !ParseNumber(v.substr(colon + 1, armed ? second - colon - 1 : std::string::npos), 0x7FFFFFFFull, point) ||
+                (armed && !ParseNumber(v.substr(second + 1), 0x7FFFFFFFull, weapon))) {
+                if (error.empty()) error = a + " takes SLOT:SAVEPOINT[:WEAPON], not \"" + v + "\"";
                 return false;
             }
-            o.saves.emplace_back(static_cast<unsigned>(slot), static_cast<unsigned>(point));
+            o.saves.push_back({static_cast<unsigned>(slot), static_cast<unsigned>(point),
+                               armed ? static_cast<long long>(weapon) : -1});
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -280,7 +290,7 @@ int main(int argc, char** argv) {
         if (tick == 0 && !saves.path.empty()) {
             // Start-up has pointed the game at the folder's saves; the replay's own go there.
             SetSaveFolder(saves.path + "/");
-            for (const auto& [slot, point] : o.saves) {
+            for (const auto& [slot, point, weapon] : o.saves) {
                 TGameData* data = GetGameData();
                 if (!data) {
                     failures.push_back("no game data to save in slot " + std::to_string(slot));
@@ -288,6 +298,22 @@ int main(int argc, char** argv) {
                 }
                 data->NewGame();
                 data->SetSavePoint(static_cast<std::int32_t>(point));
+                if (weapon >= 0) {
+                    const auto id = static_cast<std::int32_t>(weapon);
+                    if (!HasWepon(id)) {
+                        failures.push_back("no weapon " + std::to_string(weapon) + " in the game's weapon table");
+                        break;
+                    }
+                    // The hero and the heroine fight with different kinds: the one who can
+                    // hold the weapon is played.
+                    if (!IsWeponUsableBy(data->GetMemberIndex(), id))
+                        for (std::int32_t m = 0; m < TGameData::kMembers; ++m)
+                            if (IsWeponUsableBy(m, id)) {
+                                data->SetMemberIndex(m);
+                                break;
+                            }
+                    data->GetMember(data->GetMemberIndex())->weapon = id;
+                }
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
             }

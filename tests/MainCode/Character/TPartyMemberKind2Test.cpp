@@ -93,16 +93,9 @@ TEST_F(Kind2Test, TheAttackButtonStartsTheMoveOfTheControlMode) {
 }
 
 TEST_F(Kind2Test, PendingCommandsAndQueuedPressesChooseTheNextState) {
-    const int kAttack = 1000;
-    const int kNone = 0;
-    const struct {
-        int state;
-        int pending;
-        int queued;
-        bool high;
-        bool chain;
-        int expected;
-    } cases[] = {
+    const int kAttack = kPendingAttack;
+    const int kNone = kNoPending;
+    CheckTransitions({
         // The ground states charge into 35 and take ground skills only.
         {25, kAttack, 0, false, false, 35}, {33, kAttack, 0, false, false, 35}, {31, 53, 0, false, false, 53},
         {29, 67, 0, false, false, 30},      {35, kAttack, 0, false, false, 36}, {35, 75, 0, false, false, 75},
@@ -117,19 +110,7 @@ TEST_F(Kind2Test, PendingCommandsAndQueuedPressesChooseTheNextState) {
         {88, 87, 0, true, false, 89},       {91, 71, 0, true, false, 71},       {91, 61, 0, true, false, 92},
         // Hovers: a pending attack plunges only when high; a pending air state does not start.
         {67, kAttack, 0, true, false, 43},  {93, kAttack, 0, true, false, 43},  {99, 67, 0, true, false, 100},
-    };
-    for (const auto& c : cases) {
-        member->ResetCommands();
-        member->SetControlMode(0);
-        Raise(c.high ? 3.0f : 0.0f);
-        const int result = RunToEnd(c.state, [&] {
-            for (int i = 0; i < c.queued; ++i) member->PushCommand(1);
-            if (c.pending == kAttack) member->SetPendingCommand(1, 0);
-            if (c.pending != kAttack && c.pending != kNone) member->SetPendingCommand(2, c.pending);
-            member->SetChain(c.chain);
-        });
-        EXPECT_EQ(result, c.expected) << c.state << " pending " << c.pending << " queued " << c.queued;
-    }
+    });
 }
 
 TEST_F(Kind2Test, AHoverLowAboveTheGroundSpendsAPendingAttackAndStillFalls) {

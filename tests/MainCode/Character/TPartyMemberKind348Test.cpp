@@ -10,7 +10,7 @@
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Character/TRandom.h"
-#include "support/PartyFixture.h"
+#include "support/KindFixture.h"
 
 namespace {
 
@@ -30,12 +30,10 @@ const std::vector<std::array<int, 3>> kCommonRows = {
     {19, 33, 20}, {20, 32, I},  {21, 34, 22}, {22, 35, I},  {23, 36, 24}, {24, 35, I},
 };
 
-class KindMovesTest : public kvtest::PartyInputTest {
+class KindMovesTest : public kvtest::AnyKindTest {
 protected:
-    static constexpr int kFrames = 4;
     void SetUp() override {
-        PartyInputTest::SetUp();
-        random_ = TRandom::Save();
+        AnyKindTest::SetUp();
         // The weapon skills of the three kinds (skill kinds 7, 8 and 12), the common skills
         // 1 and 2, a skill of kind 0's and one of kind 7 that no map holds.
         std::vector<TSkillRecord> skills;
@@ -56,126 +54,40 @@ protected:
         LoadSkillTable(dir / "tbl/skill.tbl");
     }
     void TearDown() override {
+        actor = nullptr;
         member = TCountedPtr<TPartyMember>();
-        TRandom::Restore(random_);
-        PartyInputTest::TearDown();
+        AnyKindTest::TearDown();
     }
-    // The member of the kind (the heroine for 3 and 4, the hero for 8) on a model whose
-    // motions all have four frames of one step, standing at the origin facing minus z.
+    // The member of the kind (the heroine for 3 and 4, the hero for 8), standing at the
+    // origin facing minus z.
     void Build(int kind, int motions = 111) {
-        const char* model = kind == 8 ? "hero05" : "heroine03";
-        WriteFighter(model, std::vector<int>(motions, kFrames), std::vector<float>(motions, 1.0f),
-                     std::vector<kvtools::PatternMotion>(motions, Frames(kFrames)));
+        WriteKindModel(kind == 8 ? "hero05" : "heroine03", motions);
         member = Make(kind == 8 ? 0 : 1, kind);
+        actor = member.Get();
         ASSERT_TRUE(member.Get());
         member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
-    }
-    void Hold(std::uint32_t word) {
-        for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));
-        input->SetButtons(0, word);
-    }
-    void Step(std::uint32_t word = 0) {
-        Hold(word);
-        member->UpdateInBattle();
-    }
-    void Raise(float y) { member->SetPosition(D3DXVECTOR3(0, y, 0)); }
-    int Where() const {
-        if (member->GetControlMode() == 19) return member->GetActionState();
-        return -100 - member->GetControlMode();
-    }
-    // Starts the state, lets set-up run, then steps until the action moves on.
-    int RunToEnd(int state, const std::function<void()>& setUp = nullptr, int* ticks = nullptr) {
-        member->StartAction(state);
-        if (setUp) setUp();
-        for (int t = 1; t <= 8; ++t) {
-            Step();
-            if (member->GetControlMode() != 19 || member->GetActionState() != state) {
-                if (ticks) *ticks = t;
-                return Where();
-            }
-        }
-        return W;
-    }
-    void ExpectRows(const std::vector<std::array<int, 3>>& rows) {
-        for (const auto& row : rows) {
-            member->ResetCommands();
-            member->SetControlMode(0);
-            Raise(0);
-            member->StartAction(row[0]);
-            ASSERT_EQ(member->GetActionState(), row[0]);
-            EXPECT_EQ(member->GetModel()->GetAnimationIndex(), row[1]) << row[0];
-            int ticks = 0;
-            EXPECT_EQ(RunToEnd(row[0], nullptr, &ticks), row[2]) << row[0];
-            if (row[2] != W) EXPECT_EQ(ticks, kFrames) << row[0];
-        }
-    }
-    struct Transition {
-        int state;
-        int pending;  // kAttack, a state, or kNone
-        int queued;   // presses in the queue
-        bool high;    // higher than 1.4 above the ground
-        bool chain;
-        int expected;
-    };
-    void ExpectTransitions(const std::vector<Transition>& cases) {
-        for (const auto& c : cases) {
-            member->ResetCommands();
-            member->SetControlMode(0);
-            Raise(c.high ? 3.0f : 0.0f);
-            const int result = RunToEnd(c.state, [&] {
-                for (int i = 0; i < c.queued; ++i) member->PushCommand(1);
-                if (c.pending == kAttack) member->SetPendingCommand(1, 0);
-                if (c.pending != kAttack && c.pending != kNone) member->SetPendingCommand(2, c.pending);
-                member->SetChain(c.chain);
-            });
-            EXPECT_EQ(result, c.expected) << c.state << " pending " << c.pending << " queued " << c.queued;
-        }
     }
     // The attack button held past twenty ticks or tapped in the control mode: the action state
     // it starts, or minus the control mode left as it was.
     int PressAttack(int mode, bool held, bool high) {
-        for (int i = 0; i < 8; ++i) Hold(0);
-        member->ResetCommands();
-        member->SetControlMode(mode);
-        Raise(high ? 3.0f : 0.0f);
-        for (int t = 0; t < (held ? 23 : 1); ++t) {
-            Hold(A);
-            member->ProcessButtons();
-        }
-        for (int t = 0; t < 3; ++t) {
-            Hold(0);
-            member->ProcessButtons();
-        }
-        return member->GetControlMode() == 19 ? member->GetActionState() : -member->GetControlMode();
+        return PressIn(mode, A, held ? 23 : 1, [&] { Raise(high ? 3.0f : 0.0f); });
     }
     // The skill selected and the skill button held or tapped in the control mode.
     int PressSkill(int skill, int mode, bool held) {
-        for (int i = 0; i < 8; ++i) Hold(0);
-        member->ResetCommands();
-        member->SetControlMode(mode);
-        Raise(mode == 4 || mode == 5 ? 3.0f : 0.0f);
-        GetGameData()->SetSkillSlot(member->GetMemberIndex(), 0, skill);
-        services.slot = 0;
-        for (int t = 0; t < (held ? 23 : 1); ++t) {
-            Hold(B);
-            member->ProcessButtons();
-        }
-        for (int t = 0; t < 3; ++t) {
-            Hold(0);
-            member->ProcessButtons();
-        }
-        return member->GetControlMode() == 19 ? member->GetActionState() : -member->GetControlMode();
+        return PressIn(mode, B, held ? 23 : 1, [&] {
+            Raise(mode == 4 || mode == 5 ? 3.0f : 0.0f);
+            GetGameData()->SetSkillSlot(member->GetMemberIndex(), 0, skill);
+            services.slot = 0;
+        });
     }
 
     TCountedPtr<TPartyMember> member;
-    // The members draw from the shared generator; the tests after these find it as it was.
-    TRandom::State random_;
 };
 
 TEST_F(KindMovesTest, Kind3StatesPlayTheirMotionsAndEndWhereTheTableSays) {
     Build(3);
-    ExpectRows(kCommonRows);
-    ExpectRows({
+    CheckRows(kCommonRows);
+    CheckRows({
         {25, 37, 26}, {26, 38, I},  {27, 39, 28}, {28, 40, I},  {29, 41, 30}, {30, 42, I},  {31, 43, 32},
         {32, 38, I},  {33, 44, 34}, {34, 45, I},  {35, 56, 36}, {36, 57, 37}, {37, 58, F},  {38, 46, 39},
         {39, 47, F},  {40, 48, 41}, {41, 49, F},  {42, 50, 43}, {43, 51, F},  {44, 52, W},  {45, 53, I},
@@ -197,8 +109,8 @@ TEST_F(KindMovesTest, Kind3StatesPlayTheirMotionsAndEndWhereTheTableSays) {
 
 TEST_F(KindMovesTest, Kind4StatesPlayTheirMotionsAndEndWhereTheTableSays) {
     Build(4);
-    ExpectRows(kCommonRows);
-    ExpectRows({
+    CheckRows(kCommonRows);
+    CheckRows({
         {25, 37, 26}, {26, 38, I},  {27, 39, 28}, {28, 40, I},  {29, 41, 30}, {30, 42, I},  {31, 43, 32},
         {32, 38, I},  {33, 44, 34}, {34, 45, I},  {35, 59, 36}, {36, 45, I},  {37, 46, 38}, {38, 47, F},
         {39, 48, 40}, {40, 49, F},  {41, 50, 42}, {42, 51, F},  {43, 52, W},  {44, 53, I},  {45, 54, 46},
@@ -213,8 +125,8 @@ TEST_F(KindMovesTest, Kind4StatesPlayTheirMotionsAndEndWhereTheTableSays) {
 
 TEST_F(KindMovesTest, Kind8StatesPlayTheirMotionsAndEndWhereTheTableSays) {
     Build(8, 89);
-    ExpectRows(kCommonRows);
-    ExpectRows({
+    CheckRows(kCommonRows);
+    CheckRows({
         {25, 37, 26}, {26, 38, I},  {27, 39, 28}, {28, 40, I},  {29, 41, 30}, {30, 42, I},  {31, 43, 32},
         {32, 44, I},  {33, 45, 34}, {34, 46, I},  {35, 58, 36}, {36, 59, I},  {37, 47, 38}, {38, 48, F},
         {39, 49, 40}, {40, 50, F},  {41, 51, 42}, {42, 52, F},  {43, 53, W},  {44, 54, I},  {45, 55, 46},
@@ -230,7 +142,7 @@ TEST_F(KindMovesTest, Kind8StatesPlayTheirMotionsAndEndWhereTheTableSays) {
 
 TEST_F(KindMovesTest, Kind3PressesPendingCommandsAndHitsChooseTheNextState) {
     Build(3);
-    ExpectTransitions({
+    CheckTransitions({
         // The five-step combo goes on on queued presses; a pending attack charges.
         {25, kNone, 1, false, false, 27}, {31, kNone, 1, false, false, 33}, {33, kNone, 1, false, false, 34},
         {25, kAttack, 0, false, false, 35}, {33, kAttack, 0, false, false, 35}, {25, 50, 0, false, false, 50},
@@ -255,7 +167,7 @@ TEST_F(KindMovesTest, Kind3PressesPendingCommandsAndHitsChooseTheNextState) {
 
 TEST_F(KindMovesTest, Kinds4And8PressesPendingCommandsAndHitsChooseTheNextState) {
     Build(4);
-    ExpectTransitions({
+    CheckTransitions({
         // The ground charge drops a pending attack and takes a ground skill.
         {35, kAttack, 0, false, false, 36}, {35, 49, 0, false, false, 49}, {35, 63, 0, false, false, 36},
         {33, kNone, 1, false, false, 34},   {37, kNone, 0, true, true, 39},  {41, kNone, 0, true, true, 42},
@@ -265,7 +177,7 @@ TEST_F(KindMovesTest, Kinds4And8PressesPendingCommandsAndHitsChooseTheNextState)
         {71, kAttack, 0, true, false, 43},  {81, 83, 0, false, false, 82},
     });
     Build(8, 89);
-    ExpectTransitions({
+    CheckTransitions({
         {35, kAttack, 0, false, false, 36}, {35, 49, 0, false, false, 49}, {35, 83, 0, false, false, 36},
         {31, kNone, 1, false, false, 33},   {37, kNone, 0, true, true, 39},  {39, kNone, 0, true, true, 41},
         {41, kNone, 0, true, true, 42},     {66, kNone, 1, true, false, 37}, {66, 65, 0, true, false, 67},

@@ -12,7 +12,7 @@
 #include "MainCode/Effect/SampleEffectFiles.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TSmashEffect.h"
-#include "support/PartyFixture.h"
+#include "support/KindFixture.h"
 
 namespace {
 
@@ -35,16 +35,12 @@ public:
     std::vector<int> events;
 };
 
-// The hero of kind 5, 6 or 7 on a "hero04" whose motions all have four frames of one step:
-// a motion started on one tick has ended on the fourth tick after.
-class Kind567Test : public kvtest::PartyInputTest {
+// The hero of kind 5, 6 or 7 on a "hero04" whose motions all have four frames of one step.
+class Kind567Test : public kvtest::AnyKindTest {
 protected:
-    static constexpr int kMotions = 121;
-    static constexpr int kFrames = 4;
     void SetUp() override {
-        PartyInputTest::SetUp();
-        WriteFighter("hero04", std::vector<int>(kMotions, kFrames), std::vector<float>(kMotions, 1.0f),
-                     std::vector<kvtools::PatternMotion>(kMotions, Frames(kFrames)));
+        AnyKindTest::SetUp();
+        WriteKindModel("hero04", 121);
         // The weapon skills of the three kinds, and one of kind 0's.
         std::vector<TSkillRecord> skills;
         auto add = [&](int id, int kind) {
@@ -62,59 +58,26 @@ protected:
         LoadSkillTable(dir / "tbl/skill.tbl");
     }
     void TearDown() override {
+        actor = nullptr;
         hero.reset();
-        PartyInputTest::TearDown();
+        AnyKindTest::TearDown();
     }
     void Build(int kind) {
+        actor = nullptr;
         hero.reset();
         Equip(0, kind);
         const TPartyRecord& record = *GetGameData()->GetMember(0);
         if (kind == 5) hero = std::make_unique<QuietMember<5>>(record);
         if (kind == 6) hero = std::make_unique<QuietMember<6>>(record);
         if (kind == 7) hero = std::make_unique<QuietMember<7>>(record);
+        actor = hero.get();
         hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
-    }
-    void Hold(std::uint32_t word) {
-        for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));
-        input->SetButtons(0, word);
-    }
-    void Step(std::uint32_t word = 0) {
-        Hold(word);
-        hero->UpdateInBattle();
-    }
-    void Ground(bool landed) { hero->SetGroundState(0, true, false, landed, false, D3DXVECTOR3(0, 1, 0)); }
-    void Raise(float y) { hero->SetPosition(D3DXVECTOR3(0, y, 0)); }
-    int Where() const {
-        if (hero->GetControlMode() == 19) return hero->GetActionState();
-        return -100 - hero->GetControlMode();
-    }
-    // Starts the state, lets set-up run, then steps until the action moves on.
-    int RunToEnd(int state, const std::function<void()>& setUp = nullptr, int* ticks = nullptr) {
-        hero->StartAction(state);
-        if (setUp) setUp();
-        for (int t = 1; t <= 8; ++t) {
-            Step();
-            if (hero->GetControlMode() != 19 || hero->GetActionState() != state) {
-                if (ticks) *ticks = t;
-                return Where();
-            }
-        }
-        return kWait;
     }
     // Presses the button for the ticks given (a tap or a hold past twenty), then lets go;
     // the action state, or minus the control mode.
     int PressButton(std::uint32_t button, bool held) {
         for (int i = 0; i < 8; ++i) Hold(0);
-        const int ticks = held ? 23 : 1;
-        for (int t = 0; t < ticks; ++t) {
-            Hold(button);
-            hero->ProcessButtons();
-        }
-        for (int t = 0; t < 3; ++t) {
-            Hold(0);
-            hero->ProcessButtons();
-        }
-        return hero->GetControlMode() == 19 ? hero->GetActionState() : -hero->GetControlMode();
+        return PressFor(button, held ? 23 : 1);
     }
 
     std::unique_ptr<TPartyMember> hero;
@@ -249,16 +212,11 @@ TEST_F(Kind567Test, QueuedPressesCarryTheThreeStepGroundCombo) {
         for (int presses : {0, 1, 2, 4}) {
             Build(kind);
             for (int i = 0; i < presses; ++i) hero->PushCommand(1);
-            std::vector<int> states{25};
-            hero->StartAction(25);
-            for (int t = 0; t < 60 && hero->GetControlMode() == 19; ++t) {
-                Step();
-                if (hero->GetControlMode() == 19 && hero->GetActionState() != states.back())
-                    states.push_back(hero->GetActionState());
-            }
+            std::vector<int> states = Chain(25);
+            EXPECT_EQ(states.back(), kIdle);
+            states.pop_back();
             const std::vector<std::vector<int>> expected = {{25, 26}, {25, 27, 28}, {25, 27, 29, 30}, {25, 27, 29, 30}};
             EXPECT_EQ(states, expected[std::min(presses, 3)]) << "kind " << kind << " presses " << presses;
-            EXPECT_EQ(hero->GetControlMode(), 0);
             EXPECT_EQ(hero->GetCommandCount(), 0);  // the rest dropped at the end
         }
     }

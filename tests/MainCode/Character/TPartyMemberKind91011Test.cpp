@@ -12,7 +12,7 @@
 #include "MainCode/Effect/TShotEffect.h"
 #include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Field/THitVolume.h"
-#include "support/PartyFixture.h"
+#include "support/KindFixture.h"
 
 namespace {
 
@@ -36,101 +36,30 @@ public:
 
 // Members of kinds 9 (the heroine), 10 (the hero) and 11 (the heroine) on models whose
 // motions all have four frames of one step.
-class Kind91011MovesTest : public kvtest::PartyInputTest {
+class Kind91011MovesTest : public kvtest::AnyKindTest {
 protected:
-    static constexpr int kMotions = 80;
-    static constexpr int kFrames = 4;
     void SetUp() override {
-        PartyInputTest::SetUp();
-        for (const char* model : {"heroine06", "hero07", "heroine08"})
-            WriteFighter(model, std::vector<int>(kMotions, kFrames), std::vector<float>(kMotions, 1.0f),
-                         std::vector<kvtools::PatternMotion>(kMotions, Frames(kFrames)));
+        AnyKindTest::SetUp();
+        for (const char* model : {"heroine06", "hero07", "heroine08"}) WriteKindModel(model, 80);
         // The weapon skills of the three kinds (skill kinds 13, 14 and 15).
         for (int i = 0; i < 10; ++i) FindSkill(2900 + i).kind = 13;
         for (int i = 0; i < 8; ++i) FindSkill(3000 + i).kind = 14;
         for (int i = 0; i < 8; ++i) FindSkill(3100 + i).kind = 15;
     }
     void TearDown() override {
+        actor = nullptr;
         m = TCountedPtr<TPartyMember>();
-        PartyInputTest::TearDown();
+        AnyKindTest::TearDown();
     }
     void Build(int kind) {
         m = Make(kind == 10 ? 0 : 1, kind);
+        actor = m.Get();
         ASSERT_TRUE(m);
         // Its own axes are the world's: backward is plus z.
         m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
-    void Hold(std::uint32_t word) {
-        for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));
-        input->SetButtons(0, word);
-    }
-    void Step(std::uint32_t word = 0) {
-        Hold(word);
-        m->UpdateInBattle();
-    }
     // A tap of the attack button, judged as the buttons are: two ticks late.
-    void Tap() {
-        Hold(A);
-        m->ProcessButtons();
-        for (int t = 0; t < 3; ++t) {
-            Hold(0);
-            m->ProcessButtons();
-        }
-    }
-    void Ground(bool landed) { m->SetGroundState(0, true, false, landed, false, D3DXVECTOR3(0, 1, 0)); }
-    void Raise(float y) { m->SetPosition(D3DXVECTOR3(0, y, 0)); }
-    int Where() const {
-        if (m->GetControlMode() == 19) return m->GetActionState();
-        return -100 - m->GetControlMode();
-    }
-    // Starts the state, lets set-up run, then steps until the action moves on.
-    int RunToEnd(int state, const std::function<void()>& setUp = nullptr, int* ticks = nullptr) {
-        m->StartAction(state);
-        if (setUp) setUp();
-        for (int t = 1; t <= 10; ++t) {
-            Step();
-            if (m->GetControlMode() != 19 || m->GetActionState() != state) {
-                if (ticks) *ticks = t;
-                return Where();
-            }
-        }
-        return kWait;
-    }
-    // Every state from 25 on with no input: its motion and what its end leads to.
-    void CheckRows(const std::vector<std::array<int, 3>>& rows) {
-        for (const auto& row : rows) {
-            m->SetControlMode(0);
-            m->ResetCommands();
-            m->StartAction(row[0]);
-            ASSERT_EQ(m->GetActionState(), row[0]);
-            EXPECT_EQ(m->GetModel()->GetAnimationIndex(), row[1]) << row[0];
-            int ticks = 0;
-            EXPECT_EQ(RunToEnd(row[0], nullptr, &ticks), row[2]) << row[0];
-            if (row[2] != kWait) EXPECT_EQ(ticks, kFrames) << row[0];
-        }
-    }
-    struct Case {
-        int state;
-        int pending;  // kAttack, a state, or kNone
-        int queued;   // presses in the queue
-        bool high;    // higher than 1.4 above the ground
-        bool chain;
-        int expected;
-    };
-    void CheckTransitions(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            m->ResetCommands();
-            m->SetControlMode(0);
-            Raise(c.high ? 3.0f : 0.0f);
-            const int result = RunToEnd(c.state, [&] {
-                for (int i = 0; i < c.queued; ++i) m->PushCommand(1);
-                if (c.pending == kAttack) m->SetPendingCommand(1, 0);
-                if (c.pending != kAttack && c.pending != kNone) m->SetPendingCommand(2, c.pending);
-                m->SetChain(c.chain);
-            });
-            EXPECT_EQ(result, c.expected) << c.state << " pending " << c.pending << " queued " << c.queued;
-        }
-    }
+    void Tap() { PressFor(A, 1); }
     struct Button {
         int mode;
         bool held;  // past twenty ticks, else a tap
@@ -139,20 +68,10 @@ protected:
     };
     void CheckAttackButton(const std::vector<Button>& cases) {
         for (const Button& c : cases) {
-            for (int i = 0; i < 8; ++i) Hold(0);
-            m->ResetCommands();
-            m->SetControlMode(c.mode);
-            m->SetChain(true);
-            Raise(c.high ? 3.0f : 0.0f);
-            for (int t = 0; t < (c.held ? 23 : 1); ++t) {
-                Hold(A);
-                m->ProcessButtons();
-            }
-            for (int t = 0; t < 3; ++t) {
-                Hold(0);
-                m->ProcessButtons();
-            }
-            const int where = m->GetControlMode() == 19 ? m->GetActionState() : -m->GetControlMode();
+            const int where = PressIn(c.mode, A, c.held ? 23 : 1, [&] {
+                m->SetChain(true);
+                Raise(c.high ? 3.0f : 0.0f);
+            });
             EXPECT_EQ(where, c.expected) << "mode " << c.mode << (c.held ? " held" : " tapped");
         }
     }
@@ -165,22 +84,12 @@ protected:
     // In mode 19 the skill is pressed during the state given.
     void CheckSkills(const std::vector<SkillCase>& cases, int busyState) {
         for (const SkillCase& c : cases) {
-            for (int i = 0; i < 8; ++i) Hold(0);
-            m->ResetCommands();
-            m->SetControlMode(c.mode == 19 ? 0 : c.mode);
-            if (c.mode == 19) m->StartAction(busyState);
-            GetGameData()->SetSkillSlot(0, 0, c.skill);
-            GetGameData()->SetSkillSlot(1, 0, c.skill);
-            services.slot = 0;
-            for (int t = 0; t < (c.held ? 23 : 1); ++t) {
-                Hold(B);
-                m->ProcessButtons();
-            }
-            for (int t = 0; t < 3; ++t) {
-                Hold(0);
-                m->ProcessButtons();
-            }
-            int where = m->GetControlMode() == 19 ? m->GetActionState() : -m->GetControlMode();
+            int where = PressIn(c.mode == 19 ? 0 : c.mode, B, c.held ? 23 : 1, [&] {
+                if (c.mode == 19) m->StartAction(busyState);
+                GetGameData()->SetSkillSlot(0, 0, c.skill);
+                GetGameData()->SetSkillSlot(1, 0, c.skill);
+                services.slot = 0;
+            });
             if (c.mode == 19) where = m->GetPendingCommand() == 2 ? 1000 + m->GetPendingArgument() : 0;
             EXPECT_EQ(where, c.expected) << "skill " << c.skill << " mode " << c.mode;
         }

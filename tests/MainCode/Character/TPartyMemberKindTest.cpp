@@ -14,47 +14,11 @@
 
 namespace {
 
-constexpr int kIdle = -100;  // the action left for control mode 0
-constexpr int kFall = -105;  // ... for control mode 5
-constexpr int kLand = -106;  // ... for control mode 6
-constexpr int kWait = -1;    // still in the state
 
 constexpr std::uint32_t A = TPartyMember::kAttackButton;
 constexpr std::uint32_t B = TPartyMember::kSkillButton;
 
-class Kind0Test : public kvtest::HeroTest {
-protected:
-    // Starts the state, lets set-up run, then steps until the action moves on: the state
-    // that follows, or where the member went; with the ticks it took.
-    int RunToEnd(int state, const std::function<void()>& setUp = nullptr, int* ticks = nullptr) {
-        hero->StartAction(state);
-        if (setUp) setUp();
-        for (int t = 1; t <= 8; ++t) {
-            Step();
-            if (hero->GetControlMode() != 19 || hero->GetActionState() != state) {
-                if (ticks) *ticks = t;
-                return Where();
-            }
-        }
-        return kWait;
-    }
-    int Where() const {
-        if (hero->GetControlMode() == 19) return hero->GetActionState();
-        return -100 - hero->GetControlMode();
-    }
-    // Runs the chain from the state until the member leaves the action; the states it passed.
-    std::vector<int> Chain(int state) {
-        std::vector<int> states{state};
-        hero->StartAction(state);
-        for (int t = 0; t < 60 && hero->GetControlMode() == 19; ++t) {
-            Step();
-            if (hero->GetControlMode() == 19 && hero->GetActionState() != states.back())
-                states.push_back(hero->GetActionState());
-        }
-        states.push_back(Where());
-        return states;
-    }
-};
+using Kind0Test = kvtest::HeroTest;
 
 // Every state of the kind with no input: its motion, and what its end leads to.
 TEST_F(Kind0Test, EachStatePlaysItsMotionAndEndsWhereItsTableSays) {
@@ -92,16 +56,9 @@ TEST_F(Kind0Test, EachStatePlaysItsMotionAndEndsWhereItsTableSays) {
 }
 
 TEST_F(Kind0Test, PendingCommandsAndQueuedPressesChooseTheNextState) {
-    const int kAttack = 1000;  // a pending attack rather than a state
-    const int kNone = 0;
-    const struct {
-        int state;
-        int pending;  // kAttack, a state, or kNone
-        int queued;   // presses in the queue
-        bool high;    // higher than 1.4 above the ground
-        bool chain;
-        int expected;
-    } cases[] = {
+    const int kAttack = kPendingAttack;
+    const int kNone = kNoPending;
+    const std::vector<Transition> cases = {
         // Ground combo: a queued press goes on, a pending attack charges, a pending ground
         // state starts, an air state is dropped.
         {25, kNone, 1, false, false, 27}, {29, kNone, 1, false, false, 31}, {31, kNone, 1, false, false, 32},
@@ -123,17 +80,8 @@ TEST_F(Kind0Test, PendingCommandsAndQueuedPressesChooseTheNextState) {
         // Hovers: a pending attack plunges only when high; no pending air state starts.
         {69, kAttack, 0, true, false, 41}, {69, kAttack, 0, false, false, 70}, {69, 71, 0, true, false, 70},
     };
-    for (const auto& c : cases) {
-        hero->ResetCommands();
-        hero->SetControlMode(0);
-        Raise(c.high ? 3.0f : 0.0f);
-        const int result = RunToEnd(c.state, [&] {
-            for (int i = 0; i < c.queued; ++i) hero->PushCommand(1);
-            if (c.pending == kAttack) hero->SetPendingCommand(1, 0);
-            if (c.pending != kAttack && c.pending != kNone) hero->SetPendingCommand(2, c.pending);
-            hero->SetChain(c.chain);
-        });
-        EXPECT_EQ(result, c.expected) << c.state << " pending " << c.pending << " queued " << c.queued;
+    for (const Transition& c : cases) {
+        CheckTransitions({c});
         EXPECT_FALSE(hero->IsChainSet() && c.state >= 35 && c.state <= 39) << c.state;
     }
 }
