@@ -14,6 +14,7 @@
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TSceneMaker.h"
 #include "MainCode/TInput.h"
+#include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
@@ -62,6 +63,8 @@ TFieldHost TFieldLoop::GetSceneHost() {
 
 TFieldLoop* TFieldLoop::CreateFromSave(TGameWnd* window, int savePointId) {
     const TSvpRecord& record = FindSvp(savePointId);
+    // The id comes from a save file: one the table lacks is named, not loaded as a map of no name.
+    if (record.map.empty()) throw my_error("save point " + std::to_string(savePointId) + ": no such save point", "MainCode/TFieldLoop", __LINE__);
     // A map that does not load leaves no host behind.
     std::unique_ptr<TFieldLoop> host(new TFieldLoop(window));
     host->Begin(TSceneMaker().MakeFromSavePoint(host.get(), record));

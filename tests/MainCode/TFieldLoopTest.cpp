@@ -17,6 +17,7 @@
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Field/TFieldChild.h"
 #include "MainCode/Field/TMapData.h"
+#include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "support/TestSupport.h"
@@ -205,6 +206,16 @@ TEST_F(FieldLoopTest, SkipNextDrawSuppressesOneFieldFrameAndAStartClearsIt) {
     EXPECT_EQ(device.Recorder()->Count("Present"), 2u);
     const auto clears = device.Recorder()->CallsNamed("Clear");
     ASSERT_FALSE(clears.empty());
+}
+
+TEST_F(FieldLoopTest, ASavePointTheTableLacksIsNamedInsteadOfLoadingAMapOfNoName) {
+    // 35 lies in the chapter's range of save points, so a save may well name it.
+    try {
+        delete TFieldLoop::CreateFromSave(&wnd, 35);
+        ADD_FAILURE() << "no error";
+    } catch (const my_error& e) {
+        EXPECT_NE(std::string(e.what()).find("save point 35: no such save point"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(FieldLoopTest, TheHostEndsWhenItsSceneDoes) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -281,6 +283,43 @@ TEST(GameBuild, ScriptsTexturesAndModels) {
     EXPECT_FLOAT_EQ(top[0], 1.0f);
     EXPECT_FLOAT_EQ(top[1], 0.5f);
     EXPECT_FLOAT_EQ(top[2], 2.0f);
+}
+
+TEST(GameBuild, TurnedPartsKeepTheirFacesLookingOutward) {
+    kvtest::TempDir content, game;
+    // A ramp rises toward +z; turned twice it rises toward -z, turned once toward +x.
+    Put(content / "models/slopes.json",
+        "{\"parts\": [{\"shape\": \"ramp\", \"size\": [2, 1, 4], \"at\": [0, 0, 10], \"turn\": 2},\n"
+        "           {\"shape\": \"ramp\", \"size\": [2, 1, 4], \"turn\": 1}]}\n");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    const TMeshFileData mesh = TMeshFile::Read(game / "data/msh06/slopes.msh");
+    const auto corner = [&](std::uint32_t i) {
+        std::array<float, 3> p;
+        std::memcpy(p.data(), mesh.vertices.data() + i * TMeshFile::kVertexSize, 12);
+        return p;
+    };
+    const std::uint32_t perRamp = mesh.vertexCount / 2;
+    for (std::uint32_t i = 0; i < mesh.vertexCount; ++i) {
+        const auto p = corner(i);
+        if (p[1] < 0.5f) continue;  // only the high edge
+        if (i < perRamp) {
+            EXPECT_FLOAT_EQ(p[2], 8.0f) << i;
+        } else {
+            EXPECT_FLOAT_EQ(p[0], 2.0f) << i;
+        }
+    }
+    // The slope's faces (corners at different heights, not upright) still face up by their
+    // winding; without it the collision would take them for ceilings.
+    int slopeFaces = 0;
+    for (std::uint32_t f = 0; f < mesh.faceCount; ++f) {
+        const auto a = corner(mesh.indices[3 * f]), b = corner(mesh.indices[3 * f + 1]), c = corner(mesh.indices[3 * f + 2]);
+        const float ny = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]);
+        if ((a[1] == b[1] && b[1] == c[1]) || std::fabs(ny) < 1e-4f) continue;
+        EXPECT_GT(ny, 0.0f) << f;
+        ++slopeFaces;
+    }
+    EXPECT_EQ(slopeFaces, 4);
 }
 
 TEST(ContentSource, ValuesSpanLinesAndKeepTheLineOfEveryField) {

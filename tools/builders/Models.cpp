@@ -7,12 +7,14 @@
 //       "colour": [0.3, 0.8, 0.3, 1], "texture": "chars.ptx/slime", "material": "body"},
 //      {"shape": "box", "size": [0.2, 0.2, 0.2], "at": [0, 1, 0]},
 //      {"shape": "grid", "size": [4, 4], "cells": [4, 4]},
-//      {"shape": "ramp", "size": [4, 2, 4], "at": [0, 0, 6]},
+//      {"shape": "ramp", "size": [4, 2, 4], "at": [0, 0, 6], "turn": 2},
 //      {"shape": "trail", "quads": 12}],
 //    "keys": [{"scale": [1.1, 0.9, 1.1]}, {"move": [0, 0.1, 0]}],
 //    "animations": [{"name": "idle", "keys": [0, 1, 0, 2], "steps": [0.1, 0.1, 0.1, 0.1]}]}
 // "vertexColours": true also writes each part's colour into its vertices, for the meshes drawn
 // by their vertex colours (the maps, whose lighting is baked into them).
+// A ramp rises toward +z; "turn" gives a part quarter turns about the up axis before "at" places
+// it (1: +z toward +x, 2: rising toward -z, 3: toward -x), so every slope can be made.
 // Key 0 is the mesh as the parts make it; key n of "keys" is number n + 1. A step is how far
 // one game step advances the animation in that frame ("step" gives one for every frame).
 #include <array>
@@ -51,8 +53,8 @@ std::uint32_t Packed(const ShapeColour& c) {
 }
 
 TMeshFileData Part(const SourceValue& part, const std::string& name, bool vertexColours) {
-    part.AllowOnly({"shape", "size", "radius", "height", "slices", "stacks", "cells", "joints", "quads", "at", "colour", "texture",
-                    "material"});
+    part.AllowOnly({"shape", "size", "radius", "height", "slices", "stacks", "cells", "joints", "quads", "at", "turn", "colour",
+                    "texture", "material"});
     ShapeColour colour;
     if (part.Has("colour")) {
         const SourceValue c = part["colour"];
@@ -94,8 +96,11 @@ TMeshFileData Part(const SourceValue& part, const std::string& name, bool vertex
     }
     if (part.Has("material")) mesh.materials[0].name = part["material"].Sjis();
     const auto at = part.Has("at") ? Vector(part["at"]) : std::array<float, 3>{0, 0, 0};
+    const int turn = part.Has("turn") ? static_cast<int>(part["turn"].Int(0, 3)) : 0;
     for (std::uint32_t i = 0; i < mesh.vertexCount; ++i) {
         MeshVertex v = GetVertex(mesh, 0, i);
+        // A rotation keeps every face's winding, so the faces still look outward.
+        for (int q = 0; q < turn; ++q) v = MeshVertex{v.z, v.y, -v.x, v.colour, v.u, v.v};
         v.x += at[0], v.y += at[1], v.z += at[2];
         if (vertexColours) v.colour = Packed(colour);
         std::memcpy(mesh.vertices.data() + i * sizeof v, &v, sizeof v);

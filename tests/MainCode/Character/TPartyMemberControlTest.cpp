@@ -197,6 +197,17 @@ TEST_F(HeroTest, MovingWalksThenRunsAndStopsWithoutADirection) {
     EXPECT_EQ(hero->GetMoveState(), 0);
 }
 
+TEST_F(HeroTest, AModeOutsideTheTableHoldsTheMemberStill) {
+    for (int mode : {20, -1, 1000}) {
+        hero->SetControlMode(0);
+        hero->SetPosition(D3DXVECTOR3(0, 0, 0));
+        hero->SetControlMode(mode);
+        Steps(5, TInput::kUp | C);
+        EXPECT_EQ(hero->GetControlMode(), mode);
+        EXPECT_EQ(hero->GetPosition(), D3DXVECTOR3(0, 0, 0)) << mode;
+    }
+}
+
 TEST_F(HeroTest, AJumpRisesFallsAndLands) {
     Hold(0);
     Step(C);

@@ -1,6 +1,6 @@
 // The sample game's maps as the map load uses them: every save point's map reads, and its
 // collision and area meshes hold a ground to stand on; the battle ground has its walls, ramp,
-// roof and pit where a body meets them.
+// roof and pit where a body meets them, and the proving ground its slopes, ledge and pit.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -72,7 +72,7 @@ private:
 };
 
 TEST_F(SampleMapsTest, EverySavePointMapLoadsWithGroundAtItsStart) {
-    for (const char* path : {"06.qkms/map01", "06.qkms/map02"}) {
+    for (const char* path : {"06.qkms/map01", "06.qkms/map02", "06.qkms/map03"}) {
         Load(path);
         ASSERT_TRUE(map->startPresent) << path;
         const D3DXVECTOR3 start = map->startPosition;
@@ -119,6 +119,31 @@ TEST_F(SampleMapsTest, TheBattleGroundHasWallsARampARoofAndAPit) {
     EXPECT_NEAR(roof.feet.y, 0, 1e-2f);
     const Body pit = Drop(6, 0, 2);  // falls into the pit
     EXPECT_NEAR(pit.feet.y, -3, 1e-2f);
+}
+
+TEST_F(SampleMapsTest, TheProvingGroundHasSlopesALedgeAndAPitThatEndsTheGame) {
+    Load("06.qkms/map03");
+    EXPECT_EQ(map->GetMapKind(), TMapData::kBattleMap);
+    EXPECT_TRUE(map->fixedEnemies.empty() && map->spawnPoints.empty());
+    const Body up = Drop(0, 0, 10, 0, -0.08f);  // walks north up the slope; stops on the platform's far half
+    EXPECT_NEAR(up.feet.z, 0.4f, 1e-2f);
+    EXPECT_NEAR(up.feet.y, 1.5f, 1e-2f);
+    const Body down = Drop(0, 1.5f, 1, 0, -0.06f);  // over the platform and down the far slope
+    EXPECT_NEAR(down.feet.y, 0, 1e-2f);
+    const Body halfway = Drop(0, 2, -3.5f);  // stands halfway down
+    EXPECT_NEAR(halfway.feet.y, 0.75f, 1e-2f);
+    const Body ledge = Drop(0, 0, -7, 0, -0.1f);  // walks into the ledge's face
+    EXPECT_TRUE(ledge.wall);
+    EXPECT_NEAR(ledge.feet.z, -8.5f, 1e-2f);
+    EXPECT_NEAR(Drop(0, 3, -10.5f).feet.y, 1.2f, 1e-2f);  // dropped onto the ledge
+    const Body pit = Drop(-6, 0, 10);  // falls into the pit
+    EXPECT_NEAR(pit.feet.y, -10, 1e-2f);
+    ASSERT_EQ(map->eventAreas.size(), 1u);
+    const TEventAreaRecord& depths = map->eventAreas[0];
+    EXPECT_EQ(depths.script, "map03.qksc/PitFall");
+    EXPECT_TRUE(depths.boxMin.y < pit.feet.y && pit.feet.y < depths.boxMax.y && depths.boxMax.y < -1);
+    ASSERT_EQ(map->savePoints.size(), 1u);
+    EXPECT_EQ(map->savePoints[0].id, 33u);
 }
 
 }  // namespace
