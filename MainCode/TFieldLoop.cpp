@@ -144,6 +144,13 @@ void TFieldLoop::DrawField() {
     device_->Present();
 }
 
+int TFieldLoop::ChangeScene(TMapData* map) {
+    // The old map must let go of the player it holds by a plain pointer, and clear its frames
+    // from the host's scene frame, before the next map is built: building replaces the player.
+    scene_.reset();
+    return ChangeScene(TSceneMaker().MakeFromMap(map, this));
+}
+
 int TFieldLoop::ChangeScene(std::unique_ptr<TFieldScene> scene) {
     scene_.reset();
     scene_ = std::move(scene);

@@ -19,6 +19,7 @@ class TGetRender;
 class TGlyphAtlas;
 class TInput;
 class TItemRing;
+class TMapData;
 class TMinimap;
 class TPartyMember;
 class TSkillGauge;
@@ -39,6 +40,9 @@ public:
     void SkipNextDraw() { skipNextDraw_ = true; }
     // Replaces the scene: the old one goes before the new one is handed over.
     int ChangeScene(std::unique_ptr<TFieldScene> scene);
+    // A map change: the old scene goes first, then the next is built from the prepared map
+    // with a new player and handed over.
+    int ChangeScene(TMapData* map);
 
     TCamera8* GetCamera() { return &camera_; }
     TInput* GetInput() const { return input_; }

@@ -4,7 +4,6 @@
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMapExit.h"
 #include "MainCode/Field/TMapTransition.h"
-#include "MainCode/Field/TSceneMaker.h"
 #include "MainCode/TFieldLoop.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
@@ -71,7 +70,7 @@ TMapHolder::TMapHolder(const TMapExit& exit) {
 TMapHolder::~TMapHolder() = default;
 
 void TMapHolder::ChangeMap() {
-    if (host_) host_->ChangeScene(TSceneMaker().MakeFromMap(map_.get(), host_));
+    if (host_) host_->ChangeScene(map_.get());
 }
 
 bool TMapHolder::StepMusicFadeOut() {

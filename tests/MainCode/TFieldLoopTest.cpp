@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "MainCode/Character/Subset/TPatternInfo.h"
+#include "MainCode/Character/TEnemyTable.h"
+#include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Character/Subset/TWeponState.h"
 #include "MainCode/Character/TCharacter.h"
 #include "MainCode/Character/TPartyMember.h"
@@ -223,6 +225,27 @@ TEST_F(FieldLoopTest, TheHostEndsWhenItsSceneDoes) {
     Tick();
     running = false;
     EXPECT_EQ(Tick(), TLoop::kFinished);
+}
+
+// The sample's battle map twice: the second change leaves a scene that holds the played member,
+// which the next map's build replaces.
+TEST_F(FieldLoopTest, AMapChangeLetsTheOldMapGoBeforeTheNextIsBuiltAroundANewPlayer) {
+    LoadEnemyTable(GetTableFolder() + "enemy.tbl");
+    const D3DXVECTOR3 position(0, 0, 16), direction(0, 0, -1), eye(0, 3, 22);
+    for (const char* path : {"06.qkms/map02", "06.qkms/map02"}) {
+        TMapData map(path, &position, &direction, &eye);
+        host->ChangeScene(&map);
+        TFieldScene* now = host->GetFieldScene();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->GetMapPath(), path);
+        ASSERT_NE(host->GetPlayer(), nullptr);
+        EXPECT_EQ(host->GetPlayer()->GetScene(), now);
+        EXPECT_EQ(now->GetPlayer(), host->GetPlayer());
+    }
+    EXPECT_NE(host->GetFieldScene()->GetEnemyPool(), nullptr);
+    scene = nullptr;  // gone with the first change
+    wnd.ClearLoops();
+    FreeEnemyTable();
 }
 
 }  // namespace
