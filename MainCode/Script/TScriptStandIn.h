@@ -27,8 +27,6 @@ struct TMapChange {
 // A test's answers in place of the real states, field host and scene: an unset hook leaves the
 // call to the real one (TChangeLoop::CreateEvent, TFieldLoop::GetFieldScene,
 // TFieldScene::GetMusicId, a TMapHolder on the host).
-// Temporary: setPlayerSkin has nothing behind it yet; an unset hook does nothing until the party
-// member has TPartyMember::SetSkinVariant (the costume variant in game flags 560/561).
 namespace standin {
 struct TScriptHooks {
     // In place of window->QueueLoop(TChangeLoop::CreateEvent(window, colour, mode, event, music)).
