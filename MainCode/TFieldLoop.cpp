@@ -30,6 +30,8 @@ TFieldLoop::TFieldLoop(TGameWnd* window) : TStepLoop(window) {
     TItemRing::Create(itemRing_, glyphAtlas_.Get());
     TSkillGauge::Create(skillGauge_);
     notices_ = TGetRender::Create();
+    SetUpdateHandler(&TFieldLoop::UpdateField);
+    SetDrawHandler(&TFieldLoop::DrawField);
 }
 
 void TFieldLoop::RefreshHud() {

@@ -29,6 +29,9 @@ struct TSvpRecord;
 
 class TFieldLoop : public TStepLoop {
 public:
+    // A host with its battle display and no scene yet: ChangeScene hands it one (its first
+    // tick without one ends it). The factories below build the first scene from a map.
+    explicit TFieldLoop(TGameWnd* window);
     static TFieldLoop* CreateFromSave(TGameWnd* window, int savePointId);
     static TFieldLoop* CreateFromEvent(TGameWnd* window, const std::string& map, const D3DXVECTOR3& position,
                                        const D3DXVECTOR3& direction, const D3DXVECTOR3& cameraEye);
@@ -67,7 +70,6 @@ public:
     bool IsRunningChild() const { return update_ == static_cast<UpdateHandler>(&TFieldLoop::UpdateChild); }
 
 private:
-    explicit TFieldLoop(TGameWnd* window);
     void Begin(std::unique_ptr<TFieldScene> scene);
 
     int UpdateChild();

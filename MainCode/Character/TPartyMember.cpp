@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
@@ -12,6 +11,9 @@
 #include "MainCode/Effect/TEffect.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TGetRender.h"
+#include "MainCode/Effect/TItemRing.h"
+#include "MainCode/Effect/TSkillGauge.h"
+#include "MainCode/Effect/TStatusGauge.h"
 #include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
@@ -107,14 +109,14 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
       seSet_(Cache(0), MakeCharTablePath(record.id, "_se")),
       voiceSet_(Cache(1), MakeCharTablePath(record.id, "_vc")),
       host_(host),
-      input_(standin::PartyServices().GetInput(host)),
-      hitCounter_(standin::PartyServices().GetGlyphAtlas(host)),
+      input_(host ? host->GetInput() : nullptr),
+      hitCounter_(host ? host->GetGlyphAtlas() : nullptr),
       levelUpPopup_(new TLevelUpPopup(
           [host]() -> const THudMember* {
-              TPartyMember* player = standin::PartyServices().GetPlayer(host);
+              TPartyMember* player = host ? host->GetPlayer() : nullptr;
               return player ? &player->GetHudView() : nullptr;
           },
-          standin::PartyServices().GetGlyphAtlas(host))) {
+          host ? host->GetGlyphAtlas() : nullptr)) {
     enemyTarget0_->SetPosition(D3DXVECTOR3(0, 0, -0.8f));
     enemyTarget1_->SetPosition(D3DXVECTOR3(0, 0, -1.8f));
     frame_->AddChild(enemyTarget0_);
@@ -123,11 +125,12 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
     for (int i = 0; i < 6; ++i) statusTimers_[kPoison + i].Start(record.savedValues[i]);
     expTable_ = ReadFactorTable("ex.tbl");
     abpTable_ = ReadFactorTable("abp.tbl");
-    if (TGameData* data = GetGameData()) standin::PartyServices().SetSkillGaugeSlot(host_, data->GetSelectedSkillSlot());
+    if (TGameData* data = GetGameData())
+        if (host_) host_->GetSkillGauge()->SetSelected(data->GetSelectedSkillSlot());
 }
 
 TPartyMember::~TPartyMember() {
-    if (TGameData* data = GetGameData()) data->SetSelectedSkillSlot(standin::PartyServices().GetSkillGaugeSlot(host_));
+    if (TGameData* data = GetGameData()) data->SetSelectedSkillSlot(SelectedSlot());
 }
 
 std::string TPartyMember::MakeCharTablePath(int memberIndex, const std::string& suffix) {
@@ -145,10 +148,11 @@ void TPartyMember::Attach(TFieldScene* scene) {
     talking_ = false;
     for (TAfterImage* image : {leftAfterImage_.get(), rightAfterImage_.get()})
         if (image) image->Show(scene->GetSceneFrame());
-    standin::TPartyServices& services = standin::PartyServices();
-    services.StatusGaugeSetCharacter(host_, this);
-    services.ItemRingReset(host_, this);
-    services.SkillGaugeRefresh(host_, this);
+    if (host_) {
+        host_->GetStatusGauge()->SetCharacter(hudView_);
+        host_->GetItemRing()->Reset(hudView_);
+        host_->GetSkillGauge()->Refresh(hudView_);
+    }
     statusIcons_.Attach(hudView_);
     ClearPendingCommand();
     ResetCommands();
@@ -214,15 +218,14 @@ void TPartyMember::ResetBattleState() {
 }
 
 bool TPartyMember::UpdateInBattle() {
-    standin::TPartyServices& services = standin::PartyServices();
     std::uint32_t saved = 0;
-    if (services.IsTimeStopped()) {
+    if (IsTimeStopped()) {
         saved = Buttons();
         SetButtons(0, 0);
     }
     UpdateAttachments();
     UpdateLockTarget();
-    if (services.ItemRingUpdate(host_, this)) {
+    if (UpdateItemRing()) {
         saved = Buttons();
         SetButtons(0, 0);
     }
@@ -231,21 +234,21 @@ bool TPartyMember::UpdateInBattle() {
     CheckFall();
     CheckJump();
     UpdatePatternEvents();
-    if (!services.IsTimeStopped()) (this->*controlHandler_)();
+    if (!IsTimeStopped()) (this->*controlHandler_)();
     UpdateHud();
-    if (!services.IsTimeStopped() && saved != 0) SetButtons(0, saved);
-    services.HoldInTimeStop(this);
+    if (!IsTimeStopped() && saved != 0) SetButtons(0, saved);
+    HoldInTimeStop(this);
     return true;
 }
 
 void TPartyMember::UpdateInTown() {
-    standin::TPartyServices& services = standin::PartyServices();
     std::uint32_t saved = 0;
-    if (services.IsTownBusy(scene_)) {
+    // A villager talks or a map event runs.
+    if (scene_ && scene_->IsEventPending()) {
         saved = Buttons();
         SetButtons(0, 0);
     }
-    if (services.ItemRingUpdate(host_, this)) {
+    if (UpdateItemRing()) {
         saved = Buttons();
         SetButtons(0, 0);
     }
@@ -255,8 +258,7 @@ void TPartyMember::UpdateInTown() {
     CheckJump();
     UpdatePatternEvents();
     (this->*controlHandler_)();
-    services.StatusGaugeUpdate(host_, this);
-    services.SkillGaugeUpdate(host_, this);
+    UpdateGauges();
     statusIcons_.Update(hudView_, frame_.Get(), cameraFrame_);
     if (host_) host_->GetNoticeWindow()->Update();
     UpdateStatusTimers();
@@ -264,9 +266,7 @@ void TPartyMember::UpdateInTown() {
 }
 
 void TPartyMember::UpdateHud() {
-    standin::TPartyServices& services = standin::PartyServices();
-    services.StatusGaugeUpdate(host_, this);
-    services.SkillGaugeUpdate(host_, this);
+    UpdateGauges();
     TFighter::PostUpdate();
     if (leftWeapon_ && leftAfterImage_) leftAfterImage_->Update();
     if (rightWeapon_ && rightAfterImage_) rightAfterImage_->Update();
@@ -278,10 +278,11 @@ void TPartyMember::UpdateHud() {
 }
 
 void TPartyMember::DrawHud() {
-    standin::TPartyServices& services = standin::PartyServices();
-    services.StatusGaugeDraw(host_);
-    services.ItemRingDraw(host_);
-    services.SkillGaugeDraw(host_);
+    if (host_) {
+        host_->GetStatusGauge()->Draw(0, 0);
+        host_->GetItemRing()->Draw();
+        host_->GetSkillGauge()->Draw(0, 416);
+    }
     TSprite8::SetBlendMode(1);
     hitCounter_.Draw();
     for (const TCountedPtr<TPopup>& popup : shownPopups_) popup->Draw();
@@ -335,7 +336,7 @@ bool TPartyMember::IsConfirmTriggered() {
 
 bool TPartyMember::IsMenuTriggered() {
     if (levelUpPending_ || reactionLevel_ != 1 || controlMode_ >= kModeDown || hp_ < 0) return false;
-    if (standin::PartyServices().IsTimeStopped()) return false;
+    if (IsTimeStopped()) return false;
     return (Buttons(0) & kMenuButton) && !(Buttons(1) & kMenuButton);
 }
 
@@ -567,10 +568,24 @@ void TPartyMember::ProcessButtons() {
     if (!(w2 & kSkillButton) && (w3 & kSkillButton)) OnSkillReleased();
 }
 
+int TPartyMember::SelectedSlot() const { return host_ ? host_->GetSkillGauge()->GetSelected() : 0; }
+
+bool TPartyMember::UpdateItemRing() {
+    if (!host_) return false;
+    host_->GetItemRing()->Update(hudView_);
+    return host_->GetItemRing()->IsOpen();
+}
+
+void TPartyMember::UpdateGauges() {
+    if (!host_) return;
+    host_->GetStatusGauge()->Update(hudView_);
+    host_->GetSkillGauge()->Update(hudView_);
+}
+
 int TPartyMember::SelectedSkill() const {
     TGameData* data = GetGameData();
     if (!data) return kNoSkill;
-    return data->GetSkillSlot(memberIndex_, standin::PartyServices().GetSkillGaugeSlot(host_));
+    return data->GetSkillSlot(memberIndex_, SelectedSlot());
 }
 
 void TPartyMember::OnSkillHeld() {
@@ -814,7 +829,7 @@ void TPartyMember::ControlUseItem() {
         itemToUse_ = 0;
         TGameData* data = GetGameData();
         if (data) data->RemoveItem(item, 1);
-        standin::PartyServices().ItemRingRefreshIcons(host_);
+        if (host_) host_->GetItemRing()->RefreshIcons();
         const TItemMeanRecord& mean = GetItemMean(item);
         TCountedPtr<TItemMeanState> state = MakeItemMeanState(item);
         if (mean.cost > 0) itemGaugeUsed_ = std::min(itemGaugeUsed_ + mean.cost, itemGaugeCapacity_);

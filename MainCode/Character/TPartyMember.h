@@ -469,6 +469,12 @@ protected:
 
     // The skill in the skill gauge's selected slot.
     int SelectedSkill() const;
+    // The host's skill gauge slot (0 without a host).
+    int SelectedSlot() const;
+    // The host's ring takes this tick's buttons; true while it is open (never without a host).
+    bool UpdateItemRing();
+    // The host's status and skill gauges follow the member.
+    void UpdateGauges();
     bool DirectionHeld() const { return (Buttons(0) & kDirections) != 0; }
     float LastFrame() const;
     void ControlFlinch(float sign);

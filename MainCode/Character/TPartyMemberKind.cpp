@@ -4,12 +4,13 @@
 
 #include "MainCode/Character/TPartyControlTable.h"
 #include "MainCode/Character/TPartyMemberKind11.h"
-#include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/TEffectManager.h"
+#include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Field/TFieldScene.h"
+#include "MainCode/TFieldLoop.h"
 
 namespace {
 
@@ -303,11 +304,10 @@ const Builder kBuilders[kKinds] = {Build<0>, Build<1>, Build<2>, Build<3>, Build
 }  // namespace
 
 TCountedPtr<TPartyMember> TPartyMember::Create(TFieldLoop* host, int memberIndex) {
-    standin::TPartyServices& services = standin::PartyServices();
     TGameData* data = GetGameData();
     if (!data) return TCountedPtr<TPartyMember>();
-    if (TPartyMember* played = services.GetPlayer(host)) {
-        data->SetSelectedSkillSlot(services.GetSkillGaugeSlot(host));
+    if (TPartyMember* played = host ? host->GetPlayer() : nullptr) {
+        data->SetSelectedSkillSlot(host->GetSkillGauge()->GetSelected());
         data->StoreMember(*played);
     }
     // Only the hero and the heroine play, each with the kinds of their own list.

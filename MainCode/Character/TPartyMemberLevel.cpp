@@ -5,7 +5,6 @@
 
 #include "MainCode/Character/TEnemy.h"
 #include "MainCode/Character/TPartyMember.h"
-#include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Effect/TGetRender.h"
@@ -108,7 +107,7 @@ void TPartyMember::UpdateAttachments() {
         } else if (!gainQueue_.empty()) {
             const TGainRecord& front = gainQueue_.front();
             if (levelUpPending_ && front.words[0] == levelUpSerial_) levelUpSerial_ = -1;
-            TCountedPtr<TPopup> popup(new TGainPopup(front, standin::PartyServices().GetGlyphAtlas(host_)));
+            TCountedPtr<TPopup> popup(new TGainPopup(front, host_ ? host_->GetGlyphAtlas() : nullptr));
             popup->Show(440, 240);
             shownPopups_.push_back(popup);
             gainQueue_.pop_front();

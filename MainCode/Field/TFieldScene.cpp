@@ -144,7 +144,6 @@ void TFieldScene::DrawOverlays() {
 }
 
 void TFieldScene::OpenMenu() {
-    if (auto& open = standin::FieldServices().openMenu) return open(this);
     if (host_.loop) TMenuTopLoop::Open(host_.loop);
 }
 

@@ -1,7 +1,5 @@
-// Where a test puts its own pieces in place of the field scene's real ones: an unset hook
-// leaves the real call (the map's TEnemyPool, TMenuTopLoop::Open on the host).
-// Temporary: openMenu goes once the field scene tests run their scenes on a real TFieldLoop host,
-// which TMenuTopLoop::Open needs.
+// Where a test puts its own enemy pool in place of the map's: an unset hook leaves the real
+// one, so a scene's tick can be watched without the enemies the map would bring.
 #pragma once
 
 #include <functional>
@@ -20,8 +18,6 @@ namespace standin {
 struct TFieldServices {
     // A test's enemy pool in place of the map's own (new TEnemyPool (scene, map data)).
     std::function<TCountedPtr<::TEnemyPool>(TFieldScene*, const TMapData&)> makeEnemyPool;
-    // A test's menu in place of TMenuTopLoop::Open (host).
-    std::function<void(TFieldScene*)> openMenu;
 };
 
 TFieldServices& FieldServices();

@@ -42,7 +42,7 @@ protected:
         const char* model = GetPartyKindInfo(Kind).models[0];
         WriteKindModel(model);
         Equip(0, Kind);
-        member = std::make_unique<TPartyMemberKind<Kind>>(nullptr, *GetGameData()->GetMember(0), model);
+        member = std::make_unique<TPartyMemberKind<Kind>>(host, *GetGameData()->GetMember(0), model);
         actor = member.get();
         // Its own axes are the world's: backward is plus z.
         member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));

@@ -1,5 +1,5 @@
 // Party members on the recording device: the tables a member reads, a weapon of every kind,
-// the models of every kind, and stand-in services whose answers the test chooses.
+// the models of every kind, and a field host whose input, battle display and player they use.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Character/TPartyMemberKind.h"
-#include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
@@ -22,40 +21,23 @@
 #include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Data/TableFixtures.h"
+#include "MainCode/Effect/TSkillGauge.h"
+#include "MainCode/Field/TimeStop.h"
+#include "MainCode/TFieldLoop.h"
+#include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "support/FighterFixture.h"
+#include "tools/PtxWriter.h"
 #include "tools/ShapeGenerators.h"
 #include "tools/TableWriter.h"
 
 namespace kvtest {
 
-// What the stand-in services are asked, and the answers the test chooses.
-struct TestPartyServices : standin::TPartyServices {
-    TInput* GetInput(TFieldLoop*) override { return input; }
-    TPartyMember* GetPlayer(TFieldLoop*) override { return player; }
-    int GetSkillGaugeSlot(TFieldLoop*) override { return slot; }
-    void SetSkillGaugeSlot(TFieldLoop*, int s) override { slot = s; }
-    bool ItemRingUpdate(TFieldLoop*, TPartyMember*) override { return ringOpen; }
-    bool IsTimeStopped() override { return timeStopped; }
-    void StatusGaugeSetCharacter(TFieldLoop*, TPartyMember* m) override { gaugeMember = m; }
-    void StatusGaugeDraw(TFieldLoop*) override { drawn.push_back("status"); }
-    void ItemRingDraw(TFieldLoop*) override { drawn.push_back("ring"); }
-    void SkillGaugeDraw(TFieldLoop*) override { drawn.push_back("skills"); }
-
-    TInput* input = nullptr;
-    TPartyMember* player = nullptr;
-    int slot = 0;
-    bool ringOpen = false;
-    bool timeStopped = false;
-    TPartyMember* gaugeMember = nullptr;
-    std::vector<std::string> drawn;
-};
-
 constexpr int kWeaponOfKind = 1100;  // weapon 1100 + k is of kind k
 // The motions of every kind's model: as many as the moves of the kinds play.
 constexpr int kModelMotions = 120;
 
-// The tables and models a member is built from, without the stand-in services.
+// The tables and models a member is built from; members are built on `host`, none here.
 class PartyFixture : public FighterTest {
 protected:
     // Motions of every model: enough for the action states of every kind, whose motions
@@ -120,46 +102,77 @@ protected:
     static void Equip(int member, int kind) { GetGameData()->GetMember(member)->weapon = kWeaponOfKind + kind; }
     TCountedPtr<TPartyMember> Make(int member, int kind) {
         Equip(member, kind);
-        return TPartyMember::Create(nullptr, member);
+        return TPartyMember::Create(host, member);
     }
+
+    TFieldLoop* host = nullptr;
 
 private:
     std::string oldTableFolder_;
 };
 
-// A member fixture whose host services are the test's own.
+// Members on a field host of their own, with no scene: its input (the window's) is the
+// members' input, its battle display their display, its skill gauge their slot.
 class PartyTest : public PartyFixture {
 protected:
     void SetUp() override {
         PartyFixture::SetUp();
-        standin::SetPartyServices(&services);
+        // The battle display's pictures: one of each gauge's own, for the draws to tell apart.
+        const auto picture = [](const char* name, std::uint32_t width, std::uint32_t height) {
+            const auto image = kvtools::GenerateImage(width, height, [](std::uint32_t, std::uint32_t) { return 0xFF808080u; });
+            return kvtools::PtxItem{name, kvtools::MakePtxEntry(image, 1)};
+        };
+        WritePtx("sprite.ptx", {picture("word", 128, 128), picture("guage09", 256, 160), picture("bar00", 256, 16),
+                                picture("ring01_c", 256, 256), picture("ring_cursor00", 32, 32),
+                                picture("ring_cursor01", 24, 24), picture("guage06", 256, 64),
+                                picture("window22", 64, 64)});
+        for (const char* pack : {"itm_icon.ptx", "face.ptx", "itemicon.ptx", "skl_icon.ptx"}) WritePtx(pack, {});
+        window.SetInput(TCountedPtr<TInput>(new TInput(dir / "input.ini", 8, TInput::kDefaultKeys, TInput::kDefaultPadInputs)));
+        fieldLoop = TCountedPtr<TFieldLoop>(new TFieldLoop(&window));
+        host = fieldLoop.Get();
     }
     void TearDown() override {
-        standin::SetPartyServices(nullptr);
+        SetTimeStop(false, nullptr, nullptr);
+        host = nullptr;
+        fieldLoop = TCountedPtr<TFieldLoop>();
         PartyFixture::TearDown();
     }
+    // The host's skill gauge slot, which the members read and keep.
+    int Slot() const { return host->GetSkillGauge()->GetSelected(); }
+    void SetSlot(int slot) { host->GetSkillGauge()->SetSelected(slot); }
+    // Which of the pictures of "sprite.ptx" the draws since the last question used, in their
+    // order (a run of draws of one picture once); the record starts afresh.
+    std::vector<std::string> DrawnPictures(const std::vector<std::string>& pictures) {
+        std::vector<std::string> drawn;
+        for (const auto& d : device.Recorder()->draws)
+            for (const std::string& name : pictures)
+                if (const TTexture8* t = TTexture8::Find("sprite.ptx/" + name); t && d.texture == t->GetTexture())
+                    if (drawn.empty() || drawn.back() != name) drawn.push_back(name);
+        device.Recorder()->draws.clear();
+        return drawn;
+    }
 
-    TestPartyServices services;
+    TGameWnd window{0, "KvPartyClass", "party", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0};
+    TCountedPtr<TFieldLoop> fieldLoop;
 };
 
 class PartyInputTest : public PartyTest {
 protected:
     void SetUp() override {
         PartyTest::SetUp();
-        input = std::make_unique<TInput>(dir / "input.ini", 8, TInput::kDefaultKeys, TInput::kDefaultPadInputs);
-        services.input = input.get();
+        input = host->GetInput();
     }
     void Press(std::uint32_t now, std::uint32_t before = 0) {
         input->SetButtons(0, now);
         input->SetButtons(1, before);
     }
-    std::unique_ptr<TInput> input;
+    TInput* input = nullptr;
 };
 
 // The kind-0 hero with what it plays, dispatches and is asked recorded.
 class RecordingHero : public TPartyMemberKind0 {
 public:
-    explicit RecordingHero(const TPartyRecord& record) : TPartyMemberKind0(nullptr, record, "hero01") {}
+    RecordingHero(TFieldLoop* host, const TPartyRecord& record) : TPartyMemberKind0(host, record, "hero01") {}
     void PlaySe(int id) override { sounds.push_back(id); }
     void DispatchActionEvent(const TPatternRecord& record) override { events.push_back(record.actionCode); }
     void PlayDeathVoice() override { ++deathVoices; }
@@ -318,7 +331,7 @@ protected:
         WriteFighter("hero01", std::vector<int>(kMotions, kFrames), std::vector<float>(kMotions, 1.0f),
                      std::vector<kvtools::PatternMotion>(kMotions, Frames(kFrames)));
         Equip(0, 0);
-        hero = std::make_unique<RecordingHero>(*GetGameData()->GetMember(0));
+        hero = std::make_unique<RecordingHero>(host, *GetGameData()->GetMember(0));
         actor = hero.get();
         // Its own axes are the world's: backward is plus z.
         hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));

@@ -21,7 +21,7 @@ namespace {
 // The hero of weapon kind 0 with its sounds and voices recorded.
 class SkillHero : public TPartyMemberKind0 {
 public:
-    explicit SkillHero(const TPartyRecord& record) : TPartyMemberKind0(nullptr, record, "hero01") {}
+    SkillHero(TFieldLoop* host, const TPartyRecord& record) : TPartyMemberKind0(host, record, "hero01") {}
     void PlaySe(int id) override { sounds.push_back(id); }
     void PlayActionVoice(int code) override { voices.push_back(code); }
     using TPartyMember::ActionCommonSkill;
@@ -56,7 +56,7 @@ protected:
         record.hp = 100;
         manager = std::make_unique<TEffectManager>();
         scene = std::make_unique<kvtest::EffectScene>(root.Get(), manager.get());
-        hero = std::make_unique<SkillHero>(record);
+        hero = std::make_unique<SkillHero>(host, record);
         scene->SetPlayer(hero.get());
         hero->Attach(scene.get());
         TFighter::NotedUnknowns().clear();
@@ -348,7 +348,7 @@ TEST_F(SkillTest, AHitBreaksTimeStopThenLandsAndMayInflictItsConditions) {
     // draw mod 1000).
     TPartyRecord record = *GetGameData()->GetMember(0);
     record.rates = {20.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    SkillHero other(record);
+    SkillHero other(host, record);
     other.Attach(scene.get());
     other.ReceiveHit(Hit(root.Get(), 1, 0x01 | 0x20).Get());
     EXPECT_TRUE(other.IsStatusRunning(TPartyMember::kSilence));
@@ -374,7 +374,7 @@ TEST_F(SkillTest, TheGuardSkillCountersACounterableHit) {
 // The air shots of weapon kind 11 on the hero's model, with the states they start recorded.
 class TapHero : public TPartyMemberKind0 {
 public:
-    explicit TapHero(const TPartyRecord& record) : TPartyMemberKind0(nullptr, record, "hero01") {}
+    TapHero(TFieldLoop* host, const TPartyRecord& record) : TPartyMemberKind0(host, record, "hero01") {}
     void StartAction(int state) override { started.push_back(state); }
     bool IsAirAction(int state) override { return state == 60; }
     // Runs the handler of the state until it starts another.
@@ -388,7 +388,7 @@ public:
 };
 
 TEST_F(SkillTest, KindElevensAirShotsRepeatOnTapsAndDropThemOnLanding) {
-    TapHero tap(*GetGameData()->GetMember(0));
+    TapHero tap(host, *GetGameData()->GetMember(0));
     tap.Attach(scene.get());
     tap.SetChain(true);
     tap.PushCommand(1);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 template <int Kind>
 class RecordingMember : public TPartyMemberKind<Kind> {
 public:
-    explicit RecordingMember(const TPartyRecord& record) : TPartyMemberKind<Kind>(nullptr, record, "hero04") {}
+    RecordingMember(TFieldLoop* host, const TPartyRecord& record) : TPartyMemberKind<Kind>(host, record, "hero04") {}
     void PlaySe(int) override {}
     void LaunchBodyAttack(const TPatternRecord& r) override { attacks.push_back(r.bodyAttackId); }
     void DispatchActionEvent(const TPatternRecord& r) override { actions.push_back(r.actionCode); }
@@ -52,7 +52,7 @@ protected:
     template <int Kind>
     RecordingMember<Kind>* Build() {
         Equip(0, Kind);
-        auto* m = new RecordingMember<Kind>(*GetGameData()->GetMember(0));
+        auto* m = new RecordingMember<Kind>(host, *GetGameData()->GetMember(0));
         hero_.reset(m);
         m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
         return m;
@@ -212,7 +212,7 @@ TEST_F(SampleHero04Test, EachKindFightsATargetWithItsComboItsPlungeAndItsSkills)
         scene.SetPlayer(member.Get());  // the hits find their attacker through the scene
         target.Attach(&scene);
         GetGameData()->SetSkillSlot(0, 0, c.skill);
-        services.slot = 0;
+        SetSlot(0);
         float height = 0;
         bool landed = false;
         std::vector<int> states;

@@ -21,7 +21,7 @@ protected:
         fs::copy_file(game + "/data/chrdata06/hero01.pat", dir / "hero01.pat", overwrite);
         fs::copy_file(game + "/data/chrdata06/hero01.wpm", dir / "hero01.wpm", overwrite);
         Equip(0, 0);
-        hero = std::make_unique<kvtest::RecordingHero>(*GetGameData()->GetMember(0));
+        hero = std::make_unique<kvtest::RecordingHero>(host, *GetGameData()->GetMember(0));
         // Its own axes are the world's: forward is minus z.
         hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }

@@ -159,7 +159,7 @@ TEST_F(SampleKindsTest, EachKindRunsItsGroundComboAirMoveAndASkill) {
         const int skill = k.kind == 9 ? 2900 : k.kind == 10 ? 3000 : 3100;
         FindSkill(skill).kind = k.kind + 4;
         GetGameData()->SetSkillSlot(k.member, 0, skill);
-        services.slot = 0;
+        SetSlot(0);
         for (int i = 0; i < 8; ++i) Step();
         Step(B);
         const int state = k.kind == 9 ? 41 : k.kind == 10 ? 46 : 41;

@@ -76,7 +76,7 @@ protected:
     }
     void Build(const KindSample& k) {
         GetGameData()->GetMember(k.member)->weapon = k.weapons.front();
-        member = TPartyMember::Create(nullptr, k.member);
+        member = TPartyMember::Create(host, k.member);
         ASSERT_TRUE(member.Get()) << k.kind;
         member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
@@ -198,7 +198,7 @@ TEST_F(SampleWeaponKinds348Test, EachKindRunsItsGroundComboAirComboAndASkillOnTh
         member->SetPosition(D3DXVECTOR3(0, 0, 0));
         member->SetControlMode(0);
         GetGameData()->SetSkillSlot(k.member, 0, k.firstSkill);
-        services.slot = 0;
+        SetSlot(0);
         Step(TInput::kB);
         const int skillState = member->GetSkillAction(k.firstSkill, false);
         ASSERT_TRUE(StepUntil(skillState, 5)) << k.kind;

@@ -66,8 +66,8 @@ protected:
     std::unique_ptr<TPartyMember> Build(int kind, const char* model) {
         Equip(0, kind);
         std::unique_ptr<TPartyMember> m;
-        if (kind == 1) m = std::make_unique<TPartyMemberKind1>(nullptr, *GetGameData()->GetMember(0), model);
-        if (kind == 2) m = std::make_unique<TPartyMemberKind2>(nullptr, *GetGameData()->GetMember(0), model);
+        if (kind == 1) m = std::make_unique<TPartyMemberKind1>(host, *GetGameData()->GetMember(0), model);
+        if (kind == 2) m = std::make_unique<TPartyMemberKind2>(host, *GetGameData()->GetMember(0), model);
         m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
         return m;
     }
@@ -178,11 +178,11 @@ TEST_F(SampleWeaponKindsTest, ASaveSwitchesTheMembersToTheKinds) {
     ASSERT_EQ(data->Save(7), 0);
     data->NewGame();
     ASSERT_EQ(data->Load(7, -1), 0);
-    const auto hero = TPartyMember::Create(nullptr, 0);
+    const auto hero = TPartyMember::Create(host, 0);
     ASSERT_NE(dynamic_cast<TPartyMemberKind1*>(hero.Get()), nullptr);
     EXPECT_EQ(hero->GetWeaponId(), 1101);
     EXPECT_EQ(hero->GetSkillAction(data->GetSkillSlot(0, 0), true), 61);
-    const auto heroine = TPartyMember::Create(nullptr, 1);
+    const auto heroine = TPartyMember::Create(host, 1);
     ASSERT_NE(dynamic_cast<TPartyMemberKind2*>(heroine.Get()), nullptr);
     EXPECT_EQ(heroine->GetWeaponId(), 1102);
     EXPECT_EQ(heroine->GetModel()->GetAnimationCount(), 97);  // heroine02
@@ -220,7 +220,7 @@ TEST_F(SampleWeaponKindsTest, EachKindFightsATargetWithItsCombosAndASkill) {
         target.Attach(&scene);
         target.SetPosition(D3DXVECTOR3(0, 0, -1.0f));
         GetGameData()->SetSkillSlot(0, 0, c.skill);
-        services.slot = 0;
+        SetSlot(0);
         float height = 0;
         std::vector<int> states;
         std::map<int, int> dealt;  // the target's HP lost during each state

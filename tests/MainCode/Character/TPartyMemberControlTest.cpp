@@ -243,9 +243,9 @@ TEST_F(HeroTest, AFlinchIsCancelledOnlyBySkill5WithMpEarlyInTheMotion) {
     };
     for (int mode : {7, 8, 9, 10})
         for (const auto& c : cases) {
-            auto m = std::make_unique<kvtest::RecordingHero>(*GetGameData()->GetMember(0));
+            auto m = std::make_unique<kvtest::RecordingHero>(host, *GetGameData()->GetMember(0));
             GetGameData()->SetSkillSlot(0, 0, c.skill);
-            services.slot = 0;
+            SetSlot(0);
             m->SubtractHp(m->GetHp() - c.hp);
             m->SubtractMp(m->GetMp() - c.mp);
             m->SetReactionLevel(10);
@@ -356,7 +356,7 @@ TEST_F(HeroTest, AnItemTakesEffectOnceAfterFourAndAHalfFrames) {
     record.useGauge = 700;
     record.hp = 10;
     GetGameData()->AddItem(7, 2);
-    auto m = std::make_unique<kvtest::RecordingHero>(record);
+    auto m = std::make_unique<kvtest::RecordingHero>(host, record);
     m->UseRingItem(7);
     ASSERT_EQ(m->GetControlMode(), 18);
     for (int t = 0; t < 5; ++t) m->ControlUseItem();
@@ -376,7 +376,7 @@ TEST_F(HeroTest, AnItemTakesEffectOnceAfterFourAndAHalfFrames) {
     GetGameData()->GetItemEffect(0)->Clear();
     GetGameData()->AddItem(8, 1);
     record.useGauge = 0;
-    m = std::make_unique<kvtest::RecordingHero>(record);
+    m = std::make_unique<kvtest::RecordingHero>(host, record);
     m->UseRingItem(8);
     for (int t = 0; t < 6; ++t) m->ControlUseItem();
     EXPECT_EQ(m->events, (std::vector<int>{2006, 2006}));

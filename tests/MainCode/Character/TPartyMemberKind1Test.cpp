@@ -88,7 +88,7 @@ TEST_F(Kind1Test, ALongPressTellsAnAirSkillByItsIcon) {
     };
     for (const auto& c : cases) {
         GetGameData()->SetSkillSlot(0, 0, c.skill);
-        services.slot = 0;
+        SetSlot(0);
         EXPECT_EQ(PressIn(c.mode, B, 23), c.expected) << c.skill << " mode " << c.mode;
     }
 }
@@ -99,7 +99,7 @@ TEST_F(Kind1Test, AnAirIconSkillWithAStateStartsInTheAir) {
     kvtest::WriteTable(dir / "tbl/skill.tbl", skills);
     LoadSkillTable(dir / "tbl/skill.tbl");
     GetGameData()->SetSkillSlot(0, 0, 2103);
-    services.slot = 0;
+    SetSlot(0);
     EXPECT_EQ(PressIn(5, B, 23), 61);
     EXPECT_EQ(PressIn(0, B, 23), -0);
     // A short press asks the state, which is never an air move: nothing while falling.
@@ -120,7 +120,7 @@ TEST_F(Kind1Test, ABadStateOrMotionEndsTheActionIntoIdle) {
     // Skill 2109's motion beyond a model that lacks it.
     WriteFighter("hero01", std::vector<int>(100, kFrames), std::vector<float>(100, 1.0f),
                  std::vector<kvtools::PatternMotion>(100, Frames(kFrames)));
-    auto shortModel = std::make_unique<TPartyMemberKind1>(nullptr, *GetGameData()->GetMember(0), "hero01");
+    auto shortModel = std::make_unique<TPartyMemberKind1>(host, *GetGameData()->GetMember(0), "hero01");
     shortModel->StartAction(47);
     ASSERT_EQ(shortModel->GetControlMode(), 19);
     shortModel->PushCommand(1);

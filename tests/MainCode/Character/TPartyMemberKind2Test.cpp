@@ -142,7 +142,7 @@ TEST_F(Kind2Test, SkillsStartFromTheButtonByTheirForm) {
     };
     for (const auto& c : cases) {
         GetGameData()->SetSkillSlot(0, 0, c.skill);
-        services.slot = 0;
+        SetSlot(0);
         EXPECT_EQ(PressIn(c.mode, B, c.ticks), c.expected) << c.skill << " mode " << c.mode;
     }
 }

@@ -77,7 +77,7 @@ protected:
         return PressIn(mode, B, held ? 23 : 1, [&] {
             Raise(mode == 4 || mode == 5 ? 3.0f : 0.0f);
             GetGameData()->SetSkillSlot(member->GetMemberIndex(), 0, skill);
-            services.slot = 0;
+            SetSlot(0);
         });
     }
 
@@ -399,7 +399,7 @@ TEST_F(KindMovesTest, ASaveWithAWeaponOfTheKindPlaysTheKind) {
         ASSERT_EQ(GetGameData()->Save(kind), kSaveOk) << kind;
         Equip(index, kind == 8 ? 0 : 2);
         ASSERT_EQ(GetGameData()->Load(kind, -1), kSaveOk) << kind;
-        const TCountedPtr<TPartyMember> m = TPartyMember::Create(nullptr, index);
+        const TCountedPtr<TPartyMember> m = TPartyMember::Create(host, index);
         ASSERT_TRUE(m) << kind;
         EXPECT_EQ(m->GetFramePtr()->GetName(), kind == 8 ? "hero05" : "heroine03");
         const bool ofKind = (kind == 3 && dynamic_cast<TPartyMemberKind3*>(m.Get())) ||

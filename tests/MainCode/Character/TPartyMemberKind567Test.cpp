@@ -29,7 +29,7 @@ constexpr std::uint32_t B = TPartyMember::kSkillButton;
 template <int Kind>
 class QuietMember : public TPartyMemberKind<Kind> {
 public:
-    explicit QuietMember(const TPartyRecord& record) : TPartyMemberKind<Kind>(nullptr, record, "hero04") {}
+    QuietMember(TFieldLoop* host, const TPartyRecord& record) : TPartyMemberKind<Kind>(host, record, "hero04") {}
     void PlaySe(int) override {}
     void DispatchActionEvent(const TPatternRecord& record) override { events.push_back(record.actionCode); }
     std::vector<int> events;
@@ -67,9 +67,9 @@ protected:
         hero.reset();
         Equip(0, kind);
         const TPartyRecord& record = *GetGameData()->GetMember(0);
-        if (kind == 5) hero = std::make_unique<QuietMember<5>>(record);
-        if (kind == 6) hero = std::make_unique<QuietMember<6>>(record);
-        if (kind == 7) hero = std::make_unique<QuietMember<7>>(record);
+        if (kind == 5) hero = std::make_unique<QuietMember<5>>(host, record);
+        if (kind == 6) hero = std::make_unique<QuietMember<6>>(host, record);
+        if (kind == 7) hero = std::make_unique<QuietMember<7>>(host, record);
         actor = hero.get();
         hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
@@ -276,7 +276,7 @@ TEST_F(Kind567Test, SkillsStartFromTheButtonByTheirFormAndTheMode) {
         if (c.mode == 19) hero->StartAction(25);
         Raise(3.0f);
         GetGameData()->SetSkillSlot(0, 0, c.skill);
-        services.slot = 0;
+        SetSlot(0);
         int where = PressButton(B, c.held);
         if (c.mode == 19) {
             EXPECT_EQ(hero->GetActionState(), 25);
@@ -441,7 +441,7 @@ TEST_F(Kind567Test, ASaveOfTheHeroWithAWeaponOfTheKindPlaysTheKind) {
         ASSERT_EQ(GetGameData()->Save(kind), kSaveOk) << kind;
         Equip(0, 0);
         ASSERT_EQ(GetGameData()->Load(kind, -1), kSaveOk) << kind;
-        const TCountedPtr<TPartyMember> m = TPartyMember::Create(nullptr, 0);
+        const TCountedPtr<TPartyMember> m = TPartyMember::Create(host, 0);
         ASSERT_TRUE(m) << kind;
         EXPECT_EQ(m->GetFramePtr()->GetName(), "hero04");
         const bool ofKind = (kind == 5 && dynamic_cast<TPartyMemberKind5*>(m.Get())) ||

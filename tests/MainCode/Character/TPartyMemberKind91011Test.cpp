@@ -29,7 +29,7 @@ constexpr std::uint32_t B = TPartyMember::kSkillButton;
 // The bow with the sounds it plays recorded.
 class RecordingBow : public TPartyMemberKind11 {
 public:
-    explicit RecordingBow(const TPartyRecord& record) : TPartyMemberKind11(nullptr, record, "heroine08") {}
+    RecordingBow(TFieldLoop* host, const TPartyRecord& record) : TPartyMemberKind11(host, record, "heroine08") {}
     void PlaySe(int id) override { sounds.push_back(id); }
     std::vector<int> sounds;
 };
@@ -88,7 +88,7 @@ protected:
                 if (c.mode == 19) m->StartAction(busyState);
                 GetGameData()->SetSkillSlot(0, 0, c.skill);
                 GetGameData()->SetSkillSlot(1, 0, c.skill);
-                services.slot = 0;
+                SetSlot(0);
             });
             if (c.mode == 19) where = m->GetPendingCommand() == 2 ? 1000 + m->GetPendingArgument() : 0;
             EXPECT_EQ(where, c.expected) << "skill " << c.skill << " mode " << c.mode;
@@ -403,7 +403,7 @@ protected:
         effects->Register(700, new TMeshEffect("ring02_mesh.msh", 504, 200, 1, 0.01f, 0.001f, 0.02f, 0, false, 0, &up, nullptr));
         scene = std::make_unique<kvtest::BareScene>(root.Get(), effects.get());
         Equip(1, 11);
-        bow = std::make_unique<RecordingBow>(*GetGameData()->GetMember(1));
+        bow = std::make_unique<RecordingBow>(host, *GetGameData()->GetMember(1));
         bow->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
         bow->Attach(scene.get());
     }

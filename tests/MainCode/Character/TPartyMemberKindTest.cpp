@@ -180,7 +180,7 @@ TEST_F(Kind0Test, SkillsStartFromTheButtonByTheirFormAndTheMode) {
         hero->SetControlMode(c.mode == 19 ? 0 : c.mode);
         if (c.mode == 19) hero->StartAction(47);
         GetGameData()->SetSkillSlot(0, 0, c.skill);
-        services.slot = 0;
+        SetSlot(0);
         const int ticks = c.held ? 23 : 1;
         for (int t = 0; t < ticks; ++t) {
             Hold(B);

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "MainCode/Character/TPartyMemberKind.h"
-#include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
@@ -16,7 +15,10 @@
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Data/TableFixtures.h"
+#include "MainCode/Effect/TItemRing.h"
+#include "MainCode/Effect/TStatusGauge.h"
 #include "MainCode/Field/TCamera.h"
+#include "MainCode/Field/TimeStop.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "support/FighterFixture.h"
@@ -85,14 +87,14 @@ TEST_F(PartyTest, ConstructionTakesTheRecordAndTheRememberedSkillSlot) {
     EXPECT_EQ(m->GetControlMode(), 0);
     EXPECT_TRUE(m->IsBattleBodyOn());
     EXPECT_EQ(m->GetExpTable(), (std::vector<std::uint32_t>{10, 20, 30}));
-    EXPECT_EQ(services.slot, 3);
+    EXPECT_EQ(Slot(), 3);
     D3DXVECTOR3 p;
     m->GetEnemyTarget1Frame()->GetPosition(&p);
     EXPECT_EQ(p, D3DXVECTOR3(0, 0, -1.8f));
     EXPECT_EQ(m->GetEnemyTarget0Frame()->GetParent(), m->GetFramePtr());
     EXPECT_EQ(TPartyMember::MakeCharTablePath(0, "_se"), dir.Path() + "/tbl/char/orlo_se.tbl");
     // The slot goes back into the game data when the member goes.
-    services.slot = 2;
+    SetSlot(2);
     m = TCountedPtr<TPartyMember>();
     EXPECT_EQ(GetGameData()->GetSelectedSkillSlot(), 2);
 }
@@ -101,10 +103,10 @@ TEST_F(PartyTest, ANewMemberStoresThePlayedOneFirst) {
     auto played = Make(0, 0);
     ASSERT_TRUE(played);
     played->SubtractHp(40);
-    services.player = played.Get();
-    services.slot = 4;
+    host->SetPlayer(played);
+    SetSlot(4);
     Equip(1, 3);
-    const auto next = TPartyMember::Create(nullptr, 1);
+    const auto next = TPartyMember::Create(host, 1);
     ASSERT_TRUE(next);
     EXPECT_EQ(GetGameData()->GetMember(0)->hp, played->GetHp());
     EXPECT_EQ(GetGameData()->GetSelectedSkillSlot(), 4);
@@ -201,9 +203,9 @@ TEST_F(PartyInputTest, ConfirmAndMenuAreNewPressesOnlyWhenTheMemberIsFree) {
     EXPECT_FALSE(m->IsConfirmTriggered());
     Press(0x110);
     EXPECT_TRUE(m->IsMenuTriggered());
-    services.timeStopped = true;
+    SetTimeStop(true, nullptr, m.Get());
     EXPECT_FALSE(m->IsMenuTriggered());
-    services.timeStopped = false;
+    SetTimeStop(false, nullptr, nullptr);
     for (int mode : {4, 5, 6, 17, 18, 19}) {
         m->SetControlMode(mode);
         EXPECT_FALSE(m->IsConfirmTriggered()) << mode;
@@ -214,17 +216,29 @@ TEST_F(PartyInputTest, ConfirmAndMenuAreNewPressesOnlyWhenTheMemberIsFree) {
     EXPECT_FALSE(m->IsMenuTriggered());
 }
 
-TEST_F(PartyInputTest, TimeStopAndTheOpenRingHoldTheButtonsBack) {
+TEST_F(PartyInputTest, TimeStopABusyTownAndTheOpenRingHoldTheButtonsBack) {
     auto m = Make(0, 0);
     Press(0x40);
-    services.timeStopped = true;
+    SetTimeStop(true, nullptr, m.Get());
     m->UpdateInBattle();
     EXPECT_EQ(input->GetButtons(0), 0u);  // cleared, and left so for the rest of the tick
-    services.timeStopped = false;
-    services.ringOpen = true;
-    Press(0x70);
+    SetTimeStop(false, nullptr, nullptr);
+    // In town, a talk or a map event under way holds the jump back; once over, it jumps.
+    BareScene town(root.Get());
+    m->Attach(&town);
+    for (const bool busy : {true, false}) {
+        town.SetEventPending(busy);
+        Press(0x40);
+        m->UpdateInTown();
+        EXPECT_EQ(m->GetControlMode() == TPartyMember::kModeJump, !busy) << busy;
+        EXPECT_EQ(input->GetButtons(0), 0x40u) << busy;
+    }
+    m->Detach();
+    // The ring button held opens the host's ring.
+    Press(0xF0);
     m->UpdateInBattle();
-    EXPECT_EQ(input->GetButtons(0), 0x70u);  // given back at the end of the tick
+    EXPECT_TRUE(host->GetItemRing()->IsOpen());
+    EXPECT_EQ(input->GetButtons(0), 0xF0u);  // given back at the end of the tick
 }
 
 TEST_F(PartyInputTest, MovingGoesForwardByTheMoveStatesSpeed) {
@@ -253,11 +267,13 @@ public:
 
 TEST_F(PartyInputTest, AttachBindsTheSceneAndTheInputTurnsAsTheCameraSeesIt) {
     auto m = Make(0, 0);
+    m->SubtractHp(m->GetMaxHp() / 4);
     CameraScene scene(root.Get());
     m->SetControlMode(3);
     m->Attach(&scene);
     EXPECT_EQ(m->GetCameraFrame(), scene.GetCamera()->GetCameraFrame());
-    EXPECT_EQ(services.gaugeMember, m.Get());
+    // The host's status gauge shows this member.
+    EXPECT_FLOAT_EQ(host->GetStatusGauge()->GetHpRatio(), static_cast<float>(m->GetHp()) / m->GetMaxHp());
     EXPECT_EQ(m->GetControlMode(), 0);
     EXPECT_EQ(m->GetRightAfterImage()->GetRibbonFrame()->GetParent(), root.Get());
     EXPECT_EQ(scene.GetCollisionWorld()->GetFighters().count(m->GetObjectId()), 1u);
@@ -378,13 +394,16 @@ TEST_F(PartyTest, OnlyAHandHoldingAWeaponLeavesATrail) {
     EXPECT_NE(m->GetLeftAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);
 }
 
-TEST_F(PartyTest, TheDisplayDrawsGaugesRingSkillsThenHits) {
+TEST_F(PartyInputTest, TheDisplayDrawsGaugesRingSkillsThenHits) {
     auto m = Make(0, 0);
+    Press(0x80);  // the ring opens, to be drawn
+    m->UpdateInBattle();
+    DrawnPictures({});
     TSprite8::SetBlendMode(3);
     m->DrawHud();
     // The member's own hit counter draws after the skills, blended; the notices are the
     // host's, and a member without one has none.
-    EXPECT_EQ(services.drawn, (std::vector<std::string>{"status", "ring", "skills"}));
+    EXPECT_EQ(DrawnPictures({"guage09", "ring01_c", "guage06"}), (std::vector<std::string>{"guage09", "ring01_c", "guage06"}));
     EXPECT_EQ(TSprite8::GetBlendMode(), 1);
 }
 
@@ -394,14 +413,14 @@ namespace {
 
 TEST_F(PartyTest, TheLevelUpPopupReadsTheHostsControlledMember) {
     auto m = Make(0, 0);
-    services.player = m.Get();
+    host->SetPlayer(m);
     TLevelUpPopup& popup = m->GetLevelUpPopup();
     popup.Show(508, 180);
     EXPECT_TRUE(popup.IsVisible());
     const auto lv = popup.GetDigits(1);
     EXPECT_EQ(std::string(lv.begin(), lv.end()), "##1");
     for (int i = 0; i < 400 && popup.IsVisible(); ++i) popup.Update();
-    EXPECT_FALSE(popup.IsVisible()) << "runs its course without glyphs";
+    EXPECT_FALSE(popup.IsVisible()) << "runs its course";
 }
 
 }  // namespace

@@ -155,13 +155,12 @@ TEST_F(Villagers, OfTwoVillagersReadyToTalkOnlyTheFirstTalksAndTheTownIsBusy) {
     scene->AddVillager(first);
     scene->AddVillager(second);
     EXPECT_FALSE(scene->UpdateVillagers());
-    EXPECT_FALSE(standin::PartyServices().IsTownBusy(scene.get()));
+    EXPECT_FALSE(scene->IsEventPending());
     Confirm();
     EXPECT_TRUE(scene->UpdateVillagers());
     EXPECT_EQ(scene->GetTalkingVillager(), first.Get());
     EXPECT_FALSE(second->IsTalking());
     EXPECT_TRUE(scene->IsEventPending());
-    EXPECT_TRUE(standin::PartyServices().IsTownBusy(scene.get()));
     scene->EndTalk();
     EXPECT_FALSE(first->IsTalking());
     EXPECT_EQ(scene->GetTalkingVillager(), nullptr);

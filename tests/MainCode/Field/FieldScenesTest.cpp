@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "MainCode/Character/TPartyMemberKind.h"
-#include "MainCode/Character/TPartyStandIn.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TWeponTable.h"
@@ -15,17 +14,19 @@
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Character/TEnemyPool.h"
 #include "MainCode/Character/TVillager.h"
+#include "MainCode/Effect/TEffect.h"
 #include "MainCode/Effect/TGetRender.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TMapData.h"
-#include "MainCode/Field/TMinimap.h"
+#include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Script/TCrtRandom.h"
 #include "MainCode/Script/TScriptManager.h"
 #include "MainCode/Script/TScriptProgram.h"
+#include "MainCode/TFieldLoop.h"
+#include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/EngineFixture.h"
-#include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
@@ -104,11 +105,6 @@ private:
     bool talking_ = false;
 };
 
-struct Services : standin::TPartyServices {
-    TInput* GetInput(TFieldLoop*) override { return input; }
-    TInput* input = nullptr;
-};
-
 class FieldScenesTest : public kvtest::EngineTest {
 protected:
     void SetUp() override {
@@ -118,6 +114,7 @@ protected:
         TMesh8::SetMeshPath(game + "data/msh06/");
         TTexture8::SetFolder(game + "data/ptx06/");
         TCharacter::SetFolder("char06/");
+        TEffect::SetFolder("effect/");
         TPatternInfo::SetFolder(game + "data/chrdata06/");
         TWeponState::SetFolder(game + "data/chrdata06/");
         SetTableFolder(game + "data/tbl06/");
@@ -126,30 +123,28 @@ protected:
         LoadGameTables();
         LoadWeponTable(GetTableFolder() + "wepon.tbl");
         GetGameData()->NewGame();
-        input = std::make_unique<TInput>(dir / "input.ini", 8, TInput::kDefaultKeys, TInput::kDefaultPadInputs);
-        services.input = input.get();
-        standin::SetPartyServices(&services);
         standin::FieldServices().makeEnemyPool = [this](TFieldScene* scene, const TMapData&) {
             return TCountedPtr<TEnemyPool>(new LoggedPool(scene, &trace));
         };
-        standin::FieldServices().openMenu = [this](TFieldScene*) { trace.push_back("menu"); };
         TCrtRandom::Seed(1);
-        player = TPartyMember::Create(nullptr, 0);
+        // The scenes run on a field host on the window's stack, which the menu opens over;
+        // the host's input, display and player are the scenes' own.
+        wnd.SetInput(TCountedPtr<TInput>(new TInput(dir / "input.ini", 8, TInput::kDefaultKeys, TInput::kDefaultPadInputs)));
+        field = new TFieldLoop(&wnd);
+        wnd.PushLoop(field);
+        input = field->GetInput();
+        player = TPartyMember::Create(field, 0);
         ASSERT_TRUE(player);
-        host.sceneFrame = root.Get();
-        host.engineCamera = &camera;
-        minimap = std::make_unique<TMinimap>();
-        host.minimap = minimap.get();
-        host.player = player.Get();
-        notices = TGetRender::Create();
-        host.notices = notices.Get();
+        field->SetPlayer(player);
+        host = field->GetSceneHost();
+        root = host.sceneFrame;
+        notices = field->GetNoticeWindow();
     }
     void TearDown() override {
         scene.reset();
-        notices = TCountedPtr<TGetRender>();
         player = TCountedPtr<TPartyMember>();
+        wnd.ClearLoops();
         standin::FieldServices() = {};
-        standin::SetPartyServices(nullptr);
         TCrtRandom::Seed(1);
         FreeGameTables();
         TScriptManager::DeleteInstance();
@@ -158,6 +153,7 @@ protected:
         TWeponState::SetFolder(oldPoses_);
         TPatternInfo::SetFolder(oldPatterns_);
         TCharacter::SetFolder(oldModels_);
+        TEffect::SetFolder(oldEffects_);
         TMapData::SetFolder(oldMaps_);
         EngineTest::TearDown();
     }
@@ -176,21 +172,23 @@ protected:
         return object;
     }
 
+    // Whether the menu's top loop runs over the field host.
+    bool MenuOpen() const { return wnd.CountLoops() == 2 && dynamic_cast<TMenuTopLoop*>(wnd.GetTop()) != nullptr; }
+
     Trace trace;
-    TCountedPtr<TGetRender> notices;
-    TCountedPtr<TFrame8> root = CreateFrame("Scene");
-    TCamera8 camera;
-    std::unique_ptr<TMinimap> minimap;
+    TGameWnd wnd{0, "KvFieldClass", "field", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0};
+    TFieldLoop* field = nullptr;
+    TInput* input = nullptr;
     TFieldHost host;
+    TFrame8* root = nullptr;
+    TGetRender* notices = nullptr;
     TCountedPtr<TPartyMember> player;
     std::unique_ptr<TFieldScene> scene;
-    std::unique_ptr<TInput> input;
-    Services services;
 
 private:
     std::string oldMaps_ = TMapData::GetFolder(), oldModels_ = TCharacter::GetFolder();
     std::string oldPatterns_ = TPatternInfo::GetFolder(), oldPoses_ = TWeponState::GetFolder();
-    std::string oldTables_ = GetTableFolder();
+    std::string oldTables_ = GetTableFolder(), oldEffects_ = TEffect::GetFolder();
 };
 
 TEST_F(FieldScenesTest, TheHeroStandsOnEachSampleMapWithTheCameraBehind) {
@@ -287,9 +285,11 @@ TEST_F(FieldScenesTest, TheMenuButtonOpensTheMenuAndSkipsTheRestOfTheTick) {
         trace.clear();
         PressMenu();
         ASSERT_TRUE(scene->Update());
-        EXPECT_EQ(trace, (Trace{"menu"})) << path;
+        EXPECT_TRUE(MenuOpen()) << path;
+        EXPECT_EQ(trace, Trace{}) << path << ": the placed objects wait";
         EXPECT_EQ(player->GetPosition(), before) << path << ": no gravity, no collision";
         input->SetButtons(0, 0);
+        wnd.PopTop();
     }
 }
 
@@ -355,7 +355,7 @@ TEST_F(FieldScenesTest, OnlyTheFirstVillagerWhoseTalkSucceedsTalksAndTheTalkRuns
     // the town is idle again, with no map-event result to end the field.
     bool goesOn = scene->Update();
     EXPECT_TRUE(goesOn);
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "menu"), 0);
+    EXPECT_FALSE(MenuOpen());
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "event"), 0);
     EXPECT_FALSE(town->IsRunningScript());
     EXPECT_FALSE(scene->IsEventPending());
