@@ -15,9 +15,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,22 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     // A game that ends by itself before its ticks is a good run.
     EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --state 100:" + Quote(dir / "end.json"), true), 0);
     EXPECT_EQ(nlohmann::json::parse(kvtest::ReadText(dir / "end.json"))["tick"], 86);
+}
+
+// The README shows the game through pictures of stored replays; each must be a shot its replay
+// checks, so that the pictures stay true as the game changes.
+TEST(Readme, ShowsOnlyPicturesTheReplaysCheck) {
+    const std::string readme = kvtest::ReadText((fs::path(KV_SOURCE_DIR) / "README.md").string());
+    const std::regex picture(R"(tests/e2e/replays/([A-Za-z0-9_-]+)/shot-([0-9]+)\.png)");
+    int pictures = 0;
+    for (std::sregex_iterator it(readme.begin(), readme.end(), picture), end; it != end; ++it, ++pictures) {
+        const std::string name = (*it)[1];
+        const unsigned tick = static_cast<unsigned>(std::stoul((*it)[2]));
+        ASSERT_TRUE(fs::exists(kReplays / name / "checks.txt")) << "no replay " << name;
+        const Replay r = ReadReplay(name);
+        EXPECT_NE(std::find(r.shots.begin(), r.shots.end(), tick), r.shots.end()) << name << " checks no shot " << tick;
+    }
+    EXPECT_GT(pictures, 0) << "the README shows no picture of the game";
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, EndToEnd, ::testing::ValuesIn(ReplayNames()),
