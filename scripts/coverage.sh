@@ -47,7 +47,7 @@ run_one() {
 }
 export -f run_one replay_args
 export build game
-echo "$replays" | xargs -P "$(nproc)" -I{} bash -c 'run_one {}'
+echo $replays | tr " " "\n" | xargs -P "$(nproc)" -I{} bash -c 'run_one {}'
 
 lcov --quiet --capture --directory "$build" --output-file "$build/all.info" --rc lcov_branch_coverage=0 2>/dev/null
 lcov --quiet --extract "$build/all.info" "$root/MainCode/*" "$root/pro_common/*" \
