@@ -17,30 +17,14 @@
 #include "MainCode/TLoop.h"
 #include "platform/testing.h"
 #include "platform/win32_mutex.h"
-#include "tools/GameBuild.h"
-#include "tools/GameFiles.h"
+#include "bench/SampleGame.h"
 
 namespace {
-
-// A game folder of the sample game, built once for the run.
-const std::string& GameFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/kv_bench_game_XXXXXX";
-        const std::string dir = mkdtemp(pattern);
-        std::string error;
-        kvtools::WriteGameFiles(dir, error);
-        const kvtools::BuildResult built =
-            kvtools::BuildGameFolder(std::string(KV_SOURCE_DIR) + "/content", dir, "bench");
-        for (const std::string& e : built.errors) std::fprintf(stderr, "%s\n", e.c_str());
-        return dir;
-    }();
-    return folder;
-}
 
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string game = GameFolder();
+    const std::string game = kvbench::SampleGameFolder();
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(game);
     platform::SetMutexFolder(game);

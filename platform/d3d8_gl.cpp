@@ -7,9 +7,13 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3d8_recording.h"
+#include "platform/render_stats.h"
 #include "platform/internal/d3d8_device.h"
 #include "platform/internal/d3d8_formats.h"
 #include "platform/internal/d3d8_gl.h"
@@ -101,6 +105,8 @@ GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
 // The context whose objects the attachments below delete.
 SDL_GLContext g_current = nullptr;
 
+RenderStats g_stats;
+
 class GlDevice;
 
 // A texture object: the storage of a texture (all its levels) or of a render-target surface.
@@ -130,6 +136,15 @@ struct GlBuffer : GpuObject {
 class GlDirect3D;
 
 class GlDevice final : public DeviceBase {
+    struct Uniforms {
+        GLint Viewport, DepthRange, WorldView, Proj, MatEmissive, MatAmbient, MatDiffuse, AmbientLight, FogParams,
+            FogColor, Tex0, Tex1, TFactor, AlphaRef;
+    };
+    struct Program {
+        GLuint name = 0;
+        Uniforms u{};
+    };
+
 public:
     GlDevice(IDirect3D8* d3d, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& p,
              SDL_Window* window, SDL_GLContext context, HWND hwnd)
@@ -138,7 +153,7 @@ public:
     ~GlDevice() override {
         MakeCurrent();
         DropAttachments();
-        if (program_) gl_.DeleteProgram(program_);
+        for (auto& [key, program] : programs_) gl_.DeleteProgram(program->name);
         if (vao_) gl_.DeleteVertexArrays(1, &vao_);
         GLuint buffers[2] = {streamVbo_, streamIbo_};
         gl_.DeleteBuffers(2, buffers);
@@ -152,7 +167,8 @@ public:
 
     bool Init(const D3DPRESENT_PARAMETERS& p) {
         MakeCurrent();
-        if (!gl_.Load() || !BuildProgram()) return false;
+        // The program of the initial states, to learn early that the driver takes the sources.
+        if (!gl_.Load() || !ProgramFor(KeyOf(VertexLayoutOf(State().fvf)))) return false;
         gl_.GenVertexArrays(1, &vao_);
         gl_.BindVertexArray(vao_);
         gl_.GenBuffers(1, &streamVbo_);
@@ -205,6 +221,7 @@ protected:
         gl_.BlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
                             bw == w && bh == h ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(window_);
+        ++g_stats.frames;
         boundTargets_ = false;
         glStateDirty_ = true;
         return D3D_OK;
@@ -240,6 +257,7 @@ protected:
             if (x2 <= x1 || y2 <= y1) continue;
             gl_.Scissor(x1, y1, x2 - x1, y2 - y1);
             gl_.Clear(mask);
+            ++g_stats.clears;
         }
         gl_.Disable(GL_SCISSOR_TEST);
         if (flags & D3DCLEAR_TARGET) rt->drawnSinceRead = true;
@@ -252,10 +270,13 @@ protected:
         const DeviceState& s = State();
         VertexLayout layout = VertexLayoutOf(s.fvf);
         if (layout.position < 0 || layout.size > call.stride) return D3DERR_INVALIDCALL;
-        if (glStateDirty_ || layout.pretransformed != lastPretransformed_ || s.fvf != lastFvf_) {
-            ApplyStates(layout);
-            lastPretransformed_ = layout.pretransformed;
-            lastFvf_ = s.fvf;
+        const ShaderKey key = KeyOf(layout);
+        if (glStateDirty_ || !currentProgram_ || key != currentKey_) {
+            Program* program = ProgramFor(key);
+            if (!program) return D3DERR_INVALIDCALL;
+            ApplyStates(*program);
+            currentKey_ = key;
+            ++g_stats.stateApplies;
         }
         BindTextures();
 
@@ -289,6 +310,7 @@ protected:
             }
         }
         RenderTarget()->drawnSinceRead = true;
+        ++g_stats.drawCalls;
         return D3D_OK;
     }
 
@@ -303,6 +325,7 @@ protected:
         const UINT w = surface.desc.Width, h = surface.desc.Height;
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
         gl_.Finish();
+        ++g_stats.readBacks;
         gl_.ReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE,
                        pixels.data());
         UINT bpp = BytesPerPixel(surface.desc.Format);
@@ -333,9 +356,14 @@ private:
         if (p.Windowed && fullscreen) SDL_SetWindowFullscreen(window_, 0);
     }
 
-    bool BuildProgram() {
-        auto compile = [&](GLenum kind, const char* source) -> GLuint {
+    // The program for a key, compiled and linked the first time it is asked for; null when
+    // the driver rejects it.
+    Program* ProgramFor(const ShaderKey& key) {
+        auto found = programs_.find(key);
+        if (found != programs_.end()) return found->second.get();
+        auto compile = [&](GLenum kind, const std::string& text) -> GLuint {
             GLuint sh = gl_.CreateShader(kind);
+            const char* source = text.c_str();
             gl_.ShaderSource(sh, 1, &source, nullptr);
             gl_.CompileShader(sh);
             GLint ok = 0;
@@ -349,35 +377,45 @@ private:
             }
             return sh;
         };
-        GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        if (!vs || !fs) return false;
-        program_ = gl_.CreateProgram();
-        gl_.AttachShader(program_, vs);
-        gl_.AttachShader(program_, fs);
-        gl_.LinkProgram(program_);
+        GLuint vs = compile(GL_VERTEX_SHADER, VertexShaderSource(key));
+        GLuint fs = compile(GL_FRAGMENT_SHADER, FragmentShaderSource(key));
+        if (!vs || !fs) {
+            if (vs) gl_.DeleteShader(vs);
+            if (fs) gl_.DeleteShader(fs);
+            return nullptr;
+        }
+        auto program = std::make_unique<Program>();
+        GLuint name = gl_.CreateProgram();
+        program->name = name;
+        gl_.AttachShader(name, vs);
+        gl_.AttachShader(name, fs);
+        gl_.LinkProgram(name);
         gl_.DeleteShader(vs);
         gl_.DeleteShader(fs);
         GLint ok = 0;
-        gl_.GetProgramiv(program_, GL_LINK_STATUS, &ok);
+        gl_.GetProgramiv(name, GL_LINK_STATUS, &ok);
         if (!ok) {
             char log[2048];
-            gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
+            gl_.GetProgramInfoLog(name, sizeof log, nullptr, log);
             std::fprintf(stderr, "program: %s\n", log);
-            return false;
+            gl_.DeleteProgram(name);
+            return nullptr;
         }
-        gl_.UseProgram(program_);
-#define KV_UNIFORM(name) u_.name = gl_.GetUniformLocation(program_, "u" #name);
-        KV_UNIFORM(Pretransformed) KV_UNIFORM(Viewport) KV_UNIFORM(DepthRange) KV_UNIFORM(WorldView)
-        KV_UNIFORM(Proj) KV_UNIFORM(Lighting) KV_UNIFORM(LightSource) KV_UNIFORM(MatEmissive)
-        KV_UNIFORM(MatAmbient) KV_UNIFORM(MatDiffuse) KV_UNIFORM(AmbientLight) KV_UNIFORM(Fog)
-        KV_UNIFORM(FogParams) KV_UNIFORM(FogColor) KV_UNIFORM(Tex0) KV_UNIFORM(Tex1) KV_UNIFORM(HasTex0)
-        KV_UNIFORM(HasTex1) KV_UNIFORM(ColorOp) KV_UNIFORM(AlphaOp) KV_UNIFORM(TFactor)
-        KV_UNIFORM(SpecularEnable) KV_UNIFORM(AlphaFunc) KV_UNIFORM(AlphaRef)
+        gl_.UseProgram(name);
+        currentProgram_ = program.get();
+        ++g_stats.programsBuilt;
+        ++g_stats.programChanges;
+        // A uniform the program does not read has no location; setting it does nothing.
+        Uniforms& u = program->u;
+#define KV_UNIFORM(n) u.n = gl_.GetUniformLocation(name, "u" #n);
+        KV_UNIFORM(Viewport) KV_UNIFORM(DepthRange) KV_UNIFORM(WorldView) KV_UNIFORM(Proj)
+        KV_UNIFORM(MatEmissive) KV_UNIFORM(MatAmbient) KV_UNIFORM(MatDiffuse) KV_UNIFORM(AmbientLight)
+        KV_UNIFORM(FogParams) KV_UNIFORM(FogColor) KV_UNIFORM(Tex0) KV_UNIFORM(Tex1) KV_UNIFORM(TFactor)
+        KV_UNIFORM(AlphaRef)
 #undef KV_UNIFORM
-        gl_.Uniform1i(u_.Tex0, 0);
-        gl_.Uniform1i(u_.Tex1, 1);
-        return true;
+        gl_.Uniform1i(u.Tex0, 0);
+        gl_.Uniform1i(u.Tex1, 1);
+        return programs_.emplace(key, std::move(program)).first->second.get();
     }
 
     // The texture object that holds a surface's pixels on the device.
@@ -460,18 +498,36 @@ private:
         boundTargets_ = true;
     }
 
-    void ApplyStates(const VertexLayout& layout) {
+    ShaderKey KeyOf(const VertexLayout& layout) {
+        const DeviceState& s = State();
+        ShaderStates states;
+        states.pretransformed = layout.pretransformed;
+        states.hasDiffuse = layout.diffuse >= 0;
+        states.hasSpecular = layout.specular >= 0;
+        states.renderStates = s.renderStates.data();
+        for (int i = 0; i < 2; ++i) {
+            states.hasTexture[i] = s.textures[i].Get() != nullptr;
+            states.stageStates[i] = s.stageStates[i].data();
+        }
+        return MakeShaderKey(states);
+    }
+
+    void ApplyStates(Program& program) {
         const DeviceState& s = State();
         auto rs = [&](D3DRENDERSTATETYPE t) { return s.renderStates[t]; };
-        gl_.UseProgram(program_);
+        if (currentProgram_ != &program) {
+            gl_.UseProgram(program.name);
+            currentProgram_ = &program;
+            ++g_stats.programChanges;
+        }
+        const Uniforms& u = program.u;
         const D3DVIEWPORT8& vp = s.viewport;
         gl_.Viewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
                      static_cast<GLsizei>(vp.Height));
         gl_.DepthRange(vp.MinZ, vp.MaxZ);
-        gl_.Uniform4f(u_.Viewport, static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(vp.Width),
+        gl_.Uniform4f(u.Viewport, static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(vp.Width),
                       static_cast<float>(vp.Height));
-        gl_.Uniform2f(u_.DepthRange, vp.MinZ, vp.MaxZ);
-        gl_.Uniform1i(u_.Pretransformed, layout.pretransformed);
+        gl_.Uniform2f(u.DepthRange, vp.MinZ, vp.MaxZ);
 
         // World x view on the processor; both go to the shader as they are stored, which
         // multiplies column vectors by the transpose: the same as row vectors by the matrix.
@@ -482,52 +538,27 @@ private:
             for (int j = 0; j < 4; ++j)
                 wv.m[i][j] = world.m[i][0] * view.m[0][j] + world.m[i][1] * view.m[1][j] +
                              world.m[i][2] * view.m[2][j] + world.m[i][3] * view.m[3][j];
-        gl_.UniformMatrix4fv(u_.WorldView, 1, GL_FALSE, &wv._11);
-        gl_.UniformMatrix4fv(u_.Proj, 1, GL_FALSE, &s.transforms[TransformSlot(D3DTS_PROJECTION)]._11);
+        gl_.UniformMatrix4fv(u.WorldView, 1, GL_FALSE, &wv._11);
+        gl_.UniformMatrix4fv(u.Proj, 1, GL_FALSE, &s.transforms[TransformSlot(D3DTS_PROJECTION)]._11);
 
         // Lighting with no lights: emissive plus ambient, alpha from the diffuse source.
-        bool colorVertex = rs(D3DRS_COLORVERTEX) != 0;
-        auto source = [&](DWORD v) -> int {
-            if (!colorVertex) return 0;
-            if (v == D3DMCS_COLOR1 && layout.diffuse >= 0) return 1;
-            if (v == D3DMCS_COLOR2 && layout.specular >= 0) return 2;
-            return 0;
-        };
-        gl_.Uniform1i(u_.Lighting, rs(D3DRS_LIGHTING) != 0);
-        GLint sources[4] = {source(rs(D3DRS_EMISSIVEMATERIALSOURCE)), source(rs(D3DRS_AMBIENTMATERIALSOURCE)),
-                            source(rs(D3DRS_DIFFUSEMATERIALSOURCE)), 0};
-        gl_.Uniform4iv(u_.LightSource, 1, sources);
-        gl_.Uniform4fv(u_.MatEmissive, 1, &s.material.Emissive.r);
-        gl_.Uniform4fv(u_.MatAmbient, 1, &s.material.Ambient.r);
-        gl_.Uniform4fv(u_.MatDiffuse, 1, &s.material.Diffuse.r);
+        gl_.Uniform4fv(u.MatEmissive, 1, &s.material.Emissive.r);
+        gl_.Uniform4fv(u.MatAmbient, 1, &s.material.Ambient.r);
+        gl_.Uniform4fv(u.MatDiffuse, 1, &s.material.Diffuse.r);
         float c[4];
         ColorToFloats(rs(D3DRS_AMBIENT), c);
-        gl_.Uniform4fv(u_.AmbientLight, 1, c);
+        gl_.Uniform4fv(u.AmbientLight, 1, c);
 
-        GLint fog[4] = {rs(D3DRS_FOGENABLE) != 0, static_cast<GLint>(rs(D3DRS_FOGTABLEMODE)),
-                        static_cast<GLint>(rs(D3DRS_FOGVERTEXMODE)), rs(D3DRS_RANGEFOGENABLE) != 0};
-        gl_.Uniform4iv(u_.Fog, 1, fog);
-        gl_.Uniform4f(u_.FogParams, FloatOf(rs(D3DRS_FOGSTART)), FloatOf(rs(D3DRS_FOGEND)),
+        gl_.Uniform4f(u.FogParams, FloatOf(rs(D3DRS_FOGSTART)), FloatOf(rs(D3DRS_FOGEND)),
                       FloatOf(rs(D3DRS_FOGDENSITY)), 0.0f);
         ColorToFloats(rs(D3DRS_FOGCOLOR), c);
-        gl_.Uniform4fv(u_.FogColor, 1, c);
+        gl_.Uniform4fv(u.FogColor, 1, c);
         ColorToFloats(rs(D3DRS_TEXTUREFACTOR), c);
-        gl_.Uniform4fv(u_.TFactor, 1, c);
-        gl_.Uniform1i(u_.SpecularEnable, rs(D3DRS_SPECULARENABLE) != 0);
-        gl_.Uniform1i(u_.AlphaFunc, rs(D3DRS_ALPHATESTENABLE) ? static_cast<GLint>(rs(D3DRS_ALPHAFUNC)) : GLint{D3DCMP_ALWAYS});
-        gl_.Uniform1f(u_.AlphaRef, static_cast<float>(rs(D3DRS_ALPHAREF) & 0xFF));
+        gl_.Uniform4fv(u.TFactor, 1, c);
+        gl_.Uniform1f(u.AlphaRef, static_cast<float>(rs(D3DRS_ALPHAREF) & 0xFF));
 
-        GLint colorOps[8], alphaOps[8];
         for (int i = 0; i < 2; ++i) {
             const auto& t = s.stageStates[i];
-            colorOps[i * 4 + 0] = static_cast<GLint>(t[D3DTSS_COLOROP]);
-            colorOps[i * 4 + 1] = static_cast<GLint>(t[D3DTSS_COLORARG1]);
-            colorOps[i * 4 + 2] = static_cast<GLint>(t[D3DTSS_COLORARG2]);
-            colorOps[i * 4 + 3] = 0;
-            alphaOps[i * 4 + 0] = static_cast<GLint>(t[D3DTSS_ALPHAOP]);
-            alphaOps[i * 4 + 1] = static_cast<GLint>(t[D3DTSS_ALPHAARG1]);
-            alphaOps[i * 4 + 2] = static_cast<GLint>(t[D3DTSS_ALPHAARG2]);
-            alphaOps[i * 4 + 3] = 0;
             GLuint sm = samplers_[i];
             DWORD mip = t[D3DTSS_MIPFILTER];
             bool minLinear = t[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
@@ -541,8 +572,6 @@ private:
             ColorToFloats(t[D3DTSS_BORDERCOLOR], c);
             gl_.SamplerParameterfv(sm, GL_TEXTURE_BORDER_COLOR, c);
         }
-        gl_.Uniform4iv(u_.ColorOp, 2, colorOps);
-        gl_.Uniform4iv(u_.AlphaOp, 2, alphaOps);
 
         bool depth = DepthStencil() != nullptr && rs(D3DRS_ZENABLE) != D3DZB_FALSE;
         if (depth) {
@@ -597,7 +626,6 @@ private:
             } else {
                 gl_.BindTexture(GL_TEXTURE_2D, 0);
             }
-            gl_.Uniform1i(i == 0 ? u_.HasTex0 : u_.HasTex1, tex != nullptr);
         }
         gl_.ActiveTexture(GL_TEXTURE0);
     }
@@ -631,24 +659,19 @@ private:
         }
     }
 
-    struct Uniforms {
-        GLint Pretransformed, Viewport, DepthRange, WorldView, Proj, Lighting, LightSource, MatEmissive, MatAmbient,
-            MatDiffuse, AmbientLight, Fog, FogParams, FogColor, Tex0, Tex1, HasTex0, HasTex1, ColorOp, AlphaOp,
-            TFactor, SpecularEnable, AlphaFunc, AlphaRef;
-    };
 
     gl::Functions gl_;
     SDL_Window* window_;
     SDL_GLContext context_;
     HWND hwnd_;
-    GLuint program_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, fbo_ = 0, readFbo_ = 0;
+    std::unordered_map<ShaderKey, std::unique_ptr<Program>, ShaderKeyHash> programs_;
+    Program* currentProgram_ = nullptr;
+    ShaderKey currentKey_{};
+    GLuint vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, fbo_ = 0, readFbo_ = 0;
     GLuint samplers_[2] = {};
-    Uniforms u_{};
     bool lost_ = false;
     bool boundTargets_ = false;
     bool glStateDirty_ = true;
-    bool lastPretransformed_ = false;
-    DWORD lastFvf_ = 0;
 };
 
 class GlDirect3D final : public Direct3DBase {
@@ -714,3 +737,9 @@ public:
 IDirect3D8* CreateGlDirect3D() { return new GlDirect3D; }
 
 }  // namespace platform::d3d
+
+namespace platform {
+
+RenderStats GetRenderStats() { return d3d::g_stats; }
+
+}  // namespace platform

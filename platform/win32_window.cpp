@@ -89,8 +89,10 @@ public:
             if (wait) SDL_Delay(10);
             return;
         }
+        // A look that finds nothing rests up to a millisecond for the next event: a game that
+        // peeks between its ticks then waits instead of spinning, and is never late by more.
         SDL_Event e;
-        bool got = wait ? SDL_WaitEventTimeout(&e, 50) != 0 : SDL_PollEvent(&e) != 0;
+        bool got = SDL_WaitEventTimeout(&e, wait ? 50 : 1) != 0;
         while (got) {
             Translate(e);
             got = SDL_PollEvent(&e) != 0;

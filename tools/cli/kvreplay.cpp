@@ -1,6 +1,6 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
-//          [--wound MEMBER:HP:MP]... [--record FILE]
+//          [--wound MEMBER:HP:MP]... [--record FILE] [--stats]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -11,10 +11,15 @@
 // --learn has the members of those saves know the skills (a new game knows none, and learning
 // one in play takes many fights), --wound leaves them with only that HP and MP (a new game
 // starts unhurt, and the sample's enemies take long to wear a hero down).
+// --stats prints, once the run is over, what its ticks cost from tick 0 on: ticks per second,
+// the processor time per tick of all the process's threads (the renderer's included) and what
+// the device drew per frame.
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +42,7 @@
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "MainCode/WinMain.h"
+#include "platform/render_stats.h"
 #include "platform/screenshot.h"
 #include "platform/text.h"
 #include "platform/win32_mutex.h"
@@ -52,7 +58,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
-    "                [--wound MEMBER:HP:MP]... [--record FILE]\n";
+    "                [--wound MEMBER:HP:MP]... [--record FILE] [--stats]\n";
 
 struct Options {
     std::string game;
@@ -76,6 +82,50 @@ struct Options {
     };
     std::vector<Wound> wounds;  // in those saves
     std::string record;
+    bool stats = false;
+};
+
+double WallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The process's processor time so far, all threads, in seconds.
+double ProcessSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// What the ticks from the mark on cost.
+struct RunCost {
+    double wall = 0;
+    double cpu = 0;
+    platform::RenderStats render;
+    void Mark() {
+        wall = WallSeconds();
+        cpu = ProcessSeconds();
+        render = platform::GetRenderStats();
+    }
+    void Print(unsigned ticks) const {
+        const double seconds = WallSeconds() - wall;
+        const double used = ProcessSeconds() - cpu;
+        const platform::RenderStats now = platform::GetRenderStats();
+        const double frames = static_cast<double>(std::max<std::uint64_t>(now.frames - render.frames, 1));
+        const double n = std::max(ticks, 1u);
+        auto per = [&](std::uint64_t a, std::uint64_t b) { return static_cast<double>(a - b) / frames; };
+        std::printf("ticks %u in %.2f s: %.1f ticks/s (%.1f times real time)\n", ticks, seconds,
+                    n / std::max(seconds, 1e-9), n / std::max(seconds, 1e-9) / 60.0);
+        std::printf("cpu per tick %.2f ms (all threads, %.2f s)\n", used * 1000.0 / n, used);
+        std::printf("per frame (%.0f frames): draw calls %.1f, state changes %.1f, program changes %.1f, clears %.1f, "
+                    "read-backs %.2f; programs built %llu\n",
+                    frames, per(now.drawCalls, render.drawCalls), per(now.stateApplies, render.stateApplies),
+                    per(now.programChanges, render.programChanges), per(now.clears, render.clears),
+                    per(now.readBacks, render.readBacks),
+                    static_cast<unsigned long long>(now.programsBuilt - render.programsBuilt));
+    }
 };
 
 bool ParseNumber(const std::string& text, unsigned long long limit, unsigned long long& out) {
@@ -122,6 +172,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             } else {
                 o.seed = static_cast<std::uint32_t>(n);
             }
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--input" || a == "--record") {
             if (!value(v)) return false;
             (a == "--input" ? o.input : o.record) = v;
@@ -334,8 +386,10 @@ int main(int argc, char** argv) {
     settings.recorder = recording ? &recorder : nullptr;
     settings.sound = &sound;
     long long handed = -1;  // the last tick handed on while the game ran
+    RunCost cost;
     settings.afterTick = [&](unsigned tick, TGameWnd* window) {
         handed = tick;
+        if (tick == 0) cost.Mark();
         if (tick == 0 && !saves.path.empty()) {
             // Start-up has pointed the game at the folder's saves; the replay's own go there.
             SetSaveFolder(saves.path + "/");
@@ -407,6 +461,7 @@ int main(int argc, char** argv) {
         code = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, 1);
         ran = driver.TicksRun();
     }
+    if (o.stats) cost.Print(ran);
     // Documents asked for after the game ended (or in the pass it ended in) show what it
     // left; no picture is left to take then.
     for (const auto& [tick, file] : o.states)

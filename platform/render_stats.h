@@ -1,0 +1,21 @@
+// What the drawing device has done since the program started: for measuring what a frame
+// costs (kvreplay --stats, benchmarks).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct RenderStats {
+    std::uint64_t frames = 0;          // presents
+    std::uint64_t drawCalls = 0;       // draws that reached the driver
+    std::uint64_t stateApplies = 0;    // draws that had to set the driver's states anew
+    std::uint64_t programChanges = 0;  // switches between shader programs
+    std::uint64_t programsBuilt = 0;   // programs compiled for a combination of states
+    std::uint64_t clears = 0;          // cleared rectangles
+    std::uint64_t readBacks = 0;       // targets read back into memory
+};
+
+RenderStats GetRenderStats();
+
+}  // namespace platform
