@@ -13,6 +13,8 @@
 #include "MainCode/Field/TFieldFadeIn.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TSceneMaker.h"
+#include "MainCode/Menu/TTitleLoop.h"
+#include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -109,8 +111,18 @@ void TFieldLoop::SetChild(const TCountedPtr<TFieldChild>& child) {
 
 int TFieldLoop::UpdateChild() {
     // Only "done" ends a child; nothing else it answers reaches the window.
-    if (child_ && child_->Update() == 1) ReturnToField();
+    try {
+        if (child_ && child_->Update() == 1) ReturnToField();
+    } catch (const std::exception& e) {
+        return LeaveForTitle(e);
+    }
     return kContinue;
+}
+
+int TFieldLoop::LeaveForTitle(const std::exception& error) {
+    my_error::LogOnly(error);
+    if (window_) window_->QueueLoop(new TTitleLoop(window_));
+    return kFinished;
 }
 
 void TFieldLoop::DrawChild() {
@@ -126,7 +138,11 @@ void TFieldLoop::ReturnToField() {
 }
 
 int TFieldLoop::UpdateField() {
-    return scene_ && scene_->Update() ? kContinue : kFinished;
+    try {
+        return scene_ && scene_->Update() ? kContinue : kFinished;
+    } catch (const std::exception& e) {
+        return LeaveForTitle(e);
+    }
 }
 
 void TFieldLoop::DrawField() {

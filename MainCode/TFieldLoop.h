@@ -3,6 +3,7 @@
 // fixed step, or a child controller (a fade, a map change) in its place while one runs.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,8 @@ private:
     int UpdateField();
     void DrawField();
     void ReturnToField();
+    // A map that does not load ends the field: the error is logged and the title follows.
+    int LeaveForTitle(const std::exception& error);
 
     TCamera8 camera_;
     TCountedPtr<TFrame8> sceneFrame_;

@@ -1,5 +1,6 @@
 #include "tools/MapDump.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "MainCode/Field/TMapData.h"
 #include "pro_common/code/TCommon/TFile.h"
 #include "tools/PackWriter.h"
+#include "tools/ScriptCompiler.h"
 
 namespace kvtools {
 
@@ -164,6 +166,30 @@ Json MapDataJson(const TMapData& m) {
     return out;
 }
 
+namespace {
+
+// An entry as what it reads as: a map, else a script entry (a map pack may hold the map
+// scripts too). False with both readers' reasons when it is neither.
+bool EntryJson(TFile& file, const std::string& pack, const TPackEntry& entry, Json& out, std::string& error) {
+    std::string notAMap;
+    try {
+        const TMapData map(pack + "/" + entry.name, nullptr, nullptr, nullptr);
+        out = {{"name", SjisText(entry.name)}, {"map", MapDataJson(map)}};
+        return true;
+    } catch (const std::exception& e) {
+        notAMap = e.what();
+    }
+    std::vector<TScriptLine> lines;
+    if (TScriptPackage::ReadLines(file, entry.offset, lines)) {
+        out = {{"name", SjisText(entry.name)}, {"script", ScriptLinesJson(lines)}, {"notAMap", notAMap}};
+        return true;
+    }
+    error = notAMap + "; nor a script entry: its lines run past the end of the file";
+    return false;
+}
+
+}  // namespace
+
 bool DumpMapPack(const std::string& path, const std::string& entry, Json& out, std::string& error) {
     TFile file;
     std::vector<TPackEntry> entries;
@@ -173,22 +199,28 @@ bool DumpMapPack(const std::string& path, const std::string& entry, Json& out, s
     if (!folder.empty()) folder += "/";
     const std::string pack = p.filename().string();
     FolderScope scope(folder);
-    try {
-        if (!entry.empty()) {
-            const TMapData map(pack + "/" + entry, nullptr, nullptr, nullptr);
-            out = MapDataJson(map);
-            return true;
+    if (!entry.empty()) {
+        // The first entry of the name, as the game's readers find it.
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const TPackEntry& e) { return e.name == entry; });
+        if (it == entries.end()) {
+            error = pack + "/" + entry + ": no such entry in the pack";
+            return false;
         }
-        out = {{"file", path}, {"entries", Json::array()}};
-        for (const auto& e : entries) {
-            const TMapData map(pack + "/" + e.name, nullptr, nullptr, nullptr);
-            out["entries"].push_back(MapDataJson(map));
-        }
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
+        return EntryJson(file, pack, *it, out, error);
     }
+    // An entry that does not read is named with its index line; the others are still printed.
+    out = {{"file", path}, {"entries", Json::array()}, {"unread", Json::array()}};
+    for (const auto& e : entries) {
+        Json one;
+        std::string why;
+        if (!EntryJson(file, pack, e, one, why)) {
+            one = PackEntryJson(e);
+            one["error"] = why;
+            out["unread"].push_back(SjisText(e.name));
+        }
+        out["entries"].push_back(std::move(one));
+    }
+    return true;
 }
 
 }  // namespace kvtools

@@ -34,4 +34,6 @@ bool OpenPackIndex(const std::string& path, TFile& file, std::vector<TPackEntry>
     return true;
 }
 
+Json PackEntryJson(const TPackEntry& entry) { return {{"name", SjisText(entry.name)}, {"offset", entry.offset}}; }
+
 }  // namespace kvtools

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pro_common/code/TCommon/TPackIndex.h"
+#include "tools/JsonText.h"
 
 class TFile;
 
@@ -21,5 +22,7 @@ std::vector<std::uint8_t> BuildPack(const std::vector<PackItem>& items);
 
 // Opens a pack file and reads its index; false with a reason when either fails.
 bool OpenPackIndex(const std::string& path, TFile& file, std::vector<TPackEntry>& entries, std::string& error);
+// An entry's index line: its name and offset.
+Json PackEntryJson(const TPackEntry& entry);
 
 }  // namespace kvtools

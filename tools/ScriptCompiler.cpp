@@ -595,6 +595,17 @@ std::string DisassembleScript(const std::vector<ScriptEntry>& entries) {
     return out;
 }
 
+Json ScriptLinesJson(const std::vector<TScriptLine>& lines) {
+    Json out = Json::array();
+    for (const auto& line : lines) {
+        Json tokens = Json::array();
+        for (std::size_t i = 0; i < line.texts.size(); ++i)
+            tokens.push_back({{"code", line.codes[i]}, {"text", SjisText(line.texts[i])}});
+        out.push_back({{"source", DisassembleScriptLine(line)}, {"tokens", std::move(tokens)}});
+    }
+    return out;
+}
+
 bool DumpScriptPackage(const std::string& path, const std::string& entry, Json& out, std::string& error) {
     std::vector<ScriptEntry> entries;
     if (!ReadScriptPackageFile(path, entries, error)) return false;
@@ -603,14 +614,7 @@ bool DumpScriptPackage(const std::string& path, const std::string& entry, Json& 
     for (const auto& e : entries) {
         if (!entry.empty() && (found || e.name != entry)) continue;  // the first of a name wins
         found = true;
-        Json lines = Json::array();
-        for (const auto& line : e.lines) {
-            Json tokens = Json::array();
-            for (std::size_t i = 0; i < line.texts.size(); ++i)
-                tokens.push_back({{"code", line.codes[i]}, {"text", SjisText(line.texts[i])}});
-            lines.push_back({{"source", DisassembleScriptLine(line)}, {"tokens", std::move(tokens)}});
-        }
-        out["entries"].push_back({{"name", SjisText(e.name)}, {"lines", std::move(lines)}});
+        out["entries"].push_back({{"name", SjisText(e.name)}, {"lines", ScriptLinesJson(e.lines)}});
     }
     if (!found) {
         error = "no entry " + entry;

@@ -37,5 +37,7 @@ std::string DisassembleScript(const std::vector<ScriptEntry>& entries);
 // JSON of a package: every entry (or only the first named entry when it is not empty) with
 // its lines, each as source and as tokens (code and text).
 bool DumpScriptPackage(const std::string& path, const std::string& entry, Json& out, std::string& error);
+// JSON of one entry's lines, as in that dump.
+Json ScriptLinesJson(const std::vector<TScriptLine>& lines);
 
 }  // namespace kvtools

@@ -52,6 +52,8 @@ TAfterImage::TAfterImage(TFrame8* weaponFrame, TFighter* owner)
     const int quads = ribbon_->GetVertexCount() / kVerticesPerQuad;
     hilts_.assign(quads + 1, D3DXVECTOR3());
     tips_.assign(quads + 1, D3DXVECTOR3());
+    // A ribbon without a whole quad has no trail to show; its vertices are never written.
+    if (quads == 0) return;
     // Bounds over all space: the trail is never culled, wherever the camera looks.
     constexpr float kMax = std::numeric_limits<float>::max();
     BYTE* v = ribbon_->LockVertices(0);
@@ -113,6 +115,7 @@ void TAfterImage::Hide() {
 }
 
 void TAfterImage::Update() {
+    if (GetEdgeCount() < 2) return;
     const bool attacking = owner_->IsAttacking();
     if ((attackingLastTick_ && !attacking) || (fadeCounter_ >= 0 && fadeCounter_ <= kFadeTicks)) {
         if (fadeCounter_ == -1) {

@@ -23,7 +23,7 @@ public:
 
     static std::unique_ptr<TAfterImage> Create(TFrame8* weaponFrame, TFighter* owner);
     // Builds the ribbon from "effect/sword01.msh" (a missing mesh throws) and hangs the tip
-    // frame under the weapon frame.
+    // frame under the weapon frame. A mesh without a whole quad (six vertices) gives no trail.
     TAfterImage(TFrame8* weaponFrame, TFighter* owner);
     ~TAfterImage();
     TAfterImage(const TAfterImage&) = delete;

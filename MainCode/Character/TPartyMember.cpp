@@ -460,6 +460,8 @@ TPartyCharacterValues TPartyMember::GetRecordValues() const {
     v.stats = {str_, vit_, int_, men_};
     for (int i = 0; i < 6; ++i) v.rates[i] = rates_[i];
     for (int i = 0; i < 6; ++i) v.savedValues[i] = statusTimers_[kPoison + i].ticks;
+    // The record's last four values keep the battle records, so a save carries them.
+    for (int i = 0; i < 4; ++i) v.savedValues[6 + i] = battleRecords_[i];
     return v;
 }
 

@@ -88,8 +88,10 @@ void TStatusGauge::Update(const THudMember& member) {
     levelDigits_[0].Assign(level > 9 ? atlas_->GetDigit(level / 10 % 10) : atlas_->GetGlyph(TGlyphAtlas::kBlank));
     levelDigits_[1].Assign(atlas_->GetDigit(level % 10));
     // The share of the level's 1000 points earned; below the level's start it shows 0.
-    const double earned = static_cast<double>(std::int64_t{member.GetExp()} - member.GetNextLevelExp() + 1000) * 0.001 * 100.0;
-    const int percent = static_cast<int>(earned);
+    // Computed in float: 290 points show 29, not the 28 of a double's 28.999...
+    const float earned =
+        static_cast<float>(std::int64_t{member.GetExp()} - member.GetNextLevelExp() + 1000) * 0.001f * 100.0f;
+    const int percent = earned >= 1.0f && earned < 100.0f ? static_cast<int>(earned) : 0;
     if (percent >= 1 && percent <= 99) {
         expDigits_[0].Assign(percent > 9 ? atlas_->GetDigit(percent / 10) : atlas_->GetGlyph(TGlyphAtlas::kBlank));
         expDigits_[1].Assign(atlas_->GetDigit(percent % 10));

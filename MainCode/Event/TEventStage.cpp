@@ -229,7 +229,8 @@ bool SkipHeld(const TInput* input) { return input && input->IsHeld(TInput::kB); 
 void EndIntoField(TGameWnd* window, const std::string& mapScript, const D3DXVECTOR3& position,
                   const D3DXVECTOR3& direction) {
     TScriptManager::DeleteInstance();
-    window->QueueLoop(TFieldLoop::CreateFromEvent(window, mapScript, position, direction, position));
+    TChangeLoop::QueueOrTitle(
+        window, [&] { return TFieldLoop::CreateFromEvent(window, mapScript, position, direction, position); });
 }
 
 void EndIntoEvent(TGameWnd* window, int nextEvent, int musicId) {

@@ -1,6 +1,7 @@
 #include "MainCode/Field/TItemPickup.h"
 
 #include <cmath>
+#include <limits>
 
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TGameData.h"
@@ -97,7 +98,10 @@ void TItemPickup::MakeItemPose(int itemId, D3DXMATRIX* rotation, D3DXVECTOR3* of
 
 int TItemPickup::GoldWithBonus(int amount) {
     const float rate = GetGameData()->GetSkillBonus(TGameData::kBonusGold);
-    return static_cast<int>(std::trunc(static_cast<float>(amount) + static_cast<float>(amount) * rate));
+    const float gold = std::trunc(static_cast<float>(amount) + static_cast<float>(amount) * rate);
+    // A negative amount (or a damaged rate) gives nothing; a huge one stops at what an int holds.
+    if (!(gold > 0.0f)) return 0;
+    return gold < 2147483648.0f ? static_cast<int>(gold) : std::numeric_limits<int>::max();
 }
 
 TItemPickup::TItemPickup(TFieldScene* scene, int itemId, int flagIndex, int amount, const D3DXVECTOR3* position)

@@ -133,6 +133,10 @@ TMapData::TMapData(const std::string& path_, const D3DXVECTOR3* position, const 
         if (!ReadChunk(kind, file)) Fail("damaged chunk " + std::to_string(kind), __LINE__);
     }
     if (!headerRead) Fail("the map has no header", __LINE__);
+    // The grids are cut by these sizes: none of them can be NaN, zero or negative.
+    const float cellSizes[4] = {collisionCellWidth, collisionCellDepth, areaCellWidth, areaCellDepth};
+    for (const float size : cellSizes)
+        if (!(size > 0.0f)) Fail("a cell size of the header is not a positive number", __LINE__);
     if (mapKind != kTownMap && mapKind != kBattleMap) Fail("unknown map kind " + std::to_string(mapKind), __LINE__);
     if (!projectionRead) Fail("the map has no projection", __LINE__);
     if (cameraKind == 0) Fail("the map has no camera", __LINE__);

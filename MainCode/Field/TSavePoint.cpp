@@ -26,6 +26,7 @@ int TSavePoint::Update() {
     const D3DXVECTOR3 d = position_ - player->GetPosition();
     if (D3DXVec3Length(&d) < kRadius) {
         if (player->BeginTalk(id_)) {
+            began_ = true;
             if (TEffectManager* effects = scene->GetEffectManager()) {
                 D3DXVECTOR3 at;
                 frame_->GetPosition(&at);
@@ -35,7 +36,8 @@ int TSavePoint::Update() {
                 effects->Spawn(kGlowEffect, &at, &direction, scene->GetSceneFrame(), scene, colour, &scale);
             }
         }
-    } else {
+    } else if (began_) {
+        began_ = false;
         player->EndTalk();
     }
     return 1;

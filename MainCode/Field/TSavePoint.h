@@ -1,5 +1,5 @@
 // A save point on the map: its glow, and the player's talk with it (the save menu) that
-// starts when the player steps onto it and ends when the player steps off.
+// starts when the player steps onto it and ends when the player steps off it.
 #pragma once
 
 #include "MainCode/Field/TFieldObject.h"
@@ -23,4 +23,7 @@ private:
     int id_;
     D3DXVECTOR3 position_;
     TCountedPtr<TFrame8> frame_;
+    // This point began the player's talk: only then does stepping off it end the talk, so
+    // another save point on the map leaves the talk of this one alone.
+    bool began_ = false;
 };

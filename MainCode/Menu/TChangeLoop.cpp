@@ -61,28 +61,35 @@ TChangeLoop::TChangeLoop(TGameWnd* window, int mode, int saveSlot, int colourCod
 
 TChangeLoop::~TChangeLoop() = default;
 
+void TChangeLoop::QueueOrTitle(TGameWnd* window, const std::function<TLoop*()>& make) {
+    TLoop* next = nullptr;
+    try {
+        next = make();
+    } catch (const std::exception& e) {
+        my_error::LogOnly(e);
+    }
+    window->QueueLoop(next ? next : new TTitleLoop(window));
+}
+
 void TChangeLoop::StartEvent(TGameWnd* window, unsigned eventNumber) {
-    if (eventNumber < 500 || eventNumber > 511) {
-        // No event has this number: back to the title rather than an empty stack.
-        window->QueueLoop(new TTitleLoop(window));
-        return;
-    }
-    TLoop* scene = nullptr;
-    switch (eventNumber) {
-        case 500: scene = new TEvent00Loop(window); break;
-        case 501: scene = new TEvent01Loop(window); break;
-        case 502: scene = new TEvent02Loop(window); break;
-        case 503: scene = new TEvent03Loop(window, 0); break;
-        case 504: scene = new TEvent03Loop(window, 1); break;
-        case 505: scene = new TEvent05Loop(window); break;
-        case 506: scene = new TEvent06Loop(window); break;
-        case 507: scene = new TEvent07Loop(window); break;
-        case 508: scene = new TEvent08Loop(window); break;
-        case 509: scene = new TEndingLoop(window); break;
-        case 510: scene = new TEvent10Loop(window); break;
-        default: scene = new TEvent11Loop(window); break;
-    }
-    window->QueueLoop(scene);
+    // No event has a number outside these: back to the title rather than an empty stack.
+    QueueOrTitle(window, [window, eventNumber]() -> TLoop* {
+        switch (eventNumber) {
+            case 500: return new TEvent00Loop(window);
+            case 501: return new TEvent01Loop(window);
+            case 502: return new TEvent02Loop(window);
+            case 503: return new TEvent03Loop(window, 0);
+            case 504: return new TEvent03Loop(window, 1);
+            case 505: return new TEvent05Loop(window);
+            case 506: return new TEvent06Loop(window);
+            case 507: return new TEvent07Loop(window);
+            case 508: return new TEvent08Loop(window);
+            case 509: return new TEndingLoop(window);
+            case 510: return new TEvent10Loop(window);
+            case 511: return new TEvent11Loop(window);
+            default: return nullptr;
+        }
+    });
 }
 
 int TChangeLoop::StepFade() {
@@ -106,7 +113,8 @@ int TChangeLoop::StepFade() {
             const int code = data->Load(saveSlot_, -1);
             if (code == kSaveOk) {
                 data->RestartPlayClock();
-                window_->QueueLoop(TFieldLoop::CreateFromSave(window_, data->GetSavePoint()));
+                const int savePoint = data->GetSavePoint();
+                QueueOrTitle(window_, [this, savePoint] { return TFieldLoop::CreateFromSave(window_, savePoint); });
             } else {
                 // The player is back at the title; the log tells why.
                 my_error::LogOnly(my_error("セーブデータ " + MakeSaveFilePath(saveSlot_, -1) +

@@ -4,6 +4,8 @@
 // fades out, then builds the next state.
 #pragma once
 
+#include <functional>
+
 #include "MainCode/Effect/TScreenFade.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
@@ -28,6 +30,11 @@ public:
     // Queues the state of an event number at the bottom of the window's stack. A number
     // without an event goes back to the title, so the window never runs out of states.
     static void StartEvent(TGameWnd* window, unsigned eventNumber);
+
+    // Queues the state make builds. A state that cannot be built from the game's files (a
+    // save naming a save point the table lacks, a map or scene whose data does not read) is
+    // logged and the title is queued instead: the game goes on rather than ending.
+    static void QueueOrTitle(TGameWnd* window, const std::function<TLoop*()>& make);
 
     int GetMode() const { return mode_; }
     int GetMusicId() const { return musicId_; }

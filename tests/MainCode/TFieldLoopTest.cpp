@@ -19,6 +19,7 @@
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/Field/TFieldChild.h"
 #include "MainCode/Field/TMapData.h"
+#include "MainCode/Menu/TTitleLoop.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
@@ -27,6 +28,7 @@
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "platform/input_testing.h"
+#include "platform/testing.h"
 #include "support/TestDevice.h"
 
 namespace {
@@ -35,6 +37,7 @@ namespace {
 // after the child is gone.
 struct ChildCounts {
     int answer = 2;
+    bool fails = false;  // as a map change does whose next map does not read
     int updates = 0;
     int draws = 0;
 };
@@ -44,6 +47,7 @@ public:
     explicit ScriptedChild(ChildCounts* counts) : counts_(counts) {}
     int Update() override {
         ++counts_->updates;
+        if (counts_->fails) throw my_error("06.qkms/gone: cannot open the map pack", "test", 0);
         return counts_->answer;
     }
     void Draw() override { ++counts_->draws; }
@@ -58,9 +62,11 @@ public:
     explicit ScriptedScene(bool* running) : running_(running) { clearColor_ = 0xFF102030u; }
     bool Update() override {
         ++updates;
+        if (fails) throw my_error("06.qkms/gone: no such map in the pack", "test", 0);
         return *running_;
     }
     void Draw() override { ++draws; }
+    bool fails = false;  // as an exit does whose next map does not read
     int updates = 0;
     int draws = 0;
 
@@ -218,6 +224,30 @@ TEST_F(FieldLoopTest, ASavePointTheTableLacksIsNamedInsteadOfLoadingAMapOfNoName
     } catch (const my_error& e) {
         EXPECT_NE(std::string(e.what()).find("save point 38: no such save point"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(FieldLoopTest, AMapThatDoesNotLoadEndsTheFieldIntoTheTitleAndIsLogged) {
+    kvtest::TempDir logs;
+    platform::SetModuleFileName(logs / "kestrovan");
+    for (const bool inChild : {true, false}) {
+        RunChild(1);
+        Tick();
+        if (inChild) {
+            RunChild(2);
+            child.fails = true;
+        } else {
+            scene->fails = true;
+        }
+        EXPECT_EQ(Tick(), TLoop::kFinished) << inChild;
+        ASSERT_EQ(wnd.CountLoops(), 2u);
+        EXPECT_NE(dynamic_cast<TTitleLoop*>(wnd.GetLoops().back().Get()), nullptr);
+        wnd.PopBottom();
+        child.fails = scene->fails = false;
+    }
+    const std::string log = kvtest::ReadText(logs / "ErrorLog.txt");
+    EXPECT_NE(log.find("06.qkms/gone: cannot open the map pack"), std::string::npos) << log;
+    EXPECT_NE(log.find("06.qkms/gone: no such map in the pack"), std::string::npos) << log;
+    platform::SetModuleFileName("");
 }
 
 TEST_F(FieldLoopTest, TheHostEndsWhenItsSceneDoes) {

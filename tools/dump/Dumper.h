@@ -22,4 +22,7 @@ struct Registration {
 
 bool HasExtension(const std::string& path, const char* extension);
 
+// The index of any pack file (kvdump --index PACK): each entry's name and offset.
+bool DumpPackIndex(const std::string& path, const std::string& entry, kvtools::Json& out, std::string& error);
+
 }  // namespace kvdump

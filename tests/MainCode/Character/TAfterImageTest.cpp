@@ -153,4 +153,31 @@ TEST_F(AfterImageTest, EveryTickAddsTheSampleAndTwoSmoothedPoints) {
     EXPECT_EQ(image->GetFadeCounter(), -1);
 }
 
+TEST_F(AfterImageTest, ARibbonWithoutAWholeQuadGivesNoTrail) {
+    // A valid mesh of one to five vertices: every one is the file's, none is written.
+    for (std::uint16_t vertices : {1, 2, 5}) {
+        TMeshFileData data = kvtools::MakeTrailStrip("sword01", 1);
+        data.vertexCount = vertices;
+        data.vertices.resize(std::size_t{vertices} * TMeshFile::kVertexSize);
+        data.faceCount = 1;
+        data.indices = {0, 0, static_cast<std::uint16_t>(vertices - 1)};
+        data.faceMaterials = {0};
+        ASSERT_TRUE(kvtools::WriteFileBytes(dir / "effect/sword01.msh", kvtools::BuildMesh(data)));
+        TestFighter f("hero");
+        const auto image = TAfterImage::Create(f.GetRightWeaponFrame(), &f);
+        EXPECT_EQ(image->GetEdgeCount(), 1) << vertices;
+        TMesh8& ribbon = *image->GetRibbon();
+        const D3DXVECTOR3 stored = VertexPosition(ribbon, vertices - 1);
+        image->Show(root.Get());
+        f.attacking = true;
+        image->Update();
+        image->Update();
+        f.attacking = false;
+        image->Update();
+        EXPECT_EQ(ribbon.GetMaterial(0)->GetPresetCode(), 0) << vertices;
+        EXPECT_EQ(VertexPosition(ribbon, vertices - 1), stored) << vertices;
+        image->Hide();
+    }
+}
+
 }  // namespace

@@ -112,6 +112,22 @@ TEST_F(PartyTest, ANewMemberStoresThePlayedOneFirst) {
     EXPECT_EQ(GetGameData()->GetSelectedSkillSlot(), 4);
 }
 
+TEST_F(PartyTest, TheBattleRecordsAreStoredInTheRecordsLastFourValues) {
+    WriteFighter("foe", {1}, {1.0f}, {Frames(1)});
+    kvtest::TestFighter foe("foe", 1000, 1000);
+    foe.TakeDamage(30);
+    foe.TakeDamage(45);
+    auto m = Make(0, 0);
+    ASSERT_TRUE(m);
+    m->MergeBattleRecords(&foe);
+    GetGameData()->StoreMember(*m);
+    const auto& saved = GetGameData()->GetMember(0)->savedValues;
+    EXPECT_EQ((std::vector<int>(saved.begin() + 6, saved.end())),
+              (std::vector<int>{foe.GetComboDamage(), foe.GetComboHits(), foe.GetAirHits(), foe.GetGroundHits()}));
+    EXPECT_EQ(saved[6], 75);
+    EXPECT_EQ(saved[9], 2);
+}
+
 TEST_F(PartyTest, ControlModesAndSkillActions) {
     auto m = Make(0, 0);
     ASSERT_TRUE(m);

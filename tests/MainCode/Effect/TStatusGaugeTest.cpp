@@ -71,7 +71,8 @@ TEST_F(StatusGaugeTest, LevelAndPercentAreRightAlignedDigits) {
     struct PercentCase {
         int level, exp;
         const char* shown;
-    } percents[] = {{0, 450, "45"}, {2, 2000, "#0"}, {2, 2050, "#5"}, {2, 2345, "34"}, {2, 2999, "99"}, {2, 1500, "#0"}, {0, 0, "#0"}};
+    } percents[] = {{0, 450, "45"}, {2, 2000, "#0"}, {2, 2050, "#5"}, {2, 2345, "34"}, {2, 2999, "99"}, {2, 1500, "#0"}, {0, 0, "#0"},
+                     {0, 290, "29"}, {0, 580, "58"}};  // float arithmetic: a double gives 28 and 57
     for (const PercentCase& c : percents) {
         member.level = c.level;
         member.exp = c.exp;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,17 @@ TEST_F(ItemPickups, GoldIsTakenWithinReachAndRisesAwayBeforeItIsRemoved) {
     EXPECT_EQ(GetGameData()->GetGold(), gold + 100);
 }
 
+TEST_F(ItemPickups, ANegativeGoldAmountGivesNothing) {
+    const std::uint32_t gold = GetGameData()->GetGold();
+    for (int amount : {-1, -100, std::numeric_limits<int>::min()}) {
+        TItemPickup pickup(scene.get(), -1, -1, amount, &spot);
+        MoveHeroTo(spot);
+        pickup.Update();
+        EXPECT_EQ(GetGameData()->GetGold(), gold) << amount;
+        EXPECT_EQ(LastNotice(), std::make_pair(1, 0)) << amount;
+    }
+}
+
 TEST_F(ItemPickups, AFlaggedItemIsRecordedAndNotBuiltAgain) {
     TItemPickup pickup(scene.get(), 1, 7, 0, &spot);
     EXPECT_EQ(pickup.GetLifetime(), -1);
@@ -327,6 +339,29 @@ TEST_F(ItemPickups, TheSavePointTalksWhileThePlayerStandsOnIt) {
     EXPECT_EQ(hero->GetTalkTarget(), 3);
     MoveHeroTo(D3DXVECTOR3(1.0f, 0, 0));
     point.Update();
+    EXPECT_FALSE(hero->IsTalking());
+}
+
+TEST_F(ItemPickups, ASavePointEndsOnlyTheTalkItBegan) {
+    const D3DXVECTOR3 other(20, 0, 20);
+    TSavePoint here(scene.get(), 3, &spot);
+    TSavePoint there(scene.get(), 4, &other);
+    MoveHeroTo(D3DXVECTOR3(0.5f, 0, 0));
+    // Either order of the two in the scene's list: the far one leaves the talk alone, and
+    // the talk goes on without beginning again.
+    for (TSavePoint* first : {&here, &there}) {
+        TSavePoint* second = first == &here ? &there : &here;
+        for (int tick = 0; tick < 3; ++tick) {
+            first->Update();
+            second->Update();
+            EXPECT_TRUE(hero->IsTalking()) << tick;
+            EXPECT_EQ(hero->GetTalkTarget(), 3) << tick;
+        }
+    }
+    MoveHeroTo(D3DXVECTOR3(10, 0, 10));
+    there.Update();
+    EXPECT_TRUE(hero->IsTalking());
+    here.Update();
     EXPECT_FALSE(hero->IsTalking());
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "pro_common/code/TCommon/my_error.h"
 #include "support/TestSupport.h"
 #include "tools/MapDump.h"
 #include "tools/MapPackWriter.h"
 #include "tools/PackWriter.h"
+#include "tools/ScriptCompiler.h"
 
 namespace {
 
@@ -166,6 +169,39 @@ TEST_F(MapDataTest, EveryChunkKindRoundTrips) {
     EXPECT_NE(error.find("06.qkms/none"), std::string::npos) << error;
 }
 
+TEST_F(MapDataTest, TheDumpPrintsEachEntryByWhatItIsAndNamesTheOnesThatDoNotRead) {
+    TScriptLine line;
+    ASSERT_TRUE([&] {
+        std::string error;
+        return kvtools::LexScriptLine("END", line, error);
+    }());
+    const std::vector<std::uint8_t> script = kvtools::EncodeScriptLines({line, line});
+    // A map, a map script and bytes that are neither (a line count past the end).
+    WritePack("06.qkms", {{"m", Minimal().Build()}, {"ev", script}, {"junk", {0xFF, 0xFF, 0xFF, 0x7F}}});
+    kvtools::Json out;
+    std::string error;
+    ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "", out, error)) << error;
+    ASSERT_EQ(out["entries"].size(), 3u);
+    EXPECT_EQ(out["entries"][0]["map"]["path"], "06.qkms/m");
+    EXPECT_EQ(out["entries"][1]["name"], "ev");
+    EXPECT_EQ(out["entries"][1]["script"].size(), 2u);
+    EXPECT_EQ(out["entries"][2]["name"], "junk");
+    EXPECT_TRUE(out["entries"][2].contains("offset"));
+    EXPECT_NE(out["entries"][2]["error"].get<std::string>().find("06.qkms/junk"), std::string::npos);
+    EXPECT_EQ(out["unread"], kvtools::Json::array({"junk"}));
+    // One entry at a time: by what it is, or the reason.
+    ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "ev", out, error)) << error;
+    EXPECT_EQ(out["script"].size(), 2u);
+    EXPECT_FALSE(kvtools::DumpMapPack(dir / "06.qkms", "junk", out, error));
+    EXPECT_NE(error.find("06.qkms/junk"), std::string::npos) << error;
+
+    // A script package named as a map pack prints as one.
+    kvtest::WriteBytes(dir / "s.qkms", kvtools::BuildScriptPackage({{"a", {line}}, {"b", {line, line}}}));
+    ASSERT_TRUE(kvtools::DumpMapPack(dir / "s.qkms", "", out, error)) << error;
+    EXPECT_EQ(out["entries"][1]["script"].size(), 2u);
+    EXPECT_TRUE(out["unread"].empty());
+}
+
 TEST_F(MapDataTest, TagsViewScaleAndAGivenStart) {
     SetViewFactor(0.6f);
     MapWriter w = Minimal();
@@ -216,6 +252,11 @@ TEST_F(MapDataTest, DamagedOrUnusableMapsAreReportedWithTheirName) {
         {"noprojection", MapWriter().Header(0, "a", "", "", 1, 1, 1, 1).FollowCamera(1, 1).Build()},
         {"nocamera", MapWriter().Header(0, "a", "", "", 1, 1, 1, 1).Projection(1, 2, 3).Build()},
         {"onepoint", path.Build()},
+        // The grids are cut by the cell sizes: NaN, zero or below is refused.
+        {"nancell", MapWriter().Header(0, "a", "", "", NAN, 1, 1, 1).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
+        {"zerocell", MapWriter().Header(0, "a", "", "", 1, 0, 1, 1).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
+        {"negarea", MapWriter().Header(0, "a", "", "", 1, 1, -2, 1).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
+        {"nanarea", MapWriter().Header(0, "a", "", "", 1, 1, 1, NAN).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
     };
     std::vector<kvtools::PackItem> items;
     for (const auto& [name, bytes] : cases) items.push_back({name, bytes});

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TSaveLoadLoop.h"
 #include "MainCode/Menu/TTitleLoop.h"
 #include "MainCode/TFieldLoop.h"
 #include "ScreenFixture.h"
 #include "platform/testing.h"
+#include "tools/BinaryWriter.h"
+#include "tools/PackWriter.h"
 
 namespace {
 
@@ -56,6 +61,18 @@ TEST_F(ChangeLoopTest, AnEventNumberWithoutAnEventGoesToTheTitle) {
     }
 }
 
+TEST_F(ChangeLoopTest, AnEventSceneWhoseFilesDoNotReadIsLoggedAndLeadsToTheTitle) {
+    kvtest::TempDir logs;
+    platform::SetModuleFileName(logs / "kestrovan");
+    ASSERT_TRUE(std::filesystem::remove(game / "data/msh06/event06/d06_01forEvent.msh"));
+    TGameWnd other(0, "KvOther", "other", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, 0, 0);
+    TChangeLoop::StartEvent(&other, 500);
+    ASSERT_EQ(other.CountLoops(), 1u);
+    EXPECT_NE(dynamic_cast<TTitleLoop*>(other.GetTop()), nullptr);
+    EXPECT_NE(kvtest::ReadText(logs / "ErrorLog.txt").find("d06_01forEvent.msh"), std::string::npos);
+    platform::SetModuleFileName("");
+}
+
 TEST_F(ChangeLoopTest, AFailedLoadIsLoggedAndLeavesTheGameAsItWas) {
     kvtest::TempDir logs;
     platform::SetModuleFileName(logs / "kestrovan");
@@ -81,6 +98,42 @@ TEST_F(ChangeLoopTest, AFailedLoadIsLoggedAndLeavesTheGameAsItWas) {
     ASSERT_NE(Top<TFieldLoop>(), nullptr);
     EXPECT_EQ(GetGameData()->GetGold(), 1234u);
     EXPECT_EQ(GetGameData()->GetSavePoint(), 31);
+    platform::SetModuleFileName("");
+}
+
+TEST_F(ChangeLoopTest, ASaveWhoseFieldCannotBeBuiltIsLoggedAndLeadsToTheTitle) {
+    kvtest::TempDir logs;
+    platform::SetModuleFileName(logs / "kestrovan");
+    GetGameData()->NewGame();
+    GetGameData()->SetSavePoint(38);  // in the chapter's range, not in the save-point table
+    ASSERT_EQ(GetGameData()->Save(2), kSaveOk);
+    GetGameData()->SetSavePoint(31);  // a known point whose map does not read
+    ASSERT_EQ(GetGameData()->Save(3), kSaveOk);
+    ASSERT_TRUE(kvtools::WriteFileBytes(game / "data/scr06/06.qkms", kvtools::BuildPack({{"map01", {1, 2, 3}}})));
+
+    const struct {
+        int slot;
+        bool fromMenu;  // the menu's save page, else the title's load screen
+        const char* logged;
+    } cases[] = {{2, false, "save point 38: no such save point"},
+                 {2, true, "save point 38: no such save point"},
+                 {3, false, "06.qkms/map01"},
+                 {3, true, "06.qkms/map01"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(logs / "ErrorLog.txt");
+        if (c.fromMenu) {
+            menuhost::LeaveToLoad(wnd, c.slot, -1);
+            TLoop* change = wnd->GetLoops().back().Get();
+            wnd->PopTop();
+            RunUntil([&] { return wnd->GetTop() != change; });
+        } else {
+            RunChange(TChangeLoop::CreateLoad(wnd, c.slot, -1));
+        }
+        EXPECT_NE(Top<TTitleLoop>(), nullptr) << c.slot << " " << c.fromMenu;
+        EXPECT_EQ(wnd->CountLoops(), 1u);
+        const std::string log = kvtest::ReadText(logs / "ErrorLog.txt");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
     platform::SetModuleFileName("");
 }
 
