@@ -8,15 +8,11 @@
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TMapData.h"
+#include "MainCode/Field/VectorOps.h"
 
 namespace {
 
 constexpr float kSpawnClearance = 1.5f;
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    const D3DXVECTOR3 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
 
 struct ClassRow {
     int kind;

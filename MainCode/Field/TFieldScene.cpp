@@ -18,6 +18,7 @@
 #include "MainCode/Script/TQKFlag.h"
 #include "MainCode/Script/TScriptManager.h"
 #include "MainCode/Script/TShop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
@@ -38,18 +39,6 @@ TFieldScene::TFieldScene(const TFieldHost& host)
 
 TFieldScene::TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager)
     : TFieldScene(TFieldHost{.sceneFrame = sceneFrame, .effectManager = effectManager}) {}
-
-namespace {
-
-// Music is loaded into and played from this cache.
-constexpr int kMusicCache = 2;
-
-TSoundCache* MusicCache() {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(kMusicCache) : nullptr;
-}
-
-}  // namespace
 
 TFieldScene::~TFieldScene() {
     // The player outlives the scene (the host holds it); it lets go of this map first.

@@ -4,6 +4,7 @@
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMapExit.h"
 #include "MainCode/Field/TMapTransition.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
@@ -12,14 +13,8 @@
 
 namespace {
 
-constexpr int kMusicCache = 2;
 constexpr int kMusicFadeSteps = 50;
 constexpr int kTransitionTicks = 30;
-
-TSoundCache* MusicCache() {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(kMusicCache) : nullptr;
-}
 
 }  // namespace
 

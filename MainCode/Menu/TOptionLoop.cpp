@@ -4,6 +4,7 @@
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TRepeatWord.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
@@ -136,7 +137,7 @@ int TOptionLoop::StepLevelRow(int row) {
             if (row == 2) data->SetSeVolume(value);
             if (row == 3) data->SetVoiceVolume(value);
         }
-        if (TSoundCache* cache = TDSound8::GetInstance()->GetCache(kCaches[row - 1])) {
+        if (TSoundCache* cache = SoundCache(kCaches[row - 1])) {
             const LONG volume = VolumeFromLevel(menu::LevelToFadeParameter(level));
             cache->SetMaxVolumeAll(volume);
             cache->SetVolumeAll(volume);

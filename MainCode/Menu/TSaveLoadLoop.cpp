@@ -7,6 +7,7 @@
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TMenuParts.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using menu::Font;
-
-TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
 
 // Each row starts once the row above has passed its sixth step; true on the step after the
 // one that brought the last row to its end.
@@ -52,7 +51,7 @@ TSaveLoadLoop::TSaveLoadLoop(TGameWnd* window, int mode, int chapter)
     : TSaveSlotLoop(window),
       mode_(mode),
       chapter_(chapter),
-      sounds_(Cache(0), GetTableFolder() + "subset/menu_se.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/menu_se.tbl") {
     dim_.Set(0.0f, 0.5f, 10, 0);
     if (window_) window_->MakeCaptureSprite(background_, "sTSaveLoadLoop", nullptr);
 
@@ -162,8 +161,8 @@ int TSaveLoadLoop::StepSelectLoad() {
         if (status_[row_] != 0) {
             PlaySe(menu::kSeRefused);
         } else {
-            TSoundCache* effects = Cache(0);
-            TSoundCache* music = Cache(2);
+            TSoundCache* effects = EffectsCache();
+            TSoundCache* music = MusicCache();
             TLoop* change = nullptr;
             if (mode_ == kLoad) {
                 PlaySe(menu::kSeDecide);

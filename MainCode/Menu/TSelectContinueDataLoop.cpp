@@ -6,18 +6,13 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TSaveLoadLoop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
-
-namespace {
-
-TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
-
-}  // namespace
 
 TLoop* TSelectContinueDataLoop::Create(TGameWnd* window, int chapter) {
     return new TSelectContinueDataLoop(window, chapter);
@@ -28,7 +23,7 @@ TSelectContinueDataLoop::TSelectContinueDataLoop(TGameWnd* window, int chapter)
       chapter_(chapter),
       // One row per way to begin: afresh, or from each earlier chapter.
       rows_(chapter < 1 ? 1 : (chapter > kMaxRows ? kMaxRows : chapter)),
-      sounds_(Cache(0), GetTableFolder() + "subset/menu_se.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/menu_se.tbl") {
     for (int k = 0; k < kMaxRows; ++k)
         texts_[k] = std::make_unique<TText8>("ContinueNo" + std::to_string(k), 512, 16, 255, 255, 255,
                                              D3DPOOL_MANAGED, 0);
@@ -111,7 +106,7 @@ int TSelectContinueDataLoop::StepSelect() {
         GetGameData()->NewGame();
         PlaySe(menu::kSeStart);
         if (TSoundCache* effects = sounds_.GetCache()) effects->Load(menu::kSeStart);
-        if (TSoundCache* music = Cache(2)) music->Load(menu::kTitleMusic);
+        if (TSoundCache* music = MusicCache()) music->Load(menu::kTitleMusic);
         TLoop* change = TChangeLoop::CreateEvent(window_, 15, 0xF000, 500, menu::kTitleMusic);
         window_->TrimLoops(1);
         window_->QueueLoop(change);

@@ -9,6 +9,7 @@
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TMenuParts.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
@@ -51,7 +52,7 @@ TShopLoop::TShopLoop(TGameWnd* window, bool buying, std::vector<std::int32_t> id
       quantityLine_(buying ? "tBuyItem" : "tSellItem", 512, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       owned_("tHaveNum", 32, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
-      sounds_(TDSound8::GetInstance()->GetCache(0), GetTableFolder() + "subset/shop_se.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/shop_se.tbl") {
     listX_.Set(96, 96, 10, 0);
     listY_.Set(-324, 24, 10, 0);
     goldX_.Set(-170, 8, 10, 0);

@@ -7,6 +7,7 @@
 #include "MainCode/Field/TMapHolder.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TDieLoop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/TInput.h"
 #include "MainCode/Script/TScriptStandIn.h"
@@ -118,8 +119,5 @@ std::int32_t TMapEvent::HoldSceneMusic() {
     const standin::TScriptHooks& hooks = standin::ScriptHooks();
     std::int32_t music = -1;
     if (scene_) music = hooks.getSceneMusic ? hooks.getSceneMusic(scene_) : scene_->GetMusicId();
-    if (music != -1) {
-        if (TSoundCache* cache = TDSound8::GetInstance()->GetCache(2)) cache->Load(static_cast<unsigned>(music));
-    }
-    return music;
+    return HoldMusic(music);
 }
