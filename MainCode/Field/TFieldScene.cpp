@@ -71,8 +71,8 @@ void TFieldScene::LoadMap(const TMapData& map) {
     LoadWorld(map, host_.engineCamera, host_.minimap);
     if (map.startPresent && player_) PlaceAtStart(player_, map.startPosition, map.startDirection, map.startCamera);
     if (battle_) {
-        auto& make = standin::FieldServices().makeEnemyPool;
-        enemyPool_ = make ? make(this, map) : TCountedPtr<TEnemyPool>(new TEnemyPool(this, map));
+        enemyPool_ = host_.makeEnemyPool ? host_.makeEnemyPool(this, map)
+                                         : TCountedPtr<TEnemyPool>(new TEnemyPool(this, map));
     }
     if (player_) {
         player_->Attach(this);
@@ -180,6 +180,11 @@ TCharacter* TFieldScene::FindCharacter(int objectId) const {
     return enemyPool_->GetEnemy(objectId).Get();
 }
 
+TEffectCharacter* TFieldScene::FindEffectCharacter(int objectId) const {
+    auto* fighter = dynamic_cast<TFighter*>(FindCharacter(objectId));
+    return fighter ? fighter->GetEffectLink() : nullptr;
+}
+
 void TFieldScene::SetEnemyPool(const TCountedPtr<TEnemyPool>& pool) { enemyPool_ = pool; }
 
 void TFieldScene::AddEvent(TCountedPtr<TFieldObject> object) { events_.push_back(object); }
@@ -245,11 +250,6 @@ int EventResultToSceneCode(unsigned result) {
         case 10003: return 3;
         default: return 0;
     }
-}
-
-standin::TFieldServices& standin::FieldServices() {
-    static TFieldServices services;
-    return services;
 }
 
 std::unique_ptr<TFieldScene> TFieldScene::Create(const TMapData& map, const TFieldHost& host) {

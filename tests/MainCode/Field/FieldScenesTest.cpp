@@ -123,9 +123,6 @@ protected:
         LoadGameTables();
         LoadWeponTable(GetTableFolder() + "wepon.tbl");
         GetGameData()->NewGame();
-        standin::FieldServices().makeEnemyPool = [this](TFieldScene* scene, const TMapData&) {
-            return TCountedPtr<TEnemyPool>(new LoggedPool(scene, &trace));
-        };
         TCrtRandom::Seed(1);
         // The scenes run on a field host on the window's stack, which the menu opens over;
         // the host's input, display and player are the scenes' own.
@@ -137,6 +134,9 @@ protected:
         ASSERT_TRUE(player);
         field->SetPlayer(player);
         host = field->GetSceneHost();
+        host.makeEnemyPool = [this](TFieldScene* scene, const TMapData&) {
+            return TCountedPtr<TEnemyPool>(new LoggedPool(scene, &trace));
+        };
         root = host.sceneFrame;
         notices = field->GetNoticeWindow();
     }
@@ -144,7 +144,6 @@ protected:
         scene.reset();
         player = TCountedPtr<TPartyMember>();
         wnd.ClearLoops();
-        standin::FieldServices() = {};
         TCrtRandom::Seed(1);
         FreeGameTables();
         TScriptManager::DeleteInstance();
