@@ -97,7 +97,7 @@ D3DXVECTOR3 TEnemySpawnPoint::GetDirection() const {
 // ---- Pool ----
 
 TEnemyPool::TEnemyPool(TFieldScene* scene, const TMapData& map)
-    : TEnemyPool(scene, static_cast<int>(map.maxEnemies), map.maxSpawnDistance, map.fixedEnemies, map.spawnPoints) {}
+    : TEnemyPool(scene, static_cast<int>(map.Contents().maxEnemies), map.Contents().maxSpawnDistance, map.Contents().fixedEnemies, map.Contents().spawnPoints) {}
 
 TEnemyPool::TEnemyPool(TFieldScene* scene, int maxLive, float maxSpawnDistance,
                        const std::vector<TFixedEnemyRecord>& fixed, const std::vector<TSpawnPointRecord>& spawnPoints)

@@ -131,6 +131,9 @@ public:
     // Set while a talk or an event script runs; the player's town step holds its buttons back.
     bool IsEventPending() const { return eventPending_; }
     void SetEventPending(bool pending) { eventPending_ = pending; }
+    // The map event of the script the scene steps after a placed object started it (none when
+    // the object's script did not start again); the scene asks it whether the script is over.
+    void SetScriptMapEvent(const TCountedPtr<TMapEvent>& mapEvent) { scriptMapEvent_ = mapEvent; }
 
 protected:
     // A scene with no world yet (the host's stand-in scene).
@@ -183,6 +186,7 @@ protected:
     std::vector<TCountedPtr<TVillager>> villagers_;
     TCountedPtr<TVillager> talkingVillager_;
     bool eventPending_ = false;
+    TCountedPtr<TMapEvent> scriptMapEvent_;
 };
 
 // A battle map: the player, the enemy pool and the hit table.
@@ -217,5 +221,4 @@ private:
 
     bool (TTownScene::*update_)() = &TTownScene::UpdateIdle;
     void (TTownScene::*draw_)() = &TTownScene::DrawIdle;
-    TMapEvent* mapEvent_ = nullptr;
 };
