@@ -185,6 +185,8 @@ TEffectCharacter* TFieldScene::FindEffectCharacter(int objectId) const {
     return fighter ? fighter->GetEffectLink() : nullptr;
 }
 
+void TFieldScene::SetScriptMapEvent(const TCountedPtr<TMapEvent>& mapEvent) { scriptMapEvent_ = mapEvent; }
+
 void TFieldScene::SetEnemyPool(const TCountedPtr<TEnemyPool>& pool) { enemyPool_ = pool; }
 
 void TFieldScene::AddEvent(TCountedPtr<TFieldObject> object) { events_.push_back(object); }

@@ -49,7 +49,7 @@ struct TFieldHost {
     TPartyMember* player = nullptr;
     TGetRender* notices = nullptr;
     // Builds a battle map's enemy pool; unset, the map's own (TEnemyPool(scene, map)).
-    std::function<TCountedPtr<TEnemyPool>(TFieldScene*, const TMapData&)> makeEnemyPool;
+    std::function<TCountedPtr<TEnemyPool>(TFieldScene*, const TMapData&)> makeEnemyPool = nullptr;
 };
 
 // Scene codes of the event walk.
@@ -133,7 +133,7 @@ public:
     void SetEventPending(bool pending) { eventPending_ = pending; }
     // The map event of the script the scene steps after a placed object started it (none when
     // the object's script did not start again); the scene asks it whether the script is over.
-    void SetScriptMapEvent(const TCountedPtr<TMapEvent>& mapEvent) { scriptMapEvent_ = mapEvent; }
+    void SetScriptMapEvent(const TCountedPtr<TMapEvent>& mapEvent);
 
 protected:
     // A scene with no world yet (the host's stand-in scene).

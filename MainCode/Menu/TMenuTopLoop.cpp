@@ -103,11 +103,7 @@ int TMenuTopLoop::StepDimIn() {
 
 int TMenuTopLoop::StepSlideIn() {
     StepMusicFade();
-    for (int i = 0; i < kEntries - 1; ++i) {
-        x_[i].Step();
-        if (x_[i].StepIndex() <= 5) return kContinue;
-    }
-    if (!x_[kEntries - 1].Step()) SetStep(&TMenuTopLoop::StepSelect);
+    if (menu::CascadeIn(x_.data(), kEntries) == menu::Cascade::kResting) SetStep(&TMenuTopLoop::StepSelect);
     return kContinue;
 }
 
@@ -174,17 +170,7 @@ int TMenuTopLoop::StepClose() {
 }
 
 void TMenuTopLoop::StepHighlight(bool instant) {
-    for (int i = 0; i < kEntries; ++i) {
-        TLerpFloat& a = alpha_[i];
-        do {
-            if (i == cursor_) {
-                if (!a.StepBack()) break;
-            } else if (!a.Step()) {
-                break;
-            }
-        } while (instant);
-        entries_[i].SetColor(menu::WhiteAlpha(a.Value()), -1);
-    }
+    menu::StepHighlight(alpha_.data(), entries_.data(), kEntries, cursor_, instant);
 }
 
 TLoop* TMenuTopLoop::CreatePage(int entry) {

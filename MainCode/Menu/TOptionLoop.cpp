@@ -83,11 +83,7 @@ void TOptionLoop::GoToRow(int row) {
 }
 
 int TOptionLoop::StepSlideIn() {
-    for (int row = 0; row < 3; ++row) {
-        y_[row].Step();
-        if (y_[row].StepIndex() <= 5) return kContinue;
-    }
-    if (!y_[3].Step()) SetStep(&TOptionLoop::StepRow0);
+    if (menu::CascadeIn(y_.data(), 4) == menu::Cascade::kResting) SetStep(&TOptionLoop::StepRow0);
     return kContinue;
 }
 
@@ -157,12 +153,7 @@ int TOptionLoop::StepLevelRow(int row) {
 }
 
 int TOptionLoop::StepClose() {
-    for (int row = 0; row < 3; ++row) {
-        y_[row].StepBack();
-        if (y_[row].StepIndex() >= 5) return kContinue;
-    }
-    y_[3].StepBack();
-    return y_[3].StepIndex() == 0 ? kFinished : kContinue;
+    return menu::IsDone(menu::CascadeOut(y_.data(), 4)) ? kFinished : kContinue;
 }
 
 void TOptionLoop::DrawPage() {

@@ -19,24 +19,13 @@ namespace {
 
 using menu::Font;
 
-// Each row starts once the row above has passed its sixth step; true on the step after the
-// one that brought the last row to its end.
-bool Cascade(TLerpInt* lerps, int count) {
-    for (int k = 0; k < count; ++k) {
-        const bool moved = lerps[k].Step();
-        if (k < count - 1 && lerps[k].StepIndex() <= 5) break;
-        if (k == count - 1) return !moved;
-    }
-    return false;
-}
+// The rows' slide in is over on the step after the one that brought the last row to its end.
+bool CascadeIn(TLerpInt* rows, int count) { return menu::CascadeIn(rows, count) == menu::Cascade::kResting; }
 
-// Back again, each row once the row above has come down to step 4 or less.
-bool CascadeBack(TLerpInt* lerps, int count) {
-    for (int k = 0; k < count; ++k) {
-        lerps[k].StepBack();
-        if (k < count - 1 && lerps[k].StepIndex() >= 5) break;
-    }
-    return lerps[count - 1].StepIndex() == 0;
+// Back again: over once the last row stands at its start.
+bool CascadeBack(TLerpInt* rows, int count) {
+    menu::CascadeOut(rows, count);
+    return rows[count - 1].StepIndex() == 0;
 }
 
 }  // namespace
@@ -104,7 +93,7 @@ void TSaveLoadLoop::AimRowsRight(bool out) {
 
 void TSaveLoadLoop::ResetRowX() { AimRows(64, 64); }
 
-bool TSaveLoadLoop::CascadeRowX() { return Cascade(rowX_.data(), kRows); }
+bool TSaveLoadLoop::CascadeRowX() { return CascadeIn(rowX_.data(), kRows); }
 
 void TSaveLoadLoop::SetSelectStep() {
     if (mode_ == kSave) SetStep(&TSaveLoadLoop::StepSelectSave);
@@ -121,7 +110,7 @@ int TSaveLoadLoop::StepDimIn() {
 int TSaveLoadLoop::StepSlideIn() {
     titleX_.Step();
     pageX_.Step();
-    if (Cascade(rowY_.data(), kRows)) SetSelectStep();
+    if (CascadeIn(rowY_.data(), kRows)) SetSelectStep();
     return kContinue;
 }
 
@@ -186,7 +175,7 @@ int TSaveLoadLoop::StepSelectLoad() {
             return kFinished;
         }
     }
-    UpdateHighlights();
+    StepHighlightsAndHideQuestion();
     return kContinue;
 }
 
@@ -200,7 +189,7 @@ int TSaveLoadLoop::StepSelectSave() {
             SetStep(&TSaveLoadLoop::StepConfirmDimIn);
         }
     }
-    UpdateHighlights();
+    StepHighlightsAndHideQuestion();
     return kContinue;
 }
 

@@ -79,12 +79,8 @@ int TSelectContinueDataLoop::StepDimIn() {
 }
 
 int TSelectContinueDataLoop::StepSlideIn() {
-    for (int k = 0; k < rows_; ++k) {
-        const bool moved = rowY_[k].Step();
-        if (k < rows_ - 1 && rowY_[k].StepIndex() <= 5) break;
-        // The last row: the step after the one that brought it in moves on.
-        if (k == rows_ - 1 && !moved) SetStep(&TSelectContinueDataLoop::StepSelect);
-    }
+    // The step after the one that brought the last row in moves on.
+    if (menu::CascadeIn(rowY_, rows_) == menu::Cascade::kResting) SetStep(&TSelectContinueDataLoop::StepSelect);
     return kContinue;
 }
 
@@ -126,10 +122,7 @@ int TSelectContinueDataLoop::StepSelect() {
 }
 
 int TSelectContinueDataLoop::StepSlideOut() {
-    for (int k = 0; k < rows_; ++k) {
-        rowY_[k].StepBack();
-        if (k < rows_ - 1 && rowY_[k].StepIndex() >= 5) break;
-    }
+    menu::CascadeOut(rowY_, rows_);
     if (rowY_[rows_ - 1].StepIndex() != 0) return kContinue;
     if (action_ == 2) {
         SetStep(&TSelectContinueDataLoop::StepSlideIn);
@@ -147,17 +140,7 @@ int TSelectContinueDataLoop::StepDimOut() {
 }
 
 void TSelectContinueDataLoop::UpdateHighlights() {
-    for (int k = 0; k < rows_; ++k) {
-        if (k == cursor_) {
-            rowAlpha_[k].StepBack();
-            rowBright_[k].StepBack();
-        } else {
-            rowAlpha_[k].Step();
-            rowBright_[k].Step();
-        }
-        windows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        texts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
+    menu::StepHighlight(rowAlpha_, rowBright_, windows_, texts_, rows_, cursor_);
 }
 
 void TSelectContinueDataLoop::ResetRowX() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "MainCode/Data/FormatText.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TItemPresentation.h"
@@ -24,13 +25,6 @@ using menu::NewText;
 using menu::Pos;
 
 constexpr unsigned kSeTrade = 217;
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
 
 // The icon of a row by the record's kind.
 void LoadRowIcon(TSprite8& out, std::int32_t id) {
