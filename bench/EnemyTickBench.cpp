@@ -35,8 +35,8 @@ class Ground : public TFieldScene {
 public:
     Ground(TFrame8* root, TCamera8* engine, const TMapData& map) : TFieldScene(root, nullptr) {
         camera_ = map.MakeCamera(root, cameraTarget_.Get(), engine);
-        collisionWorld_.Build(TMeshAreaManager::GetFolder() + "_" + map.areaName, map.collisionCellWidth,
-                              map.collisionCellDepth);
+        collisionWorld_.Build(TMeshAreaManager::GetFolder() + "_" + map.Contents().areaName, map.Contents().collisionCellWidth,
+                              map.Contents().collisionCellDepth);
     }
     bool Update() override { return true; }
     void Draw() override {}
@@ -76,7 +76,7 @@ struct Battle {
         LoadEnemyTable(GetTableFolder() + "enemy.tbl");
         GetGameData()->NewGame();
         map = std::make_unique<TMapData>("06.qkms/map02", nullptr, nullptr, nullptr);
-        engine.SetProjection(map->nearClip, map->farClip, map->fieldOfView, 640, 480);
+        engine.SetProjection(map->Contents().nearClip, map->Contents().farClip, map->Contents().fieldOfView, 640, 480);
         ground = std::make_unique<Ground>(root.Get(), &engine, *map);
         player = TPartyMember::Create(nullptr, 0);
         ground->SetPlayer(player.Get());

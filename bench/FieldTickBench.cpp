@@ -50,13 +50,13 @@ class World : public TFieldScene {
 public:
     World(TFrame8* root, TCamera8* engine, const TMapData& map) : TFieldScene(root, nullptr) {
         camera_ = map.MakeCamera(root, cameraTarget_.Get(), engine);
-        camera_->CreateSky(30, 0, 30, 0, map.fogColour, map.SkyTextureScale(), map.SkyTextureScale(),
-                           map.SkyScrollU(), map.SkyScrollV(), "");
-        area.Init(TMeshAreaManager::GetFolder() + map.areaName, map.areaCellWidth, map.areaCellDepth, root,
+        camera_->CreateSky(30, 0, 30, 0, map.Contents().fogColour, map.Contents().SkyTextureScale(), map.Contents().SkyTextureScale(),
+                           map.Contents().SkyScrollU(), map.Contents().SkyScrollV(), "");
+        area.Init(TMeshAreaManager::GetFolder() + map.Contents().areaName, map.Contents().areaCellWidth, map.Contents().areaCellDepth, root,
                   "TMeshAreaManager");
         map.LoadMeshPieces(&area);
-        collisionWorld_.Build(TMeshAreaManager::GetFolder() + "_" + map.areaName, map.collisionCellWidth,
-                              map.collisionCellDepth);
+        collisionWorld_.Build(TMeshAreaManager::GetFolder() + "_" + map.Contents().areaName, map.Contents().collisionCellWidth,
+                              map.Contents().collisionCellDepth);
         map.LoadCollisionPieces(&collisionWorld_);
     }
     ~World() override { area.Detach(); }
@@ -92,17 +92,17 @@ struct Field {
         TMesh8::SetMeshPath(game + "/data/msh06/");
         TTexture8::SetFolder(game + "/data/ptx06/");
         map = std::make_unique<TMapData>("06.qkms/map02", nullptr, nullptr, nullptr);
-        engine.SetProjection(map->nearClip, map->farClip, map->fieldOfView, 640, 480);
-        d3d->SetFog(true, map->fogStart, map->fogEnd, map->fogColour);
+        engine.SetProjection(map->Contents().nearClip, map->Contents().farClip, map->Contents().fieldOfView, 640, 480);
+        d3d->SetFog(true, map->Contents().fogStart, map->Contents().fogEnd, map->Contents().fogColour);
         world = std::make_unique<World>(root.Get(), &engine, *map);
         minimap = std::make_unique<TMinimap>();
-        minimap->Load(map->mapName);
+        minimap->Load(map->Contents().mapName);
         for (int i = 0; i < 16; ++i) {
             walkers.push_back(std::make_unique<Walker>());
             walkers.back()->SetPosition({static_cast<float>(i % 4) * 3 - 4, 1, static_cast<float>(i / 4) * 3 + 8});
             walkers.back()->Attach(world.get());
         }
-        world->GetCamera()->Place(map->startCamera, map->startPosition, 100);
+        world->GetCamera()->Place(map->Contents().startCamera, map->Contents().startPosition, 100);
         ready = true;
     }
     // The battle scene of the same map around the new game's first member, built on first use.

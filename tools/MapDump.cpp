@@ -62,29 +62,29 @@ private:
 
 Json MapDataJson(const TMapData& m) {
     Json out;
-    out["path"] = SjisText(m.path);
-    out["mapKind"] = m.mapKind;
-    out["headerIgnored"] = m.headerIgnored;
-    out["area"] = SjisText(m.areaName);
-    out["display"] = SjisText(m.displayName);
-    out["music"] = SjisText(m.musicName);
-    out["collisionCell"] = {Number(m.collisionCellWidth), Number(m.collisionCellDepth)};
-    out["areaCell"] = {Number(m.areaCellWidth), Number(m.areaCellDepth)};
-    out["projection"] = {Number(m.nearClip), Number(m.farClip), Number(m.fieldOfView)};
-    out["fog"] = {{"on", m.fogOn}, {"start", Number(m.fogStart)}, {"end", Number(m.fogEnd)}, {"colour", m.fogColour}};
+    out["path"] = SjisText(m.GetPath());
+    out["mapKind"] = m.Contents().mapKind;
+    out["headerIgnored"] = m.Contents().headerIgnored;
+    out["area"] = SjisText(m.Contents().areaName);
+    out["display"] = SjisText(m.Contents().displayName);
+    out["music"] = SjisText(m.Contents().musicName);
+    out["collisionCell"] = {Number(m.Contents().collisionCellWidth), Number(m.Contents().collisionCellDepth)};
+    out["areaCell"] = {Number(m.Contents().areaCellWidth), Number(m.Contents().areaCellDepth)};
+    out["projection"] = {Number(m.Contents().nearClip), Number(m.Contents().farClip), Number(m.Contents().fieldOfView)};
+    out["fog"] = {{"on", m.Contents().fogOn}, {"start", Number(m.Contents().fogStart)}, {"end", Number(m.Contents().fogEnd)}, {"colour", m.Contents().fogColour}};
     Json sky = Json::array();
-    for (float v : m.skyValues) sky.push_back(Number(v));
-    out["sky"] = {{"on", m.skyOn}, {"name", SjisText(m.skyName)}, {"values", sky}};
-    out["start"] = {{"present", m.startPresent},
-                    {"position", Vec3(m.startPosition)},
-                    {"direction", Vec3(m.startDirection)},
-                    {"camera", Vec3(m.startCamera)}};
-    out["mapName"] = SjisText(m.mapName);
-    out["spareName"] = SjisText(m.spareName);
-    out["downEvent"] = SjisText(m.downEvent);
+    for (float v : m.Contents().skyValues) sky.push_back(Number(v));
+    out["sky"] = {{"on", m.Contents().skyOn}, {"name", SjisText(m.Contents().skyName)}, {"values", sky}};
+    out["start"] = {{"present", m.Contents().startPresent},
+                    {"position", Vec3(m.Contents().startPosition)},
+                    {"direction", Vec3(m.Contents().startDirection)},
+                    {"camera", Vec3(m.Contents().startCamera)}};
+    out["mapName"] = SjisText(m.Contents().mapName);
+    out["spareName"] = SjisText(m.Contents().spareName);
+    out["downEvent"] = SjisText(m.Contents().downEvent);
 
     Json points = Json::array();
-    for (const auto& p : m.cameraPoints) {
+    for (const auto& p : m.Contents().cameraPoints) {
         Json point = {{"kind", p.GetKind()}, {"position", Vec3(p.GetPosition())}, {"radius", Number(p.GetRadius())}};
         if (p.GetKind() == TCameraPoint::kOffset) {
             point["direction"] = Vec3(p.GetDirection());
@@ -95,74 +95,74 @@ Json MapDataJson(const TMapData& m) {
         }
         points.push_back(point);
     }
-    out["camera"] = {{"kind", m.cameraKind},
-                     {"camera1", Vec3(m.camera1Value)},
-                     {"camera2", m.camera2Value},
-                     {"camera2a", Vec3(m.camera2Vectors[0])},
-                     {"camera2b", Vec3(m.camera2Vectors[1])},
-                     {"camera4", m.camera4Value},
-                     {"camera4v", Vec3(m.camera4Vector)},
-                     {"camera4name", SjisText(m.camera4Name)},
-                     {"camera8", m.camera8Value},
-                     {"camera8v", Vec3(m.camera8Vector)},
-                     {"followDistance", Number(m.followDistance)},
-                     {"followHeight", Number(m.followHeight)},
-                     {"followIgnored", Number(m.followIgnored)},
-                     {"followName", SjisText(m.followName)},
-                     {"path", m.pathValue},
+    out["camera"] = {{"kind", m.Contents().cameraKind},
+                     {"camera1", Vec3(m.Contents().camera1Value)},
+                     {"camera2", m.Contents().camera2Value},
+                     {"camera2a", Vec3(m.Contents().camera2Vectors[0])},
+                     {"camera2b", Vec3(m.Contents().camera2Vectors[1])},
+                     {"camera4", m.Contents().camera4Value},
+                     {"camera4v", Vec3(m.Contents().camera4Vector)},
+                     {"camera4name", SjisText(m.Contents().camera4Name)},
+                     {"camera8", m.Contents().camera8Value},
+                     {"camera8v", Vec3(m.Contents().camera8Vector)},
+                     {"followDistance", Number(m.Contents().followDistance)},
+                     {"followHeight", Number(m.Contents().followHeight)},
+                     {"followIgnored", Number(m.Contents().followIgnored)},
+                     {"followName", SjisText(m.Contents().followName)},
+                     {"path", m.Contents().pathValue},
                      {"points", points}};
 
-    out["meshPieces"] = Pieces(m.meshPieces);
-    out["collisionPieces"] = Pieces(m.collisionPieces);
-    out["maxEnemies"] = m.maxEnemies;
-    out["maxSpawnDistance"] = Number(m.maxSpawnDistance);
+    out["meshPieces"] = Pieces(m.Contents().meshPieces);
+    out["collisionPieces"] = Pieces(m.Contents().collisionPieces);
+    out["maxEnemies"] = m.Contents().maxEnemies;
+    out["maxSpawnDistance"] = Number(m.Contents().maxSpawnDistance);
     Json& fixed = out["fixedEnemies"] = Json::array();
-    for (const auto& e : m.fixedEnemies)
+    for (const auto& e : m.Contents().fixedEnemies)
         fixed.push_back({{"type", e.typeId}, {"position", Vec3(e.position)}, {"direction", Vec3(e.direction)}});
     Json& spawns = out["spawnPoints"] = Json::array();
-    for (const auto& e : m.spawnPoints)
+    for (const auto& e : m.Contents().spawnPoints)
         spawns.push_back({{"type", e.typeId},
                           {"position", Vec3(e.position)},
                           {"direction", Vec3(e.direction)},
                           {"respawnDelay", e.respawnDelay},
                           {"territory", Number(e.territoryRadius)}});
     Json& items = out["items"] = Json::array();
-    for (const auto& i : m.items)
+    for (const auto& i : m.Contents().items)
         items.push_back(
             {{"item", i.itemId}, {"flag", i.flagIndex}, {"amount", i.amount}, {"position", Vec3(i.position)}});
     Json& saves = out["savePoints"] = Json::array();
-    for (const auto& s : m.savePoints) saves.push_back({{"id", s.id}, {"position", Vec3(s.position)}});
+    for (const auto& s : m.Contents().savePoints) saves.push_back({{"id", s.id}, {"position", Vec3(s.position)}});
     Json& facing = out["facingEventAreas"] = Json::array();
-    for (const auto& a : m.facingEventAreas)
+    for (const auto& a : m.Contents().facingEventAreas)
         facing.push_back({{"min", Vec3(a.boxMin)},
                           {"max", Vec3(a.boxMax)},
                           {"facing", Vec3(a.facing)},
                           {"script", SjisText(a.script)}});
     Json& spots = out["eventSpots"] = Json::array();
-    for (const auto& s : m.eventSpots)
+    for (const auto& s : m.Contents().eventSpots)
         spots.push_back({{"point", Vec3(s.point)}, {"radius", Number(s.radius)}, {"script", SjisText(s.script)}});
     Json& areas = out["eventAreas"] = Json::array();
-    for (const auto& a : m.eventAreas)
+    for (const auto& a : m.Contents().eventAreas)
         areas.push_back({{"min", Vec3(a.boxMin)}, {"max", Vec3(a.boxMax)}, {"script", SjisText(a.script)}});
     Json& counts = out["defeatCountEvents"] = Json::array();
-    for (const auto& e : m.defeatCountEvents) counts.push_back({{"count", e.count}, {"script", SjisText(e.script)}});
+    for (const auto& e : m.Contents().defeatCountEvents) counts.push_back({{"count", e.count}, {"script", SjisText(e.script)}});
     Json& defeated = out["enemyDefeatedEvents"] = Json::array();
-    for (const auto& e : m.enemyDefeatedEvents)
+    for (const auto& e : m.Contents().enemyDefeatedEvents)
         defeated.push_back({{"type", e.typeId}, {"script", SjisText(e.script)}});
     Json& exitAreas = out["exitAreas"] = Json::array();
-    for (const auto& e : m.exitAreas) {
+    for (const auto& e : m.Contents().exitAreas) {
         Json x = {{"min", Vec3(e.boxMin)}, {"max", Vec3(e.boxMax)}, {"facing", Vec3(e.facing)}};
         PutExit(x, e.destPosition, e.destDirection, e.destCamera, e.fadeKind, e.destination);
         exitAreas.push_back(x);
     }
     Json& doors = out["exitDoors"] = Json::array();
-    for (const auto& e : m.exitDoors) {
+    for (const auto& e : m.Contents().exitDoors) {
         Json x = {{"point", Vec3(e.point)}, {"radius", Number(e.radius)}};
         PutExit(x, e.destPosition, e.destDirection, e.destCamera, e.fadeKind, e.destination);
         doors.push_back(x);
     }
     Json& villagers = out["villagers"] = Json::array();
-    for (const auto& v : m.villagers) villagers.push_back(SjisText(v));
+    for (const auto& v : m.Contents().villagers) villagers.push_back(SjisText(v));
     return out;
 }
 

@@ -14,6 +14,8 @@
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TItemPickup.h"
 #include "MainCode/Field/TFieldScene.h"
+#include "MainCode/Field/VectorOps.h"
+#include "MainCode/SoundCaches.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
@@ -31,6 +33,8 @@ constexpr int kHealCall = 50021;
 constexpr int kDeathEvent = 1001;
 constexpr float kBarLeftU = 0.375f;
 constexpr float kBarWidthU = 0.234375f;
+constexpr float kBarTopV = 0.75f;
+constexpr float kBarBottomV = 0.875f;
 
 // Behaviour values by variant, row and column.
 constexpr std::uint8_t kDecisions[2][23][10] = {
@@ -52,30 +56,8 @@ constexpr std::uint8_t kDecisions[2][23][10] = {
      {4, 4, 4, 4, 4, 1, 1, 7, 2, 2}, {3, 3, 3, 3, 3, 3, 3, 3, 5, 6}},
 };
 
-// The life gauge's bar: its right edge follows the share of HP left.
-class TGaugeSprite : public TSprite8 {
-public:
-    using TSprite8::TSprite8;
-    void SetTexCoords(float left, float right, float top, float bottom) {
-        vertices_[0].u = vertices_[2].u = left;
-        vertices_[1].u = vertices_[3].u = right;
-        vertices_[0].v = vertices_[1].v = top;
-        vertices_[2].v = vertices_[3].v = bottom;
-    }
-    void SetRightU(float right) { vertices_[1].u = vertices_[3].u = right; }
-};
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    const D3DXVECTOR3 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
 
 float Draw01() { return static_cast<float>(TRandom::Next() & 0x7FFFFFFF); }
-
-TSoundCache* SoundCache(int id) {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(id) : nullptr;
-}
 
 std::string SoundTablePath(const std::string& set, const char* suffix) {
     return GetTableFolder() + "char/" + set + suffix;
@@ -103,7 +85,7 @@ TEnemy::TEnemy(const TEnemyRecord& r, std::uint8_t variant)
       rareChance_(r.rareChance),
       territoryRadius_(FLT_MAX),
       gaugeFrame_(std::make_unique<TSprite8>("sprite.ptx/guage08", D3DPOOL_MANAGED, 0)),
-      gaugeBar_(std::make_unique<TGaugeSprite>("sprite.ptx/bar00", D3DPOOL_MANAGED, 0)),
+      gaugeBar_(std::make_unique<TSprite8>("sprite.ptx/bar00", D3DPOOL_MANAGED, 0)),
       seSet_(SoundCache(0), SoundTablePath(r.soundSet, "_se.tbl")),
       voiceSet_(SoundCache(1), SoundTablePath(r.soundSet, "_vc.tbl")) {}
 
@@ -124,7 +106,7 @@ TEnemy::TEnemy(const TEnemy& p)
       rareChance_(p.rareChance_),
       territoryRadius_(p.territoryRadius_),
       gaugeFrame_(std::make_unique<TSprite8>()),
-      gaugeBar_(std::make_unique<TGaugeSprite>()),
+      gaugeBar_(std::make_unique<TSprite8>()),
       seSet_(p.seSet_),
       voiceSet_(p.voiceSet_),
       actionCount_(p.actionCount_) {
@@ -157,7 +139,7 @@ void TEnemy::Place(TFieldScene* scene, const D3DXVECTOR3* position, const D3DXVE
     territoryRadius_ = radius;
     home_ = *position;
     gaugeTimer_ = 0;
-    static_cast<TGaugeSprite*>(gaugeBar_.get())->SetTexCoords(kBarLeftU, 0.609375f, 0.75f, 0.875f);
+    gaugeBar_->SetTexRect(kBarLeftU, kBarTopV, kBarLeftU + kBarWidthU, kBarBottomV);
     camera_ = scene && scene->GetCamera() ? scene->GetCamera()->GetEngineCamera() : nullptr;
     alive_ = true;
     SetBasicState(fixed ? 0 : kStateAppear);
@@ -200,7 +182,7 @@ void TEnemy::DrawLifeGauge() {
     const float sx = (p.x / p.w + 1) * viewport.Width * 0.5f;
     const float sy = (1 - p.y / p.w) * viewport.Height * 0.5f;
     const float fill = GetGaugeFill();
-    static_cast<TGaugeSprite*>(gaugeBar_.get())->SetRightU(kBarLeftU + kBarWidthU * fill);
+    gaugeBar_->SetTexRect(kBarLeftU, kBarTopV, kBarLeftU + kBarWidthU * fill, kBarBottomV);  // the right edge follows the HP left
     int vw = 640, vh = 480, w = 640, h = 480;
     TSprite8::GetScreenSize(vw, vh, w, h);
     const float scaleX = vw ? static_cast<float>(w) / vw : 1.0f;

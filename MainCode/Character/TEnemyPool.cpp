@@ -8,15 +8,11 @@
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/TMapData.h"
+#include "MainCode/Field/VectorOps.h"
 
 namespace {
 
 constexpr float kSpawnClearance = 1.5f;
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    const D3DXVECTOR3 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
 
 struct ClassRow {
     int kind;
@@ -101,7 +97,7 @@ D3DXVECTOR3 TEnemySpawnPoint::GetDirection() const {
 // ---- Pool ----
 
 TEnemyPool::TEnemyPool(TFieldScene* scene, const TMapData& map)
-    : TEnemyPool(scene, static_cast<int>(map.maxEnemies), map.maxSpawnDistance, map.fixedEnemies, map.spawnPoints) {}
+    : TEnemyPool(scene, static_cast<int>(map.Contents().maxEnemies), map.Contents().maxSpawnDistance, map.Contents().fixedEnemies, map.Contents().spawnPoints) {}
 
 TEnemyPool::TEnemyPool(TFieldScene* scene, int maxLive, float maxSpawnDistance,
                        const std::vector<TFixedEnemyRecord>& fixed, const std::vector<TSpawnPointRecord>& spawnPoints)

@@ -138,6 +138,24 @@ struct TFighter::ActionContext {
         const V none(0, 0, 0);
         thunder->SetVelocity(&none);
     }
+    // A point about one to three units off on the ground, each axis from its own draw.
+    static V Nearby() {
+        const std::uint32_t r1 = TRandom::Next31();
+        const std::uint32_t r2 = TRandom::Next31();
+        return V(TRandom::Spread(r1, 1.0f / 30) + TRandom::Sign(r1), 0, TRandom::Spread(r2, 1.0f / 30) + TRandom::Sign(r2));
+    }
+    // A shot drifting out from before the head along d, its bullets turned along d and rolled
+    // at random, its attack on the lead bullet.
+    void OrientedShot(int id, const V& d, float speed, int lifetime, int attackId) const {
+        TFrameMoverHandle mover(new TDriftMover(HeadStart(d), -d, speed, 0));
+        auto* shot = dynamic_cast<TShotEffect*>(Spawn(id, V(0, 0, 0), V(0, 1, 0)));
+        if (!shot) return;
+        shot->OrientBullets(-d);
+        shot->RollBullets(0, 0, 1, static_cast<float>(TRandom::Next()));
+        shot->SetMover(mover);
+        shot->SetLifetime(lifetime);
+        shot->SetAttack(f.LaunchCheckedAttack(attackId, shot->GetLeadFrame(), nullptr));
+    }
     V Turned(float angle) const { return TurnedFrom(front, angle); }
     static V TurnedFrom(const V& v, float angle) {
         D3DXMATRIX m;
@@ -414,17 +432,8 @@ bool TFighter::DispatchSkillShotCode(const ActionContext& a, int code) {
             struct Row { int code, effect; float v; int life, attack; };
             static constexpr Row kRows[] = {{10020, 402, 0.15f, 30, 2200}, {10021, 405, 0.13f, 20, 2200},
                                             {11020, 403, 0.17f, 30, 3200}, {11021, 406, 0.15f, 20, 3200}};
-            for (const Row& r : kRows) {
-                if (r.code != code) continue;
-                TFrameMoverHandle mover(new TDriftMover(a.HeadStart(f), -f, r.v, 0));
-                auto* shot = dynamic_cast<TShotEffect*>(a.Spawn(r.effect, V(0, 0, 0), V(0, 1, 0)));
-                if (!shot) continue;
-                shot->OrientBullets(-f);
-                shot->RollBullets(0, 0, 1, static_cast<float>(TRandom::Next()));
-                shot->SetMover(mover);
-                shot->SetLifetime(r.life);
-                shot->SetAttack(LaunchCheckedAttack(r.attack, shot->GetLeadFrame(), nullptr));
-            }
+            for (const Row& r : kRows)
+                if (r.code == code) a.OrientedShot(r.effect, f, r.v, r.life, r.attack);
             a.Muzzle(3, 508);
             return true;
         }
@@ -446,12 +455,10 @@ bool TFighter::DispatchSkillShotCode(const ActionContext& a, int code) {
             const int n = code == 10004 ? 3 : code == 10005 ? 10 : code == 11004 ? 6 : 12;
             const float d = 1.0f / (code == 10004 ? 48.0f : code == 10005 ? 24.0f : code == 11004 ? 32.0f : 18.0f);
             const float v = 1.0f / (code < 11000 ? 1200.0f : 1000.0f);
-            const auto spread = [d](std::uint32_t r) { return static_cast<float>(static_cast<int>(r & 127) - 64) * d; };
-            const auto sign = [](std::uint32_t r) { return r & 1 ? 1.0f : -1.0f; };
             for (int i = 0; i < n; ++i) {
                 const std::uint32_t r1 = TRandom::Next31();
                 const std::uint32_t r2 = TRandom::Next31();
-                const V offset(spread(r1) + sign(r1), 0, spread(r2) + sign(r2));
+                const V offset(TRandom::Spread(r1, d) + TRandom::Sign(r1), 0, TRandom::Spread(r2, d) + TRandom::Sign(r2));
                 const float height = static_cast<float>(TRandom::Next31() & 127) * d + 3;
                 const float speed = static_cast<float>(TRandom::Next31() & 127) * v + 0.1f;
                 ShootFireBolt(offset, height, speed);
@@ -626,12 +633,7 @@ bool TFighter::DispatchSkillMissileCode(const ActionContext& a, int code) {
         case 11055: {
             const int n = code == 10055 ? 3 : 4;
             for (int i = 0; i < n; ++i) {
-                const std::uint32_t r1 = TRandom::Next31();
-                const std::uint32_t r2 = TRandom::Next31();
-                const auto spread = [](std::uint32_t r) {
-                    return static_cast<float>(static_cast<int>(r & 127) - 64) * 0.033333335f + (r & 1 ? 1.0f : -1.0f);
-                };
-                const V q = p + V(spread(r1), 0, spread(r2));
+                const V q = p + ActionContext::Nearby();
                 a.Thunder(q);
                 a.Spawn(600, q, f, Colour{{0.25f, 0, 0.5f, 1}}, V(0.6f, 0.6f, 0.6f));
                 a.Spawn(904, q, f, Colour{{0.25f, 0, 0.5f, 1}});
@@ -647,15 +649,6 @@ bool TFighter::DispatchHighCode(const ActionContext& a, int code) {
     const V& p = a.p;
     const V& f = a.front;
     const Colour dark{{0.25f, 0, 0.5f, 1}};
-    const auto sign = [](std::uint32_t r) { return r & 1 ? 1.0f : -1.0f; };
-    const auto nearby = [&] {
-        const std::uint32_t r1 = TRandom::Next31();
-        const std::uint32_t r2 = TRandom::Next31();
-        const auto axis = [&](std::uint32_t r) {
-            return static_cast<float>(static_cast<int>(r & 127) - 64) * 0.033333335f + sign(r);
-        };
-        return V(axis(r1), 0, axis(r2));
-    };
     if (code >= 50004 && code <= 50006) {
         TEffect* burst = a.Spawn(51, a.head + static_cast<float>(code - 50003) * f, V(0, 0, 1), dark);
         if (burst) a.Attack(50003, burst->GetRoot().Get(), nullptr);
@@ -694,10 +687,10 @@ bool TFighter::DispatchHighCode(const ActionContext& a, int code) {
         }
         case 50001:
             for (int i = 0; i < 5; ++i) {
-                const float s1 = sign(TRandom::Next31());
-                const float s2 = sign(TRandom::Next31());
-                const float x = static_cast<float>(static_cast<int>(TRandom::Next31() & 127) - 64) * 0.125f + s1;
-                const float z = static_cast<float>(static_cast<int>(TRandom::Next31() & 127) - 64) * 0.125f + s2;
+                const float s1 = TRandom::Sign(TRandom::Next31());
+                const float s2 = TRandom::Sign(TRandom::Next31());
+                const float x = TRandom::Spread(TRandom::Next31(), 0.125f) + s1;
+                const float z = TRandom::Spread(TRandom::Next31(), 0.125f) + s2;
                 const float h = static_cast<float>(TRandom::Next31() & 127) * 0.020833334f + 3;
                 const float v = static_cast<float>(TRandom::Next31() & 127) * 0.00083333335f + 0.1f;
                 const V start = p - V(0, 0.4f, 0) + V(x, h, z);
@@ -713,21 +706,14 @@ bool TFighter::DispatchHighCode(const ActionContext& a, int code) {
             V d = a.Turned(four ? 0.7853982f : -1.0471976f);
             for (int i = 0; i < (four ? 4 : 3); ++i) {
                 d = ActionContext::TurnedFrom(d, four ? 1.5707964f : 0.5235988f);
-                TFrameMoverHandle mover(new TDriftMover(a.HeadStart(d), -d, 0.1f, 0));
-                auto* shot = dynamic_cast<TShotEffect*>(a.Spawn(four ? 402 : 403, V(0, 0, 0), V(0, 1, 0)));
-                if (!shot) continue;
-                shot->OrientBullets(-d);
-                shot->RollBullets(0, 0, 1, static_cast<float>(TRandom::Next()));
-                shot->SetMover(mover);
-                shot->SetLifetime(30);
-                shot->SetAttack(LaunchCheckedAttack(four ? 2200 : 3200, shot->GetLeadFrame(), nullptr));
+                a.OrientedShot(four ? 402 : 403, d, 0.1f, 30, four ? 2200 : 3200);
             }
             a.Muzzle(3, 508);
             return true;
         }
         case 50007:
             for (int i = 0; i < 3; ++i) {
-                const V offset = nearby();
+                const V offset = ActionContext::Nearby();
                 const float height = static_cast<float>(TRandom::Next31() & 127) * 0.033333335f + 5;
                 const float speed = static_cast<float>(TRandom::Next31() & 127) * 0.001f + 0.1f;
                 ShootFireBolt(offset, height, speed);
@@ -752,7 +738,7 @@ bool TFighter::DispatchHighCode(const ActionContext& a, int code) {
             return true;
         case 50027:
             for (int i = 0; i < 2; ++i) {
-                const V q = p + nearby();
+                const V q = p + ActionContext::Nearby();
                 a.Thunder(q);
                 a.Spawn(904, q, f, dark);
                 PlaySe(507);

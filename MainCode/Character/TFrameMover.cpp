@@ -6,28 +6,11 @@
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Effect/TShotBullet.h"
 #include "MainCode/Field/TFieldScene.h"
+#include "MainCode/Field/VectorOps.h"
 
 namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);
-
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v) {
-    D3DXVECTOR3 n;
-    D3DXVec3Normalize(&n, &v);
-    return n;
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    D3DXVECTOR3 c;
-    D3DXVec3Cross(&c, &a, &b);
-    return c;
-}
-
-// A draw of the game-wide generator as an offset of -64 to 63 steps of 1 / divisor.
-float Jitter(float divisor) {
-    const std::uint32_t draw = TRandom::Next();
-    return static_cast<float>(static_cast<int>((draw >> 1) & 127) - 64) / divisor;
-}
 
 }  // namespace
 
@@ -80,12 +63,11 @@ TJitterMover::TJitterMover(const TCountedPtr<TFrame8>& space, const D3DXVECTOR3&
 
 void TJitterMover::Update(TShotBullet* host, TFrame8*, TFrame8*) {
     // The draws are taken x, y, z in turn: every caller shares the generator.
-    const float jx = Jitter(divisors_.x);
-    const float jy = Jitter(divisors_.y);
-    const float jz = Jitter(divisors_.z);
+    const float jx = TRandom::JitterStep(divisors_.x);
+    const float jy = TRandom::JitterStep(divisors_.y);
+    const float jz = TRandom::JitterStep(divisors_.z);
     PlaceAt(host, point_ + D3DXVECTOR3(jx, jy, jz));
 }
-
 
 TBezierMover::TBezierMover(float step, const D3DXVECTOR3& control, const D3DXVECTOR3& start, const D3DXVECTOR3& end)
     : step_(step) {

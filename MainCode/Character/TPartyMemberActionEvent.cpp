@@ -31,9 +31,6 @@ RGBA ToRgba(const float c[4]) { return RGBA{c[0], c[1], c[2], c[3]}; }
 
 V Uniform(float s) { return V(s, s, s); }
 
-float Spread(std::uint32_t r, float divisor) { return static_cast<float>(static_cast<int>(r & 127) - 64) * (1.0f / divisor); }
-float Sign(std::uint32_t r) { return (r & 1) ? 1.0f : -1.0f; }
-
 }  // namespace
 
 void TPartyMember::DispatchActionEvent(const TPatternRecord& record) {
@@ -155,7 +152,7 @@ void TPartyMember::DispatchActionEvent(const TPatternRecord& record) {
     } else if (code == 8500) {
         for (int bolt = 0; bolt < 3; ++bolt) {
             const std::uint32_t a = TRandom::Next31(), b = TRandom::Next31(), c = TRandom::Next31(), d = TRandom::Next31();
-            const V offset(Sign(a) + Spread(a, 56), 0, Sign(b) + Spread(b, 56));
+            const V offset(TRandom::Sign(a) + TRandom::Spread(a, 1.0f / 56), 0, TRandom::Sign(b) + TRandom::Spread(b, 1.0f / 56));
             ShootElementBolt(offset, 3.0f + static_cast<float>(c & 127) * 0.017857144f,
                              0.1f + static_cast<float>(d & 127) * 0.00125f);
         }

@@ -39,8 +39,7 @@ int R7() { return static_cast<int>(TRandom::Next31() & 127); }
 // sign(r) + spread(r, D) of one draw.
 float Jitter(float divisor) {
     const std::uint32_t r = TRandom::Next31();
-    const float sign = (r & 1) ? 1.0f : -1.0f;
-    return sign + static_cast<float>(static_cast<int>(r & 127) - 64) * (1.0f / divisor);
+    return TRandom::Sign(r) + TRandom::Spread(r, 1.0f / divisor);
 }
 
 // The moves a common skill may play, and the table that binds them.

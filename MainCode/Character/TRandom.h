@@ -36,6 +36,15 @@ public:
     // The same draw shifted right by one bit: a value below 2^31.
     static std::uint32_t Next31() { return Next() >> 1; }
 
+    // The shapes scattering takes from draws. Spread: a draw's low seven bits as -64 to 63,
+    // times the scale. Sign: its lowest bit as +1 or -1.
+    static float Spread(std::uint32_t r, float scale) { return static_cast<float>(static_cast<int>(r & 127) - 64) * scale; }
+    static float Sign(std::uint32_t r) { return (r & 1) ? 1.0f : -1.0f; }
+    // A fresh draw as an offset of -64 to 63 steps of 1 / divisor (divided, not scaled).
+    static float JitterStep(float divisor) {
+        return static_cast<float>(static_cast<int>(Next31() & 127) - 64) / divisor;
+    }
+
     struct State {
         std::array<std::uint32_t, kWords> words{};
         int index = kWords + 1;  // never seeded

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MainCode/Data/FormatText.h"
 #include "MainCode/Data/TAccessoryTable.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TItemTable.h"
@@ -51,13 +52,6 @@ constexpr std::int32_t kCostumeFlag[2] = {560, 561};
 
 TCountedPtr<TSprite8> SpriteOf(const std::string& name) {
     return TCountedPtr<TSprite8>(new TSprite8(name, D3DPOOL_MANAGED, 0));
-}
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
 }
 
 const char* ElementName(std::int32_t element) { return element >= 0 && element <= 6 ? kElements[element] : ""; }

@@ -84,24 +84,9 @@ void TEffect::LoadModel(const std::string& name) {
     }
 }
 
-namespace {
-
-TEffectCharacterFinder& Finder() {
-    static TEffectCharacterFinder finder = nullptr;
-    return finder;
-}
-
-}  // namespace
-
-void SetEffectCharacterFinder(TEffectCharacterFinder finder) { Finder() = finder; }
-
-TEffectCharacterFinder GetEffectCharacterFinder() { return Finder(); }
-
 TEffectCharacter* FindEffectCharacter(TFieldScene* scene, int objectId) {
     if (!scene || objectId == -2 || objectId == -1) return nullptr;
-    if (Finder()) return Finder()(scene, objectId);
-    auto* fighter = dynamic_cast<TFighter*>(scene->FindCharacter(objectId));
-    return fighter ? fighter->GetEffectLink() : nullptr;
+    return scene->FindEffectCharacter(objectId);
 }
 
 namespace effect_util {

@@ -30,10 +30,6 @@ public:
                                                   TFrame8* frame, const D3DXVECTOR3* position) = 0;
 };
 
-// How effects find a character by object id: the field scene's fighters, unless a finder is set
-// in their place (tests give characters of their own so).
-using TEffectCharacterFinder = TEffectCharacter* (*)(TFieldScene* scene, int objectId);
-void SetEffectCharacterFinder(TEffectCharacterFinder finder);
-TEffectCharacterFinder GetEffectCharacterFinder();
+// How effects find a character by object id: the scene's answer (TFieldScene::FindEffectCharacter).
 // Null for a null scene and for the ids -2 and -1.
 TEffectCharacter* FindEffectCharacter(TFieldScene* scene, int objectId);

@@ -5,6 +5,7 @@
 #include "MainCode/Data/TItemPresentation.h"
 #include "MainCode/Effect/TGlyphAtlas.h"
 #include "MainCode/Effect/THudMember.h"
+#include "MainCode/SoundCaches.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
@@ -13,11 +14,6 @@ namespace {
 constexpr float kPlaceAngle = 0.7853982f;  // a quarter of a half turn
 constexpr int kSteps = 10;
 constexpr float kRadius = 96.0f;
-
-TSoundCache* EffectsCache() {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(0) : nullptr;
-}
 
 }  // namespace
 

@@ -2,16 +2,6 @@
 
 #include "MainCode/Character/TRandom.h"
 
-namespace {
-
-// A step of -64/divisor to +63/divisor.
-float JitterStep(float divisor) {
-    const std::uint32_t r = TRandom::Next();
-    return static_cast<float>(static_cast<int>((r >> 1) & 127u) - 64) / divisor;
-}
-
-}  // namespace
-
 TJitterParticleEffect::TJitterParticleEffect(const std::string& texture, unsigned cellsA, unsigned cellsB,
                                              unsigned count, const TEffectBox* startBox, const TEffectBox* endBox,
                                              float step, const D3DXVECTOR3* jitter, bool fade,
@@ -28,9 +18,9 @@ void TJitterParticleEffect::Jitter() {
     for (TParticle& p : particles_) {
         D3DXVECTOR3 position;
         p.frame->GetPosition(&position);
-        position.x += JitterStep(jitter_.x);
-        position.y += JitterStep(jitter_.y);
-        position.z += JitterStep(jitter_.z);
+        position.x += TRandom::JitterStep(jitter_.x);
+        position.y += TRandom::JitterStep(jitter_.y);
+        position.z += TRandom::JitterStep(jitter_.z);
         p.frame->SetPosition(position);
         FaceCamera(p.frame.Get());
     }

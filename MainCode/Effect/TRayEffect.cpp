@@ -5,23 +5,8 @@
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Effect/TEffectCharacter.h"
 #include "MainCode/Field/TFieldScene.h"
+#include "MainCode/Field/VectorOps.h"
 #include "pro_common/code/dx/dx8/3d/TShaderDrawer8.h"
-
-namespace {
-
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v) {
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);  // a zero vector stays zero
-    return out;
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    D3DXVECTOR3 out;
-    D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
-
-}  // namespace
 
 TRayEffect::TRayEffect(const std::string& meshName) : TEffect(CreateFrame("RayFrame")), meshName_(meshName) {
     Build(TMesh8::Load(GetFolder() + meshName));

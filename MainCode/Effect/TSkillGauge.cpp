@@ -5,17 +5,9 @@
 #include "MainCode/Data/TItemPresentation.h"
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/THudMember.h"
+#include "MainCode/SoundCaches.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
-
-namespace {
-
-TSoundCache* EffectsCache() {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(0) : nullptr;
-}
-
-}  // namespace
 
 void TSkillGauge::Create(TCountedPtr<TSkillGauge>& out) { out = TCountedPtr<TSkillGauge>(new TSkillGauge()); }
 

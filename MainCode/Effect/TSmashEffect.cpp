@@ -8,14 +8,9 @@
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Field/THitVolume.h"
+#include "MainCode/Field/VectorOps.h"
 
 namespace {
-
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v) {
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);  // a zero vector stays zero
-    return out;
-}
 
 D3DXVECTOR3 VertexPosition(const BYTE* vertices, std::uint32_t index) {
     float p[3];

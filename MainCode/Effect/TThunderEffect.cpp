@@ -42,11 +42,6 @@ namespace {
 
 int JointCountOf(const TMesh8& mesh) { return ((mesh.GetFaceCount() / 2) & 0x7FFF) + 1; }
 
-float JitterStep(float divisor) {
-    const std::uint32_t r = TRandom::Next();
-    return static_cast<float>(static_cast<int>((r >> 1) & 127u) - 64) / divisor;
-}
-
 std::string BoltName(unsigned i) {
     char name[32];
     std::snprintf(name, sizeof name, "ThunderMsh%lu", static_cast<unsigned long>(i));
@@ -160,7 +155,7 @@ void TThunderEffect::JitterBolt(TMesh8* bolt) {
     for (int k = 1; k <= jointCount_ - 2; ++k) {
         const Joint& joint = joints[static_cast<std::size_t>(k - 1)];
         const float divisor = k <= band1_ ? 500.0f : (k <= band2_ ? 200.0f : 400.0f);
-        float s = JitterStep(divisor);
+        float s = TRandom::JitterStep(divisor);
         float x = v[joint[0]].x;
         if (x < -0.4f) {
             s = std::fabs(s);
@@ -169,7 +164,7 @@ void TThunderEffect::JitterBolt(TMesh8* bolt) {
         }
         x += s;
         for (int i = 0; i < 3; ++i) v[joint[i]].x = x;
-        s = JitterStep(divisor);
+        s = TRandom::JitterStep(divisor);
         x = v[joint[3]].x;
         if (x > 0.4f) {
             s = -std::fabs(s);

@@ -1,8 +1,14 @@
 #include "MainCode/Field/CollisionGeometry.h"
 
 #include <cfloat>
+#include <cmath>
+
+#include "MainCode/Field/VectorOps.h"
 
 namespace {
+
+// Cell positions beyond this lie far outside any grid; they are not converted to integers.
+constexpr float kFarOutside = 1.0e7f;
 
 bool EdgeFacesInward(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3& q, const D3DXVECTOR3& n) {
     const D3DXVECTOR3 edge = to - from;
@@ -10,11 +16,6 @@ bool EdgeFacesInward(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXV
     D3DXVECTOR3 c;
     D3DXVec3Cross(&c, &edge, &toQ);
     return D3DXVec3Dot(&c, &n) >= 0;
-}
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
 }
 
 }  // namespace
@@ -58,4 +59,13 @@ void ClosestPointOnOutline(D3DXVECTOR3* out, float* distance, const D3DXVECTOR3&
     }
     *out = bestPoint;
     *distance = best;
+}
+
+bool GridCellOf(float x, float z, float minX, float minZ, float cellWidth, float cellDepth, int* column, int* row) {
+    const float fx = std::trunc((x - minX) / cellWidth);
+    const float fz = std::trunc((z - minZ) / cellDepth);
+    if (!(std::fabs(fx) < kFarOutside) || !(std::fabs(fz) < kFarOutside)) return false;
+    *column = static_cast<int>(fx);
+    *row = static_cast<int>(fz);
+    return true;
 }

@@ -3,13 +3,12 @@
 #include <cfloat>
 #include <cmath>
 
+#include "MainCode/Field/CollisionGeometry.h"
 #include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 
 namespace {
 
-// Cell positions beyond this lie far outside any grid; they are not converted to integers.
-constexpr float kFarOutside = 1.0e7f;
 constexpr double kMaxCells = 1 << 20;
 
 }  // namespace
@@ -96,10 +95,9 @@ void TCollisionMesh::Build(const TMesh8& mesh, float cellWidth, float cellDepth)
 void TCollisionMesh::GetNearCells(const D3DXVECTOR3* point, int cells[9]) const {
     for (int i = 0; i < 9; ++i) cells[i] = -1;
     if (cellCount_ == 0) return;
-    const float fx = std::trunc((point->x - minX_) / cellWidth_);
-    const float fz = std::trunc((point->z - minZ_) / cellDepth_);
-    if (!(std::fabs(fx) < kFarOutside) || !(std::fabs(fz) < kFarOutside)) return;
-    const int centre = static_cast<int>(fx) + static_cast<int>(fz) * columns_;
+    int column, row;
+    if (!GridCellOf(point->x, point->z, minX_, minZ_, cellWidth_, cellDepth_, &column, &row)) return;
+    const int centre = column + row * columns_;
     const int offsets[9] = {-columns_ - 1, -columns_, -columns_ + 1, -1, 0, 1, columns_ - 1, columns_, columns_ + 1};
     for (int i = 0; i < 9; ++i) {
         const int index = centre + offsets[i];

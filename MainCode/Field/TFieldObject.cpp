@@ -22,8 +22,8 @@ int TFieldObject::RunEvent(const std::string& scriptEntry) {
     TGameWnd* window = GetWindow();
     TScriptManager::CreateInstance();
     TScriptManager* scripts = TScriptManager::GetInstance();
-    auto* mapEvent = new TMapEvent(window, host);
-    scripts->AddObject(mapEvent);
+    TCountedPtr<TMapEvent> mapEvent(new TMapEvent(window, host));
+    scripts->SetObject(mapEvent);
     scripts->AddObject(new TQKFlag(window));
     scripts->StartScript(scriptEntry);
     scripts->SetStopped(false);
@@ -36,13 +36,19 @@ int TFieldObject::RunEvent(const std::string& scriptEntry) {
     }
     const int result = static_cast<int>(mapEvent->GetResult());
     TScriptManager::DeleteInstance();
-    if (result != static_cast<int>(TMapEvent::kRunAgain)) return result;
+    TFieldScene* scene = GetScene();
+    if (result != static_cast<int>(TMapEvent::kRunAgain)) {
+        if (scene) scene->SetScriptMapEvent(TCountedPtr<TMapEvent>());
+        return result;
+    }
 
     TScriptManager::CreateInstance();
     scripts = TScriptManager::GetInstance();
     scripts->AddObject(new TMessageWindow(window ? window->GetInput() : nullptr));
     scripts->AddObject(new TQKFlag(window));
-    scripts->AddObject(new TMapEvent(window, host));
+    TCountedPtr<TMapEvent> again(new TMapEvent(window, host));
+    scripts->SetObject(again);
+    if (scene) scene->SetScriptMapEvent(again);
     scripts->AddObject(new TShop(window, host));
     scripts->StartScript(scriptEntry);
     scripts->SetStopped(false);

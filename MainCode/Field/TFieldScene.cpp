@@ -18,6 +18,7 @@
 #include "MainCode/Script/TQKFlag.h"
 #include "MainCode/Script/TScriptManager.h"
 #include "MainCode/Script/TShop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
@@ -38,18 +39,6 @@ TFieldScene::TFieldScene(const TFieldHost& host)
 
 TFieldScene::TFieldScene(TFrame8* sceneFrame, TEffectManager* effectManager)
     : TFieldScene(TFieldHost{.sceneFrame = sceneFrame, .effectManager = effectManager}) {}
-
-namespace {
-
-// Music is loaded into and played from this cache.
-constexpr int kMusicCache = 2;
-
-TSoundCache* MusicCache() {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(kMusicCache) : nullptr;
-}
-
-}  // namespace
 
 TFieldScene::~TFieldScene() {
     // The player outlives the scene (the host holds it); it lets go of this map first.
@@ -80,10 +69,10 @@ void TFieldScene::LoadMap(const TMapData& map) {
     mapPath_ = map.GetPath();
     if (battle_) THitTable::Load("basic.bht");
     LoadWorld(map, host_.engineCamera, host_.minimap);
-    if (map.startPresent && player_) PlaceAtStart(player_, map.startPosition, map.startDirection, map.startCamera);
+    if (map.Contents().startPresent && player_) PlaceAtStart(player_, map.Contents().startPosition, map.Contents().startDirection, map.Contents().startCamera);
     if (battle_) {
-        auto& make = standin::FieldServices().makeEnemyPool;
-        enemyPool_ = make ? make(this, map) : TCountedPtr<TEnemyPool>(new TEnemyPool(this, map));
+        enemyPool_ = host_.makeEnemyPool ? host_.makeEnemyPool(this, map)
+                                         : TCountedPtr<TEnemyPool>(new TEnemyPool(this, map));
     }
     if (player_) {
         player_->Attach(this);
@@ -96,11 +85,11 @@ void TFieldScene::LoadMap(const TMapData& map) {
     if (map.IsStartGiven() && player_)
         PlaceAtStart(player_, map.GetStartPosition(), map.GetStartDirection(), map.GetStartCamera());
     if (TSoundCache* cache = MusicCache()) {
-        const unsigned id = cache->FindId(map.musicName);
+        const unsigned id = cache->FindId(map.Contents().musicName);
         if (id != TSoundCache::kNoId) {
             musicId_ = static_cast<int>(id);
             cache->Load(id);
-            if (!map.keepMusic) {
+            if (!map.KeepsMusic()) {
                 cache->SetVolumeAll(cache->GetMaxVolume());
                 cache->PlayLoop(id);
             }
@@ -109,7 +98,7 @@ void TFieldScene::LoadMap(const TMapData& map) {
     if (TGetRender* notices = host_.notices) {
         notices->Reset();
         notices->PushWait(25);
-        notices->PushText(map.displayName);
+        notices->PushText(map.Contents().displayName);
     }
     UpdateGrid();
     GetGameData()->UpdateMasteryFlags();
@@ -148,28 +137,28 @@ void TFieldScene::OpenMenu() {
 }
 
 void TFieldScene::LoadWorld(const TMapData& map, TCamera8* engineCamera, TMinimap* minimap) {
-    if (map.cameraKind != 16 && map.cameraKind != 32)
-        throw my_error(map.path + ": camera kind " + std::to_string(map.cameraKind) + " makes no camera",
+    if (map.Contents().cameraKind != 16 && map.Contents().cameraKind != 32)
+        throw my_error(map.GetPath() + ": camera kind " + std::to_string(map.Contents().cameraKind) + " makes no camera",
                        "MainCode/Field/TFieldScene", __LINE__);
     TD3D8* d3d = TD3D8::GetInstance();
-    engineCamera->SetProjection(map.nearClip, map.farClip, map.fieldOfView, d3d->GetScreenWidth(),
+    engineCamera->SetProjection(map.Contents().nearClip, map.Contents().farClip, map.Contents().fieldOfView, d3d->GetScreenWidth(),
                                 d3d->GetScreenHeight());
     if (minimap) minimap->Load(map.GetMapName());
-    if (map.fogOn) {
-        d3d->SetFog(true, map.fogStart, map.fogEnd, map.fogColour);
-        fogColor_ = clearColor_ = map.fogColour;
+    if (map.Contents().fogOn) {
+        d3d->SetFog(true, map.Contents().fogStart, map.Contents().fogEnd, map.Contents().fogColour);
+        fogColor_ = clearColor_ = map.Contents().fogColour;
     } else {
         d3d->SetFog(false, 100.0f, 200.0f, 0xFFFFFFFF);
     }
     camera_ = map.MakeCamera(sceneFrame_, cameraTarget_.Get(), engineCamera);
-    if (map.skyOn)
-        camera_->CreateSky(30.0f, 0.0f, 30.0f, 0.0f, map.fogColour, map.SkyTextureScale(), map.SkyTextureScale(),
-                           map.SkyScrollU(), map.SkyScrollV(), "");
-    areaGrid_.Init(TMeshAreaManager::GetFolder() + map.areaName, map.areaCellWidth, map.areaCellDepth, sceneFrame_,
+    if (map.Contents().skyOn)
+        camera_->CreateSky(30.0f, 0.0f, 30.0f, 0.0f, map.Contents().fogColour, map.Contents().SkyTextureScale(), map.Contents().SkyTextureScale(),
+                           map.Contents().SkyScrollU(), map.Contents().SkyScrollV(), "");
+    areaGrid_.Init(TMeshAreaManager::GetFolder() + map.Contents().areaName, map.Contents().areaCellWidth, map.Contents().areaCellDepth, sceneFrame_,
                    "TMeshAreaManager");
     map.LoadMeshPieces(&areaGrid_);
-    collisionWorld_.Build(TMeshAreaManager::GetFolder() + "_" + map.areaName, map.collisionCellWidth,
-                          map.collisionCellDepth);
+    collisionWorld_.Build(TMeshAreaManager::GetFolder() + "_" + map.Contents().areaName, map.Contents().collisionCellWidth,
+                          map.Contents().collisionCellDepth);
     map.LoadCollisionPieces(&collisionWorld_);
 }
 
@@ -190,6 +179,13 @@ TCharacter* TFieldScene::FindCharacter(int objectId) const {
     if (objectId < 0 || !enemyPool_) return nullptr;
     return enemyPool_->GetEnemy(objectId).Get();
 }
+
+TEffectCharacter* TFieldScene::FindEffectCharacter(int objectId) const {
+    auto* fighter = dynamic_cast<TFighter*>(FindCharacter(objectId));
+    return fighter ? fighter->GetEffectLink() : nullptr;
+}
+
+void TFieldScene::SetScriptMapEvent(const TCountedPtr<TMapEvent>& mapEvent) { scriptMapEvent_ = mapEvent; }
 
 void TFieldScene::SetEnemyPool(const TCountedPtr<TEnemyPool>& pool) { enemyPool_ = pool; }
 
@@ -256,11 +252,6 @@ int EventResultToSceneCode(unsigned result) {
         case 10003: return 3;
         default: return 0;
     }
-}
-
-standin::TFieldServices& standin::FieldServices() {
-    static TFieldServices services;
-    return services;
 }
 
 std::unique_ptr<TFieldScene> TFieldScene::Create(const TMapData& map, const TFieldHost& host) {
@@ -331,15 +322,16 @@ bool TTownScene::UpdateIdle() {
         scripts->AddObject(new TMessageWindow(window ? window->GetInput() : nullptr));
         scripts->AddObject(new TShop(window, host_.loop));
         scripts->AddObject(new TQKFlag(window));
-        mapEvent_ = new TMapEvent(window, host_.loop);
-        scripts->AddObject(mapEvent_);
+        TCountedPtr<TMapEvent> mapEvent(new TMapEvent(window, host_.loop));
+        scripts->SetObject(mapEvent);
+        scriptMapEvent_ = mapEvent;
         scripts->StartScript(talkingVillager_->GetTalkScript());
         update_ = &TTownScene::UpdateScript;
         draw_ = &TTownScene::DrawScript;
     }
     if (code == kSceneScriptStarted) {
-        // The event object runs its own script; when a talk started too, the talk runs.
-        mapEvent_ = nullptr;
+        // The event object runs its own script (its map event handed to the scene); when a
+        // talk started too, the talk runs.
         update_ = &TTownScene::UpdateScript;
         draw_ = &TTownScene::DrawScript;
     }
@@ -352,10 +344,10 @@ bool TTownScene::UpdateScript() {
     SettleWorld();
     TScriptManager* scripts = TScriptManager::GetInstance();
     const int step = scripts ? scripts->Step() : TScriptManager::kFinished;
-    // The running script's map event: the talk's own, or the one an event object registered.
-    auto* event = scripts ? dynamic_cast<TMapEvent*>(scripts->FindObject("MapEvent")) : nullptr;
+    // The running script's map event: the talk's own, or the one an event object started.
+    const TMapEvent* event = scriptMapEvent_.Get();
     // A script that asked to run again or for game over waits blocked for ever: it is over.
-    const bool held = event && scripts->IsBlocked() && event->HoldsScriptForGood();
+    const bool held = event && scripts && scripts->IsBlocked() && event->HoldsScriptForGood();
     if ((step & 1) && !held) {
         scripts->UpdateObjects();
         return true;
@@ -367,7 +359,7 @@ bool TTownScene::UpdateScript() {
     const bool endsField = event && event->EndsField();
     TScriptManager::DeleteInstance();
     TTexture8::Purge(2);
-    mapEvent_ = nullptr;
+    scriptMapEvent_ = TCountedPtr<TMapEvent>();
     if (endsField) return false;
     update_ = &TTownScene::UpdateIdle;
     draw_ = &TTownScene::DrawIdle;

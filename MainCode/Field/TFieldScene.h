@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -13,7 +14,6 @@
 #include "MainCode/Character/TVillager.h"
 #include "MainCode/Field/TCollisionWorld.h"
 #include "MainCode/Field/TFieldObject.h"
-#include "MainCode/Field/TFieldStandIn.h"
 #include "MainCode/Field/TMeshAreaManager.h"
 #include "platform/d3d8.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
@@ -22,6 +22,7 @@
 class TCamera;
 class TCamera8;
 class TCharacter;
+class TEffectCharacter;
 class TEffectManager;
 class TEnemyPool;
 class TFieldLoop;
@@ -47,6 +48,8 @@ struct TFieldHost {
     TMinimap* minimap = nullptr;
     TPartyMember* player = nullptr;
     TGetRender* notices = nullptr;
+    // Builds a battle map's enemy pool; unset, the map's own (TEnemyPool(scene, map)).
+    std::function<TCountedPtr<TEnemyPool>(TFieldScene*, const TMapData&)> makeEnemyPool = nullptr;
 };
 
 // Scene codes of the event walk.
@@ -80,6 +83,8 @@ public:
     // The player by its object id (also on a town map), else the live enemy with that id,
     // else null.
     TCharacter* FindCharacter(int objectId) const;
+    // The character effects follow and act for by object id: the fighter FindCharacter finds.
+    virtual TEffectCharacter* FindEffectCharacter(int objectId) const;
 
     // Battle maps only: the map's enemies, built by the map load from the map description.
     TEnemyPool* GetEnemyPool() const { return enemyPool_.Get(); }
@@ -126,6 +131,9 @@ public:
     // Set while a talk or an event script runs; the player's town step holds its buttons back.
     bool IsEventPending() const { return eventPending_; }
     void SetEventPending(bool pending) { eventPending_ = pending; }
+    // The map event of the script the scene steps after a placed object started it (none when
+    // the object's script did not start again); the scene asks it whether the script is over.
+    void SetScriptMapEvent(const TCountedPtr<TMapEvent>& mapEvent);
 
 protected:
     // A scene with no world yet (the host's stand-in scene).
@@ -178,6 +186,7 @@ protected:
     std::vector<TCountedPtr<TVillager>> villagers_;
     TCountedPtr<TVillager> talkingVillager_;
     bool eventPending_ = false;
+    TCountedPtr<TMapEvent> scriptMapEvent_;
 };
 
 // A battle map: the player, the enemy pool and the hit table.
@@ -212,5 +221,4 @@ private:
 
     bool (TTownScene::*update_)() = &TTownScene::UpdateIdle;
     void (TTownScene::*draw_)() = &TTownScene::DrawIdle;
-    TMapEvent* mapEvent_ = nullptr;
 };

@@ -108,8 +108,8 @@ D3DXMATRIX MakePiecePlacement(const D3DXVECTOR3& position, const D3DXVECTOR3& fo
 }
 
 TMapData::TMapData(const std::string& path_, const D3DXVECTOR3* position, const D3DXVECTOR3* direction,
-                   const D3DXVECTOR3* cameraEye)
-    : path(path_) {
+                   const D3DXVECTOR3* cameraEye) {
+    path = path_;
     if (position && direction && cameraEye) {
         startGiven = true;
         givenPosition = *position;

@@ -101,132 +101,15 @@ struct TExitDoorRecord {
     std::string destination;
 };
 
-class TMapData {
-public:
-    // Chunk kinds.
-    enum Chunk : std::uint32_t {
-        kHeader = 0,
-        kProjection,
-        kFog,
-        kSky,
-        kStart,
-        kCamera1,
-        kCamera2,
-        kCamera4,
-        kCamera8,
-        kFollowCamera,
-        kPathCamera,
-        kOffsetCameraPoint,
-        kFixedCameraPoint,
-        kMeshPiece,
-        kEnemyLimits,
-        kFixedEnemy,
-        kSpawnPoint,
-        kItem,
-        kSavePoint,
-        kFacingEventArea,
-        kEventSpot,
-        kDefeatCountEvent,
-        kEnemyDefeatedEvent,
-        kExitArea,
-        kExitDoor,
-        kVillager,
-        kMapName,
-        kDownEvent,
-        kSpareName,
-        kEventArea,
-        kChunkKinds,
-        kEnd = 0xFFFF
-    };
-    static constexpr std::uint32_t kTownMap = 0;
-    static constexpr std::uint32_t kBattleMap = 1;
-    static constexpr std::uint32_t kMaxPresetIndex = 11;
-    static constexpr std::uint32_t kMaxMirrorAxis = 3;
+// A map as its pack entry describes it: the map's constructor and chunk readers fill it,
+// the map load and the tools read it (TMapData::Contents).
+struct TMapContents {
+    // The name that stands for none.
     static constexpr const char* kNoName = "non";
 
-    // path: pack, slash, entry. The start is taken from the three vectors when all are given,
-    // otherwise from the map's own start chunk.
-    TMapData(const std::string& path, const D3DXVECTOR3* position, const D3DXVECTOR3* direction,
-             const D3DXVECTOR3* cameraEye);
-    virtual ~TMapData();
-    TMapData(const TMapData&) = delete;
-    TMapData& operator=(const TMapData&) = delete;
-
-    // Split at the first slash; "" and false when a part is missing.
-    static bool GetPackName(const std::string& path, std::string* out);
-    static bool GetEntryName(const std::string& path, std::string* out);
-    static void SetFolder(const std::string& folder);
-    static const std::string& GetFolder();
-    static void SetMeshFolder(const std::string& folder);
-    static const std::string& GetMeshFolder();
-
-    const std::string& GetPath() const { return path; }
-    std::uint32_t GetMapKind() const { return mapKind; }
-    const std::string& GetMapName() const { return mapName; }
-    bool IsStartGiven() const { return startGiven; }
-    const D3DXVECTOR3& GetStartPosition() const { return givenPosition; }
-    const D3DXVECTOR3& GetStartDirection() const { return givenDirection; }
-    const D3DXVECTOR3& GetStartCamera() const { return givenCamera; }
-
-    // Building the scene from the map. The camera of the map's camera kind (follow or path;
-    // the map reader refuses maps without one, and kinds 1 to 8 make none).
-    TCountedPtr<TCamera> MakeCamera(TFrame8* root, TFrame8* target, TCamera8* engineCamera) const;
-    // Every mesh piece loaded, mirrored, placed, given its preset and drawer, and filed in the
-    // grid; every collision piece loaded, mirrored, placed and added to the world.
-    void LoadMeshPieces(TMeshAreaManager* grid) const;
-    void LoadCollisionPieces(TCollisionWorld* world) const;
-    // The placed objects of the map for the scene, in the order the scene updates them: the
-    // player-down event, items, save points, facing areas, spots, areas, defeat counts,
-    // enemy-defeated events, exit areas, exit doors (each kind in file order).
-    std::vector<TCountedPtr<TFieldObject>> MakeObjects(TFieldScene* scene) const;
-    // The villagers in file order, each from the record its description script fills (one
-    // whose description names no model is left out). A script manager lives through their
-    // load, even for a map without villagers.
-    std::vector<TCountedPtr<TVillager>> MakeVillagers() const;
-    // The piece's mesh as it stands in the map, before preset and drawer.
-    static TMesh8 LoadPlacedMesh(const TMeshPieceRecord& record);
-    // Render preset by preset index (index 0 keeps the mesh's own presets).
-    static std::uint16_t PresetOf(std::uint32_t presetIndex);
-
-    // Chunk readers, one per kind: each reads exactly its payload, and stores it only when
-    // every read succeeded (false otherwise).
-    virtual bool ReadHeader(TFile& file);
-    virtual bool ReadProjection(TFile& file);
-    virtual bool ReadFog(TFile& file);
-    virtual bool ReadSky(TFile& file);
-    virtual bool ReadStart(TFile& file);
-    virtual bool ReadCamera1(TFile& file);
-    virtual bool ReadCamera2(TFile& file);
-    virtual bool ReadCamera4(TFile& file);
-    virtual bool ReadCamera8(TFile& file);
-    virtual bool ReadFollowCamera(TFile& file);
-    virtual bool ReadPathCamera(TFile& file);
-    virtual bool ReadOffsetCameraPoint(TFile& file);
-    virtual bool ReadFixedCameraPoint(TFile& file);
-    virtual bool ReadMeshPiece(TFile& file);
-    virtual bool ReadEnemyLimits(TFile& file);
-    virtual bool ReadFixedEnemy(TFile& file);
-    virtual bool ReadSpawnPoint(TFile& file);
-    virtual bool ReadItem(TFile& file);
-    virtual bool ReadSavePoint(TFile& file);
-    virtual bool ReadFacingEventArea(TFile& file);
-    virtual bool ReadEventSpot(TFile& file);
-    virtual bool ReadDefeatCountEvent(TFile& file);
-    virtual bool ReadEnemyDefeatedEvent(TFile& file);
-    virtual bool ReadExitArea(TFile& file);
-    virtual bool ReadExitDoor(TFile& file);
-    virtual bool ReadVillager(TFile& file);
-    virtual bool ReadMapName(TFile& file);
-    virtual bool ReadDownEvent(TFile& file);
-    virtual bool ReadSpareName(TFile& file);
-    virtual bool ReadEventArea(TFile& file);
-
-    // The map as read; the map load reads these directly.
     std::string path;
     bool startGiven = false;
     D3DXVECTOR3 givenPosition, givenDirection, givenCamera;
-    // Set by a map transition when the next map's music already plays.
-    bool keepMusic = false;
 
     bool headerRead = false;
     std::uint32_t headerIgnored = 0;
@@ -290,10 +173,139 @@ public:
     std::vector<TExitAreaRecord> exitAreas;
     std::vector<TExitDoorRecord> exitDoors;
     std::vector<std::string> villagers;
+};
+
+class TMapData : protected TMapContents {
+public:
+    // Chunk kinds.
+    enum Chunk : std::uint32_t {
+        kHeader = 0,
+        kProjection,
+        kFog,
+        kSky,
+        kStart,
+        kCamera1,
+        kCamera2,
+        kCamera4,
+        kCamera8,
+        kFollowCamera,
+        kPathCamera,
+        kOffsetCameraPoint,
+        kFixedCameraPoint,
+        kMeshPiece,
+        kEnemyLimits,
+        kFixedEnemy,
+        kSpawnPoint,
+        kItem,
+        kSavePoint,
+        kFacingEventArea,
+        kEventSpot,
+        kDefeatCountEvent,
+        kEnemyDefeatedEvent,
+        kExitArea,
+        kExitDoor,
+        kVillager,
+        kMapName,
+        kDownEvent,
+        kSpareName,
+        kEventArea,
+        kChunkKinds,
+        kEnd = 0xFFFF
+    };
+    static constexpr std::uint32_t kTownMap = 0;
+    static constexpr std::uint32_t kBattleMap = 1;
+    static constexpr std::uint32_t kMaxPresetIndex = 11;
+    static constexpr std::uint32_t kMaxMirrorAxis = 3;
+    using TMapContents::kNoName;
+
+    // path: pack, slash, entry. The start is taken from the three vectors when all are given,
+    // otherwise from the map's own start chunk.
+    TMapData(const std::string& path, const D3DXVECTOR3* position, const D3DXVECTOR3* direction,
+             const D3DXVECTOR3* cameraEye);
+    virtual ~TMapData();
+    TMapData(const TMapData&) = delete;
+    TMapData& operator=(const TMapData&) = delete;
+
+    // Split at the first slash; "" and false when a part is missing.
+    static bool GetPackName(const std::string& path, std::string* out);
+    static bool GetEntryName(const std::string& path, std::string* out);
+    static void SetFolder(const std::string& folder);
+    static const std::string& GetFolder();
+    static void SetMeshFolder(const std::string& folder);
+    static const std::string& GetMeshFolder();
+
+    // The map as read.
+    const TMapContents& Contents() const { return *this; }
+    const std::string& GetPath() const { return path; }
+    std::uint32_t GetMapKind() const { return mapKind; }
+    const std::string& GetMapName() const { return mapName; }
+    bool IsStartGiven() const { return startGiven; }
+    const D3DXVECTOR3& GetStartPosition() const { return givenPosition; }
+    const D3DXVECTOR3& GetStartDirection() const { return givenDirection; }
+    const D3DXVECTOR3& GetStartCamera() const { return givenCamera; }
+
+    // Building the scene from the map. The camera of the map's camera kind (follow or path;
+    // the map reader refuses maps without one, and kinds 1 to 8 make none).
+    TCountedPtr<TCamera> MakeCamera(TFrame8* root, TFrame8* target, TCamera8* engineCamera) const;
+    // Every mesh piece loaded, mirrored, placed, given its preset and drawer, and filed in the
+    // grid; every collision piece loaded, mirrored, placed and added to the world.
+    void LoadMeshPieces(TMeshAreaManager* grid) const;
+    void LoadCollisionPieces(TCollisionWorld* world) const;
+    // The placed objects of the map for the scene, in the order the scene updates them: the
+    // player-down event, items, save points, facing areas, spots, areas, defeat counts,
+    // enemy-defeated events, exit areas, exit doors (each kind in file order).
+    std::vector<TCountedPtr<TFieldObject>> MakeObjects(TFieldScene* scene) const;
+    // The villagers in file order, each from the record its description script fills (one
+    // whose description names no model is left out). A script manager lives through their
+    // load, even for a map without villagers.
+    std::vector<TCountedPtr<TVillager>> MakeVillagers() const;
+    // The piece's mesh as it stands in the map, before preset and drawer.
+    static TMesh8 LoadPlacedMesh(const TMeshPieceRecord& record);
+    // Render preset by preset index (index 0 keeps the mesh's own presets).
+    static std::uint16_t PresetOf(std::uint32_t presetIndex);
+
+    // Chunk readers, one per kind: each reads exactly its payload, and stores it only when
+    // every read succeeded (false otherwise).
+    virtual bool ReadHeader(TFile& file);
+    virtual bool ReadProjection(TFile& file);
+    virtual bool ReadFog(TFile& file);
+    virtual bool ReadSky(TFile& file);
+    virtual bool ReadStart(TFile& file);
+    virtual bool ReadCamera1(TFile& file);
+    virtual bool ReadCamera2(TFile& file);
+    virtual bool ReadCamera4(TFile& file);
+    virtual bool ReadCamera8(TFile& file);
+    virtual bool ReadFollowCamera(TFile& file);
+    virtual bool ReadPathCamera(TFile& file);
+    virtual bool ReadOffsetCameraPoint(TFile& file);
+    virtual bool ReadFixedCameraPoint(TFile& file);
+    virtual bool ReadMeshPiece(TFile& file);
+    virtual bool ReadEnemyLimits(TFile& file);
+    virtual bool ReadFixedEnemy(TFile& file);
+    virtual bool ReadSpawnPoint(TFile& file);
+    virtual bool ReadItem(TFile& file);
+    virtual bool ReadSavePoint(TFile& file);
+    virtual bool ReadFacingEventArea(TFile& file);
+    virtual bool ReadEventSpot(TFile& file);
+    virtual bool ReadDefeatCountEvent(TFile& file);
+    virtual bool ReadEnemyDefeatedEvent(TFile& file);
+    virtual bool ReadExitArea(TFile& file);
+    virtual bool ReadExitDoor(TFile& file);
+    virtual bool ReadVillager(TFile& file);
+    virtual bool ReadMapName(TFile& file);
+    virtual bool ReadDownEvent(TFile& file);
+    virtual bool ReadSpareName(TFile& file);
+    virtual bool ReadEventArea(TFile& file);
+
+    // Set by a map transition when the next map's music already plays.
+    void KeepMusic() { keepMusic_ = true; }
+    bool KeepsMusic() const { return keepMusic_; }
 
 private:
     bool ReadChunk(std::uint32_t kind, TFile& file);
     [[noreturn]] void Fail(const std::string& reason, int line) const;
+
+    bool keepMusic_ = false;
 };
 
 // The view factor V (setting "View" / 100, 1 until set) and the view scale

@@ -4,6 +4,7 @@
 #include "MainCode/Field/TMapData.h"
 #include "MainCode/Field/TMapExit.h"
 #include "MainCode/Field/TMapTransition.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
@@ -12,14 +13,8 @@
 
 namespace {
 
-constexpr int kMusicCache = 2;
 constexpr int kMusicFadeSteps = 50;
 constexpr int kTransitionTicks = 30;
-
-TSoundCache* MusicCache() {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(kMusicCache) : nullptr;
-}
 
 }  // namespace
 
@@ -45,20 +40,20 @@ TMapHolder::TMapHolder(const TMapExit& exit) {
         engineCamera_ = host_->GetCamera();
     }
     device_ = TD3D8::GetInstance();
-    nextClear_ = map_->fogOn ? map_->fogColour : 0xFFFFFFFF;
+    nextClear_ = map_->Contents().fogOn ? map_->Contents().fogColour : 0xFFFFFFFF;
 
     TSoundCache* cache = MusicCache();
     if (currentMusic_ == -1 || !cache) return;
-    const unsigned found = cache->FindId(map_->musicName);
+    const unsigned found = cache->FindId(map_->Contents().musicName);
     nextMusic_ = found == TSoundCache::kNoId ? -1 : static_cast<int>(found);
     TDSound8* sound = TDSound8::GetInstance();
     if (nextMusic_ == currentMusic_) {
-        map_->keepMusic = true;
+        map_->KeepMusic();
         return;
     }
     fadeOut_ = sound->CreateFade(cache->GetSound(static_cast<unsigned>(currentMusic_)), false, 1.0f, kMusicFadeSteps);
     if (nextMusic_ == -1) return;
-    map_->keepMusic = true;
+    map_->KeepMusic();
     cache->Load(static_cast<unsigned>(nextMusic_));
     // A next music whose sound could not be made has nothing to fade in or play.
     fadeInSound_ = cache->GetSound(static_cast<unsigned>(nextMusic_));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "MainCode/Field/CollisionGeometry.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TimeStop.h"
 #include "pro_common/code/dx/dx8/3d/TShaderDrawer8.h"
@@ -13,9 +14,7 @@ std::string& Folder() {
     return folder;
 }
 
-// Cell positions beyond this are far outside any grid and are not converted to integers.
-constexpr float kFarOutside = 1.0e7f;
-// The eye cell of an eye lost that far out.
+// The eye cell of an eye lost far outside any grid.
 constexpr int kLost = -0x7FFFFFFF;
 
 // Presets that stay as they are near the eye: hidden, multiplicative and additive.
@@ -56,12 +55,7 @@ void TMeshAreaManager::Init(const std::string& meshName, float cellWidth, float 
 }
 
 bool TMeshAreaManager::CellOf(const D3DXVECTOR3& p, int* column, int* row) const {
-    const float fx = std::trunc((p.x - xRange_.min) / cellWidth_);
-    const float fz = std::trunc((p.z - zRange_.min) / cellDepth_);
-    if (!(std::fabs(fx) < kFarOutside) || !(std::fabs(fz) < kFarOutside)) return false;
-    *column = static_cast<int>(fx);
-    *row = static_cast<int>(fz);
-    return true;
+    return GridCellOf(p.x, p.z, xRange_.min, zRange_.min, cellWidth_, cellDepth_, column, row);
 }
 
 void TMeshAreaManager::AddPiece(const TMesh8& piece) {

@@ -37,10 +37,7 @@ void TMinimap::Update(const TFrameObject* player) {
     const D3DXVECTOR3 p = player->GetPosition();
     const float uc = (p.x + kHalfWorld) / kWorld;
     const float vc = (kHalfWorld - p.z) / kWorld;
-    picture_.SetUv(0, uc - kHalfWidthUv, vc - kHalfHeightUv);
-    picture_.SetUv(1, uc + kHalfWidthUv, vc - kHalfHeightUv);
-    picture_.SetUv(2, uc - kHalfWidthUv, vc + kHalfHeightUv);
-    picture_.SetUv(3, uc + kHalfWidthUv, vc + kHalfHeightUv);
+    picture_.SetTexRect(uc - kHalfWidthUv, vc - kHalfHeightUv, uc + kHalfWidthUv, vc + kHalfHeightUv);
 }
 
 void TMinimap::Draw(int x, int y) {

@@ -34,16 +34,8 @@ public:
     const TSprite8& GetPicture() const { return picture_; }
 
 private:
-    // A sprite whose texture coordinates are rewritten every tick.
-    class Picture : public TSprite8 {
-    public:
-        void SetUv(int vertex, float u, float v) {
-            vertices_[vertex].u = u;
-            vertices_[vertex].v = v;
-        }
-    };
-
-    Picture picture_;
+    // Its texture coordinates are rewritten every tick.
+    TSprite8 picture_;
     TSprite8 window_;
     TSprite8 cursor_;
     float cursorAngle_ = 0;

@@ -49,26 +49,17 @@ void TTriangleSet::Reset(const TCollisionQuery& q) {
 void TTriangleSet::TestTriangle(const TCollisionTriangle& t, D3DXVECTOR3& p, float r, float& bestPlaneDistance,
                                 const TCollisionQuery& q) const {
     const D3DXVECTOR3& n = t.GetNormal();
-    const float s = D3DXVec3Dot(&n, &p) + t.GetD();
-    const float planeDistance = std::fabs(s) / t.GetNormalLength();
     if (t.IsGround()) {
-        const D3DXVECTOR3 foot = p + D3DXVECTOR3(0, -s / n.y, 0);
-        if (!(planeDistance < bestPlaneDistance) || !(foot.y <= p.y) ||
-            !IsInsideTriangle(foot, t.GetPoint(0), t.GetPoint(1), t.GetPoint(2), n))
-            return;
-        if (*q.groundHeight < foot.y || *q.groundHeight > kNoGroundLimit) {
-            *q.groundHeight = foot.y;
-            *q.surfaceCode = t.GetSurfaceCode();
-        }
-        *q.groundFound = true;
-        *q.groundNormal = n;
-        bestPlaneDistance = planeDistance;
-        if (p.y - foot.y < r) {
-            p.y = foot.y + r;
+        float footY;
+        if (TestGround(t, p, bestPlaneDistance, q.groundFound, q.groundHeight, q.groundNormal, q.surfaceCode, &footY) &&
+            p.y - footY < r) {
+            p.y = footY + r;
             *q.groundContact = true;
         }
         return;
     }
+    const float s = D3DXVec3Dot(&n, &p) + t.GetD();
+    const float planeDistance = std::fabs(s) / t.GetNormalLength();
     if (!(planeDistance < r)) return;
     const D3DXVECTOR3 foot = t.GetSlopeClass() == TCollisionTriangle::kCeiling
                                  ? IntersectLinePlane(p, n, n, t.GetD())
@@ -96,18 +87,24 @@ void TTriangleSet::TestTriangle(const TCollisionTriangle& t, D3DXVECTOR3& p, flo
     }
 }
 
-void TTriangleSet::TestGround(const TCollisionTriangle& t, const D3DXVECTOR3& point, float& bestPlaneDistance,
-                              bool* groundFound, float* groundHeight, D3DXVECTOR3* groundNormal) const {
-    if (!t.IsGround()) return;
+bool TTriangleSet::TestGround(const TCollisionTriangle& t, const D3DXVECTOR3& point, float& bestPlaneDistance,
+                              bool* groundFound, float* groundHeight, D3DXVECTOR3* groundNormal, int* surfaceCode,
+                              float* footHeight) const {
+    if (!t.IsGround()) return false;
     const D3DXVECTOR3& n = t.GetNormal();
     const float s = D3DXVec3Dot(&n, &point) + t.GetD();
     const float planeDistance = std::fabs(s) / t.GetNormalLength();
     const D3DXVECTOR3 foot = point + D3DXVECTOR3(0, -s / n.y, 0);
     if (!(planeDistance < bestPlaneDistance) || !(foot.y <= point.y) ||
         !IsInsideTriangle(foot, t.GetPoint(0), t.GetPoint(1), t.GetPoint(2), n))
-        return;
-    if (*groundHeight < foot.y || *groundHeight > kNoGroundLimit) *groundHeight = foot.y;
+        return false;
+    if (*groundHeight < foot.y || *groundHeight > kNoGroundLimit) {
+        *groundHeight = foot.y;
+        if (surfaceCode) *surfaceCode = t.GetSurfaceCode();
+    }
     *groundFound = true;
     *groundNormal = n;
     bestPlaneDistance = planeDistance;
+    if (footHeight) *footHeight = foot.y;
+    return true;
 }

@@ -39,9 +39,13 @@ protected:
     // moves out of walls, floors and ceilings at once.
     void TestTriangle(const TCollisionTriangle& t, D3DXVECTOR3& centre, float radius, float& bestPlaneDistance,
                       const TCollisionQuery& q) const;
-    // The floor test alone for a point.
-    void TestGround(const TCollisionTriangle& t, const D3DXVECTOR3& point, float& bestPlaneDistance,
-                    bool* groundFound, float* groundHeight, D3DXVECTOR3* groundNormal) const;
+    // The floor rule, also the floor part of TestTriangle: a floor counts when its plane is
+    // nearer than the best so far, the point stands on or above it and the foot straight below
+    // falls inside the triangle. A floor that counts is recorded (the highest foot, with its
+    // surface code where asked) and its foot's height given back; returns whether it counted.
+    bool TestGround(const TCollisionTriangle& t, const D3DXVECTOR3& point, float& bestPlaneDistance,
+                    bool* groundFound, float* groundHeight, D3DXVECTOR3* groundNormal, int* surfaceCode = nullptr,
+                    float* footHeight = nullptr) const;
     static void Reset(const TCollisionQuery& q);
 
     std::uint16_t faceCount_ = 0;

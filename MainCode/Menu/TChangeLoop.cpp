@@ -17,6 +17,7 @@
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/Menu/TSaveLoadLoop.h"
 #include "MainCode/Menu/TTitleLoop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "pro_common/code/TCommon/my_error.h"
@@ -51,7 +52,7 @@ TChangeLoop::TChangeLoop(TGameWnd* window, int mode, int saveSlot, int colourCod
       eventNumber_(eventNumber) {
     if (window_) window_->MakeCaptureSprite(capture_, "sTChangeLoop", nullptr);
     if (musicId_ != -1) {
-        if (TSoundCache* music = TDSound8::GetInstance()->GetCache(2))
+        if (TSoundCache* music = MusicCache())
             musicFade_ = TDSound8::GetInstance()->CreateFade(music->GetSound(static_cast<unsigned>(musicId_)), false,
                                                              1.0f, 100);
     }

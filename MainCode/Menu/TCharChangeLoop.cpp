@@ -37,9 +37,7 @@ int TCharChangeLoop::UpdateRepeat() {
 }
 
 int TCharChangeLoop::StepSlideIn() {
-    x_[0].Step();
-    if (x_[0].StepIndex() <= 5) return kContinue;
-    if (!x_[1].Step()) SetStep(&TCharChangeLoop::StepChoose);
+    if (menu::CascadeIn(x_.data(), 2) == menu::Cascade::kResting) SetStep(&TCharChangeLoop::StepChoose);
     return kContinue;
 }
 
@@ -59,22 +57,12 @@ int TCharChangeLoop::StepChoose() {
         SetStep(&TCharChangeLoop::StepSlideOut);
     }
     if (cursor_ != before) top_->PlaySe(menu::kSeColumnCursor);
-    for (int row = 0; row < 2; ++row) {
-        if (row == cursor_) {
-            alpha_[row].StepBack();
-        } else {
-            alpha_[row].Step();
-        }
-        rows_[row].SetColor(menu::WhiteAlpha(alpha_[row].Value()), -1);
-    }
+    menu::StepHighlight(alpha_.data(), rows_.data(), 2, cursor_);
     return kContinue;
 }
 
 int TCharChangeLoop::StepSlideOut() {
-    x_[0].StepBack();
-    if (x_[0].StepIndex() >= 5) return kContinue;
-    x_[1].StepBack();
-    if (x_[1].StepIndex() != 0) return kContinue;
+    if (!menu::IsDone(menu::CascadeOut(x_.data(), 2))) return kContinue;
     step_ = nullptr;
     // Only a known partner is switched to; with no target the page just closes.
     if (confirmed_ && targets_[cursor_] != -1) {

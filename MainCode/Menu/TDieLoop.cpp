@@ -3,6 +3,7 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TRepeatWord.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -19,7 +20,7 @@ TDieLoop::TDieLoop(TGameWnd* window, int music)
     : TStepLoop(window),
       picture_("title.ptx/gameover", D3DPOOL_MANAGED, 0),
       music_(music),
-      dieMusic_(TDSound8::GetInstance()->GetCache(2), GetTableFolder() + "subset/die_bgm.tbl") {
+      dieMusic_(MusicCache(), GetTableFolder() + "subset/die_bgm.tbl") {
     pictureAlpha_.Set(0.0f, 1.0f, 100, 0);
     coverAlpha_.Set(0.0f, 0.5f, 100, 0);
     menuhost::Capture(window_, background_, "sTDieLoop", nullptr);

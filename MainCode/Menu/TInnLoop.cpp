@@ -4,6 +4,7 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TMenuRules.h"
+#include "MainCode/SoundCaches.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
@@ -11,7 +12,7 @@
 
 namespace {
 TCountedPtr<TSoundFade> FieldMusicFade(int music, bool toMax) {
-    TSoundCache* cache = TDSound8::GetInstance()->GetCache(2);
+    TSoundCache* cache = MusicCache();
     if (music == -1 || !cache) return TCountedPtr<TSoundFade>();
     return TDSound8::GetInstance()->CreateFade(cache->GetSound(static_cast<unsigned>(music)), toMax, 1.0f, 50);
 }
@@ -20,7 +21,7 @@ TCountedPtr<TSoundFade> FieldMusicFade(int music, bool toMax) {
 TInnLoop::TInnLoop(TGameWnd* window, TFieldLoop* host)
     : TStepLoop(window),
       fade_(60, TScreenFade::kBlack, TScreenFade::kToColour),
-      music_(TDSound8::GetInstance()->GetCache(2), GetTableFolder() + "subset/inn_bgm.tbl"),
+      music_(MusicCache(), GetTableFolder() + "subset/inn_bgm.tbl"),
       host_(host) {
     menuhost::Capture(window_, background_, "sTInnLoop", nullptr);
     fieldMusic_ = menuhost::GetMusic(host_);

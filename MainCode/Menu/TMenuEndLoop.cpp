@@ -36,13 +36,7 @@ int TMenuEndLoop::UpdateRepeat() {
 }
 
 int TMenuEndLoop::StepSlideIn() {
-    for (int row = 0; row < kRows - 1; ++row) {
-        x_[row].Step();
-        if (x_[row].StepIndex() <= 5) return kContinue;
-    }
-    TLerpInt& last = x_[kRows - 1];
-    last.Step();
-    if (last.StepIndex() >= last.Steps()) SetStep(&TMenuEndLoop::StepChoose);
+    if (menu::IsDone(menu::CascadeIn(x_.data(), kRows))) SetStep(&TMenuEndLoop::StepChoose);
     return kContinue;
 }
 
@@ -67,12 +61,7 @@ int TMenuEndLoop::StepChoose() {
 }
 
 int TMenuEndLoop::StepSlideOut() {
-    for (int row = 0; row < kRows - 1; ++row) {
-        x_[row].StepBack();
-        if (x_[row].StepIndex() >= 5) return kContinue;
-    }
-    x_[kRows - 1].StepBack();
-    if (x_[kRows - 1].StepIndex() != 0) return kContinue;
+    if (!menu::IsDone(menu::CascadeOut(x_.data(), kRows))) return kContinue;
     if (!confirmed_) {
         step_ = nullptr;
         return kFinished;
@@ -85,17 +74,7 @@ int TMenuEndLoop::StepSlideOut() {
 }
 
 void TMenuEndLoop::StepHighlight(bool instant) {
-    for (int row = 0; row < kRows; ++row) {
-        TLerpFloat& a = alpha_[row];
-        do {
-            if (row == cursor_) {
-                if (!a.StepBack()) break;
-            } else if (!a.Step()) {
-                break;
-            }
-        } while (instant);
-        rows_[row].SetColor(menu::WhiteAlpha(a.Value()), -1);
-    }
+    menu::StepHighlight(alpha_.data(), rows_.data(), kRows, cursor_, instant);
 }
 
 void TMenuEndLoop::DrawPage() {

@@ -11,6 +11,7 @@
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TTitleLoop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
@@ -209,8 +210,7 @@ TLoop* CreateTitle(TGameWnd* window) { return new TTitleLoop(window); }
 
 void LeaveToLoad(TGameWnd* window, int slot, std::int32_t music) {
     if (!window) return;
-    if (music != -1)
-        if (TSoundCache* cache = TDSound8::GetInstance()->GetCache(2)) cache->Load(static_cast<unsigned>(music));
+    HoldMusic(music);
     TLoop* change = TChangeLoop::CreateLoad(window, slot, music);
     window->TrimLoops(1);
     window->QueueLoop(change);

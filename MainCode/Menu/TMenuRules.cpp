@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "MainCode/Data/FormatText.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TWeponTable.h"
 
 namespace menu {
-
-namespace {
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
-}  // namespace
 
 bool CanPutOnRing(TGameData& data, std::int32_t id) {
     if (id == 0 || FindItem(id).ring == 0) return false;

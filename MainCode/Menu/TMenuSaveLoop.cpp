@@ -50,23 +50,11 @@ int TMenuSaveLoop::UpdateRepeat() {
 }
 
 void TMenuSaveLoop::StepChoiceAlphas(bool instant) {
-    for (int i = 0; i < choiceCount_; ++i) {
-        do {
-            const bool moved = i == choiceCursor_ ? choiceAlpha_[i].StepBack() : choiceAlpha_[i].Step();
-            if (!moved) break;
-        } while (instant);
-        choiceRows_[i].SetColor(menu::WhiteAlpha(choiceAlpha_[i].Value()), -1);
-    }
+    menu::StepHighlight(choiceAlpha_.data(), choiceRows_.data(), choiceCount_, choiceCursor_, instant);
 }
 
 int TMenuSaveLoop::StepChoiceSlideIn() {
-    for (int i = 0; i < choiceCount_ - 1; ++i) {
-        choiceX_[i].Step();
-        if (choiceX_[i].StepIndex() <= 5) return kContinue;
-    }
-    TLerpInt& last = choiceX_[choiceCount_ - 1];
-    last.Step();
-    if (last.StepIndex() >= last.Steps()) SetStep(&TMenuSaveLoop::StepChoice);
+    if (menu::IsDone(menu::CascadeIn(choiceX_.data(), choiceCount_))) SetStep(&TMenuSaveLoop::StepChoice);
     return kContinue;
 }
 
@@ -95,13 +83,7 @@ int TMenuSaveLoop::StepChoice() {
 }
 
 int TMenuSaveLoop::StepChoiceSlideOut() {
-    for (int i = 0; i < choiceCount_ - 1; ++i) {
-        choiceX_[i].StepBack();
-        if (choiceX_[i].StepIndex() >= 5) return kContinue;
-    }
-    TLerpInt& last = choiceX_[choiceCount_ - 1];
-    last.StepBack();
-    if (last.StepIndex() != 0) return kContinue;
+    if (!menu::IsDone(menu::CascadeOut(choiceX_.data(), choiceCount_))) return kContinue;
     if (!confirmed_) return kFinished;
     confirmed_ = false;
     StepChoiceAlphas(true);
@@ -115,12 +97,7 @@ int TMenuSaveLoop::StepChoiceSlideOut() {
 void TMenuSaveLoop::RefreshPage() { WriteSlotRows(Saving(), -1); }
 
 bool TMenuSaveLoop::CascadeRowX() {
-    for (int k = 0; k < kRows - 1; ++k) {
-        rowX_[k].Step();
-        if (rowX_[k].StepIndex() <= 5) return false;
-    }
-    rowX_[kRows - 1].Step();
-    return rowX_[kRows - 1].StepIndex() >= rowX_[kRows - 1].Steps();
+    return menu::IsDone(menu::CascadeIn(rowX_.data(), kRows));
 }
 
 void TMenuSaveLoop::SetSelectStep() {
@@ -134,12 +111,7 @@ void TMenuSaveLoop::SetSelectStep() {
 int TMenuSaveLoop::StepListSlideIn() {
     titleX_.Step();
     pageX_.Step();
-    for (int k = 0; k < kRows - 1; ++k) {
-        rowY_[k].Step();
-        if (rowY_[k].StepIndex() <= 5) return kContinue;
-    }
-    rowY_[kRows - 1].Step();
-    if (rowY_[kRows - 1].StepIndex() >= rowY_[kRows - 1].Steps()) SetSelectStep();
+    if (menu::IsDone(menu::CascadeIn(rowY_.data(), kRows))) SetSelectStep();
     return kContinue;
 }
 
@@ -182,7 +154,7 @@ int TMenuSaveLoop::StepSaveSelect() {
             SetStep(&TMenuSaveLoop::StepQuestionDimIn);
         }
     }
-    UpdateHighlights();
+    StepHighlightsAndHideQuestion();
     return kContinue;
 }
 
@@ -196,7 +168,7 @@ int TMenuSaveLoop::StepLoadSelect() {
             return kFinished;
         }
     }
-    UpdateHighlights();
+    StepHighlightsAndHideQuestion();
     return kContinue;
 }
 
@@ -216,12 +188,7 @@ int TMenuSaveLoop::StepPageIn() {
 int TMenuSaveLoop::StepListSlideOut() {
     titleX_.StepBack();
     pageX_.StepBack();
-    for (int k = 0; k < kRows - 1; ++k) {
-        rowY_[k].StepBack();
-        if (rowY_[k].StepIndex() >= 5) return kContinue;
-    }
-    rowY_[kRows - 1].StepBack();
-    if (rowY_[kRows - 1].StepIndex() == 0) SetStep(&TMenuSaveLoop::StepChoiceSlideIn);
+    if (menu::IsDone(menu::CascadeOut(rowY_.data(), kRows))) SetStep(&TMenuSaveLoop::StepChoiceSlideIn);
     return kContinue;
 }
 

@@ -10,6 +10,7 @@
 #include "MainCode/Menu/TOptionLoop.h"
 #include "MainCode/Menu/TSkillLoop.h"
 #include "MainCode/Menu/TStatusLoop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
@@ -26,7 +27,7 @@ constexpr const char* kEntrySprites[TMenuTopLoop::kEntries] = {
 constexpr std::uint32_t kMenuButton = TInput::kE;  // 0x100, the button that opened the menu
 
 TCountedPtr<TSoundFade> MusicFade(std::int32_t music, bool toMax, float end) {
-    TSoundCache* cache = TDSound8::GetInstance()->GetCache(2);
+    TSoundCache* cache = MusicCache();
     if (music == -1 || !cache) return TCountedPtr<TSoundFade>();
     return TDSound8::GetInstance()->CreateFade(cache->GetSound(static_cast<unsigned>(music)), toMax, end, 40);
 }
@@ -35,7 +36,7 @@ TCountedPtr<TSoundFade> MusicFade(std::int32_t music, bool toMax, float end) {
 
 TMenuTopLoop::TMenuTopLoop(TGameWnd* window, TFieldLoop* host)
     : TStepLoop(window),
-      sounds_(TDSound8::GetInstance()->GetCache(0), GetTableFolder() + "subset/menu_se.tbl"),
+      sounds_(EffectsCache(), GetTableFolder() + "subset/menu_se.tbl"),
       host_(host) {
     SetStep(&TMenuTopLoop::StepDimIn);
     dim_.Set(0.0f, 0.5f, 10, 0);
@@ -102,11 +103,7 @@ int TMenuTopLoop::StepDimIn() {
 
 int TMenuTopLoop::StepSlideIn() {
     StepMusicFade();
-    for (int i = 0; i < kEntries - 1; ++i) {
-        x_[i].Step();
-        if (x_[i].StepIndex() <= 5) return kContinue;
-    }
-    if (!x_[kEntries - 1].Step()) SetStep(&TMenuTopLoop::StepSelect);
+    if (menu::CascadeIn(x_.data(), kEntries) == menu::Cascade::kResting) SetStep(&TMenuTopLoop::StepSelect);
     return kContinue;
 }
 
@@ -173,17 +170,7 @@ int TMenuTopLoop::StepClose() {
 }
 
 void TMenuTopLoop::StepHighlight(bool instant) {
-    for (int i = 0; i < kEntries; ++i) {
-        TLerpFloat& a = alpha_[i];
-        do {
-            if (i == cursor_) {
-                if (!a.StepBack()) break;
-            } else if (!a.Step()) {
-                break;
-            }
-        } while (instant);
-        entries_[i].SetColor(menu::WhiteAlpha(a.Value()), -1);
-    }
+    menu::StepHighlight(alpha_.data(), entries_.data(), kEntries, cursor_, instant);
 }
 
 TLoop* TMenuTopLoop::CreatePage(int entry) {

@@ -4,6 +4,7 @@
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TRepeatWord.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
@@ -82,11 +83,7 @@ void TOptionLoop::GoToRow(int row) {
 }
 
 int TOptionLoop::StepSlideIn() {
-    for (int row = 0; row < 3; ++row) {
-        y_[row].Step();
-        if (y_[row].StepIndex() <= 5) return kContinue;
-    }
-    if (!y_[3].Step()) SetStep(&TOptionLoop::StepRow0);
+    if (menu::CascadeIn(y_.data(), 4) == menu::Cascade::kResting) SetStep(&TOptionLoop::StepRow0);
     return kContinue;
 }
 
@@ -136,7 +133,7 @@ int TOptionLoop::StepLevelRow(int row) {
             if (row == 2) data->SetSeVolume(value);
             if (row == 3) data->SetVoiceVolume(value);
         }
-        if (TSoundCache* cache = TDSound8::GetInstance()->GetCache(kCaches[row - 1])) {
+        if (TSoundCache* cache = SoundCache(kCaches[row - 1])) {
             const LONG volume = VolumeFromLevel(menu::LevelToFadeParameter(level));
             cache->SetMaxVolumeAll(volume);
             cache->SetVolumeAll(volume);
@@ -156,12 +153,7 @@ int TOptionLoop::StepLevelRow(int row) {
 }
 
 int TOptionLoop::StepClose() {
-    for (int row = 0; row < 3; ++row) {
-        y_[row].StepBack();
-        if (y_[row].StepIndex() >= 5) return kContinue;
-    }
-    y_[3].StepBack();
-    return y_[3].StepIndex() == 0 ? kFinished : kContinue;
+    return menu::IsDone(menu::CascadeOut(y_.data(), 4)) ? kFinished : kContinue;
 }
 
 void TOptionLoop::DrawPage() {

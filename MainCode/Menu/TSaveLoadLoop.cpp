@@ -7,6 +7,7 @@
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TMenuParts.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -18,26 +19,13 @@ namespace {
 
 using menu::Font;
 
-TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
+// The rows' slide in is over on the step after the one that brought the last row to its end.
+bool CascadeIn(TLerpInt* rows, int count) { return menu::CascadeIn(rows, count) == menu::Cascade::kResting; }
 
-// Each row starts once the row above has passed its sixth step; true on the step after the
-// one that brought the last row to its end.
-bool Cascade(TLerpInt* lerps, int count) {
-    for (int k = 0; k < count; ++k) {
-        const bool moved = lerps[k].Step();
-        if (k < count - 1 && lerps[k].StepIndex() <= 5) break;
-        if (k == count - 1) return !moved;
-    }
-    return false;
-}
-
-// Back again, each row once the row above has come down to step 4 or less.
-bool CascadeBack(TLerpInt* lerps, int count) {
-    for (int k = 0; k < count; ++k) {
-        lerps[k].StepBack();
-        if (k < count - 1 && lerps[k].StepIndex() >= 5) break;
-    }
-    return lerps[count - 1].StepIndex() == 0;
+// Back again: over once the last row stands at its start.
+bool CascadeBack(TLerpInt* rows, int count) {
+    menu::CascadeOut(rows, count);
+    return rows[count - 1].StepIndex() == 0;
 }
 
 }  // namespace
@@ -52,7 +40,7 @@ TSaveLoadLoop::TSaveLoadLoop(TGameWnd* window, int mode, int chapter)
     : TSaveSlotLoop(window),
       mode_(mode),
       chapter_(chapter),
-      sounds_(Cache(0), GetTableFolder() + "subset/menu_se.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/menu_se.tbl") {
     dim_.Set(0.0f, 0.5f, 10, 0);
     if (window_) window_->MakeCaptureSprite(background_, "sTSaveLoadLoop", nullptr);
 
@@ -105,7 +93,7 @@ void TSaveLoadLoop::AimRowsRight(bool out) {
 
 void TSaveLoadLoop::ResetRowX() { AimRows(64, 64); }
 
-bool TSaveLoadLoop::CascadeRowX() { return Cascade(rowX_.data(), kRows); }
+bool TSaveLoadLoop::CascadeRowX() { return CascadeIn(rowX_.data(), kRows); }
 
 void TSaveLoadLoop::SetSelectStep() {
     if (mode_ == kSave) SetStep(&TSaveLoadLoop::StepSelectSave);
@@ -122,7 +110,7 @@ int TSaveLoadLoop::StepDimIn() {
 int TSaveLoadLoop::StepSlideIn() {
     titleX_.Step();
     pageX_.Step();
-    if (Cascade(rowY_.data(), kRows)) SetSelectStep();
+    if (CascadeIn(rowY_.data(), kRows)) SetSelectStep();
     return kContinue;
 }
 
@@ -162,8 +150,8 @@ int TSaveLoadLoop::StepSelectLoad() {
         if (status_[row_] != 0) {
             PlaySe(menu::kSeRefused);
         } else {
-            TSoundCache* effects = Cache(0);
-            TSoundCache* music = Cache(2);
+            TSoundCache* effects = EffectsCache();
+            TSoundCache* music = MusicCache();
             TLoop* change = nullptr;
             if (mode_ == kLoad) {
                 PlaySe(menu::kSeDecide);
@@ -187,7 +175,7 @@ int TSaveLoadLoop::StepSelectLoad() {
             return kFinished;
         }
     }
-    UpdateHighlights();
+    StepHighlightsAndHideQuestion();
     return kContinue;
 }
 
@@ -201,7 +189,7 @@ int TSaveLoadLoop::StepSelectSave() {
             SetStep(&TSaveLoadLoop::StepConfirmDimIn);
         }
     }
-    UpdateHighlights();
+    StepHighlightsAndHideQuestion();
     return kContinue;
 }
 

@@ -37,6 +37,10 @@ TSaveSlotLoop::TSaveSlotLoop(TGameWnd* window)
         rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
         rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
     }
+    HideQuestion();
+}
+
+void TSaveSlotLoop::HideQuestion() {
     wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
     for (TLerpInt* v : {&questionX_, &questionY_, &answerX_, &answerY_}) v->Set(1000, 1000, 10, 0);
     questionDim_.Set(0.0f, 0.5f, 10, 0);
@@ -54,22 +58,9 @@ void TSaveSlotLoop::WriteSlotRows(bool showForeign, int chapter) {
         status_[k] = BuildSaveSlotText(page_ * kRows + k, *rowTexts_[k], showForeign, chapter);
 }
 
-void TSaveSlotLoop::UpdateHighlights() {
-    for (int k = 0; k < kRows; ++k) {
-        if (k == row_) {
-            rowAlpha_[k].StepBack();
-            rowBright_[k].StepBack();
-        } else {
-            rowAlpha_[k].Step();
-            rowBright_[k].Step();
-        }
-        rowWindows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        rowTexts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
-    wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
-    for (TLerpInt* v : {&questionX_, &questionY_, &answerX_, &answerY_}) v->Set(1000, 1000, 10, 0);
-    questionDim_.Set(0.0f, 0.5f, 10, 0);
-    questionCover_.SetColor(menu::WhiteAlpha(0.0f), -1);
+void TSaveSlotLoop::StepHighlightsAndHideQuestion() {
+    menu::StepHighlight(rowAlpha_.data(), rowBright_.data(), rowWindows_.data(), rowTexts_.data(), kRows, row_);
+    HideQuestion();
 }
 
 void TSaveSlotLoop::AimRows(int from, int to) {

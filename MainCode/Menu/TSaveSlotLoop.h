@@ -37,8 +37,10 @@ protected:
 
     // The page line and the five rows' texts of the current page.
     void WriteSlotRows(bool showForeign, int chapter);
-    // One step of the rows' fades toward the cursor's row.
-    void UpdateHighlights();
+    // While a row is chosen, every tick: one step of the rows' fades toward the cursor's row,
+    // and the question (with its wobble, places and dim) set back off screen.
+    void StepHighlightsAndHideQuestion();
+    void HideQuestion();
     // Every row's x from one position to another over 10 steps.
     void AimRows(int from, int to);
     // The row windows, the title and page windows (in the blend mode set), then the texts

@@ -6,18 +6,13 @@
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TSaveLoadLoop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
-
-namespace {
-
-TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
-
-}  // namespace
 
 TLoop* TSelectContinueDataLoop::Create(TGameWnd* window, int chapter) {
     return new TSelectContinueDataLoop(window, chapter);
@@ -28,7 +23,7 @@ TSelectContinueDataLoop::TSelectContinueDataLoop(TGameWnd* window, int chapter)
       chapter_(chapter),
       // One row per way to begin: afresh, or from each earlier chapter.
       rows_(chapter < 1 ? 1 : (chapter > kMaxRows ? kMaxRows : chapter)),
-      sounds_(Cache(0), GetTableFolder() + "subset/menu_se.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/menu_se.tbl") {
     for (int k = 0; k < kMaxRows; ++k)
         texts_[k] = std::make_unique<TText8>("ContinueNo" + std::to_string(k), 512, 16, 255, 255, 255,
                                              D3DPOOL_MANAGED, 0);
@@ -84,12 +79,8 @@ int TSelectContinueDataLoop::StepDimIn() {
 }
 
 int TSelectContinueDataLoop::StepSlideIn() {
-    for (int k = 0; k < rows_; ++k) {
-        const bool moved = rowY_[k].Step();
-        if (k < rows_ - 1 && rowY_[k].StepIndex() <= 5) break;
-        // The last row: the step after the one that brought it in moves on.
-        if (k == rows_ - 1 && !moved) SetStep(&TSelectContinueDataLoop::StepSelect);
-    }
+    // The step after the one that brought the last row in moves on.
+    if (menu::CascadeIn(rowY_, rows_) == menu::Cascade::kResting) SetStep(&TSelectContinueDataLoop::StepSelect);
     return kContinue;
 }
 
@@ -111,7 +102,7 @@ int TSelectContinueDataLoop::StepSelect() {
         GetGameData()->NewGame();
         PlaySe(menu::kSeStart);
         if (TSoundCache* effects = sounds_.GetCache()) effects->Load(menu::kSeStart);
-        if (TSoundCache* music = Cache(2)) music->Load(menu::kTitleMusic);
+        if (TSoundCache* music = MusicCache()) music->Load(menu::kTitleMusic);
         TLoop* change = TChangeLoop::CreateEvent(window_, 15, 0xF000, 500, menu::kTitleMusic);
         window_->TrimLoops(1);
         window_->QueueLoop(change);
@@ -131,10 +122,7 @@ int TSelectContinueDataLoop::StepSelect() {
 }
 
 int TSelectContinueDataLoop::StepSlideOut() {
-    for (int k = 0; k < rows_; ++k) {
-        rowY_[k].StepBack();
-        if (k < rows_ - 1 && rowY_[k].StepIndex() >= 5) break;
-    }
+    menu::CascadeOut(rowY_, rows_);
     if (rowY_[rows_ - 1].StepIndex() != 0) return kContinue;
     if (action_ == 2) {
         SetStep(&TSelectContinueDataLoop::StepSlideIn);
@@ -152,17 +140,7 @@ int TSelectContinueDataLoop::StepDimOut() {
 }
 
 void TSelectContinueDataLoop::UpdateHighlights() {
-    for (int k = 0; k < rows_; ++k) {
-        if (k == cursor_) {
-            rowAlpha_[k].StepBack();
-            rowBright_[k].StepBack();
-        } else {
-            rowAlpha_[k].Step();
-            rowBright_[k].Step();
-        }
-        windows_[k].SetColor(menu::WhiteAlpha(rowAlpha_[k].Value()), -1);
-        texts_[k]->SetColor(menu::Grey(rowBright_[k].Value()), -1);
-    }
+    menu::StepHighlight(rowAlpha_, rowBright_, windows_, texts_, rows_, cursor_);
 }
 
 void TSelectContinueDataLoop::ResetRowX() {

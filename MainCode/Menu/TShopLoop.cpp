@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "MainCode/Data/FormatText.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/TItemPresentation.h"
@@ -9,6 +10,7 @@
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TMenuParts.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFont8.h"
@@ -23,13 +25,6 @@ using menu::NewText;
 using menu::Pos;
 
 constexpr unsigned kSeTrade = 217;
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
 
 // The icon of a row by the record's kind.
 void LoadRowIcon(TSprite8& out, std::int32_t id) {
@@ -51,7 +46,7 @@ TShopLoop::TShopLoop(TGameWnd* window, bool buying, std::vector<std::int32_t> id
       quantityLine_(buying ? "tBuyItem" : "tSellItem", 512, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       owned_("tHaveNum", 32, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
-      sounds_(TDSound8::GetInstance()->GetCache(0), GetTableFolder() + "subset/shop_se.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/shop_se.tbl") {
     listX_.Set(96, 96, 10, 0);
     listY_.Set(-324, 24, 10, 0);
     goldX_.Set(-170, 8, 10, 0);

@@ -4,6 +4,7 @@
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/Menu/TSaveLoadLoop.h"
 #include "MainCode/Menu/TSelectContinueDataLoop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -16,8 +17,6 @@ namespace {
 
 bool g_logosShown = false;
 
-TSoundCache* Cache(int id) { return TDSound8::GetInstance()->GetCache(id); }
-
 }  // namespace
 
 bool TTitleLoop::LogosShown() { return g_logosShown; }
@@ -28,8 +27,8 @@ TTitleLoop::TTitleLoop(TGameWnd* window)
       fade_(100, TScreenFade::kBlack, TScreenFade::kFromColour),
       title_("title.ptx/title", D3DPOOL_MANAGED, 0),
       logo_("title.ptx/qrdl_logo", D3DPOOL_MANAGED, 0),
-      sounds_(Cache(0), GetTableFolder() + "subset/title_se.tbl"),
-      music_(Cache(2), GetTableFolder() + "subset/title_bgm.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/title_se.tbl"),
+      music_(MusicCache(), GetTableFolder() + "subset/title_bgm.tbl") {
     SetUpdateHandler(&TTitleLoop::Tick);
     SetDrawHandler(&TTitleLoop::DrawTitle);
     SetStep(&TTitleLoop::StepWait);
@@ -44,7 +43,7 @@ TTitleLoop::TTitleLoop(TGameWnd* window)
     }
     logoBlend_.Set(0.0f, 1.0f, 100, 0);
     for (int id = 0; id < 3; ++id) {
-        if (TSoundCache* cache = Cache(id)) {
+        if (TSoundCache* cache = SoundCache(id)) {
             cache->SetMaxVolumeAll(0);
             cache->SetVolumeAll(0);
         }

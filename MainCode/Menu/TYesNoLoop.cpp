@@ -5,6 +5,7 @@
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TRepeatWord.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
@@ -21,7 +22,7 @@ TYesNoLoop::TYesNoLoop(TGameWnd* window, TMenuTopLoop* top, bool quit)
       question_(quit ? "sprite.ptx/window24" : "sprite.ptx/window23", D3DPOOL_MANAGED, 0),
       choice_("sprite.ptx/window10", D3DPOOL_MANAGED, 0),
       cursorPicture_("sprite.ptx/cursor02", D3DPOOL_MANAGED, 0),
-      sounds_(TDSound8::GetInstance()->GetCache(0), GetTableFolder() + "subset/menu_se.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/menu_se.tbl") {
     wobble_.Set(-3, 3, 10, TIntCycle::kEndless, true);
     questionX_.Set(192, 192, 10, 0);
     questionY_.Set(-64, 176, 10, 0);
@@ -79,7 +80,7 @@ int TYesNoLoop::StepChoose() {
         SetStep(&TYesNoLoop::StepClose);
     } else if (input_ && input_->IsPressed(TInput::kA)) {
         PlaySe(menu::kSeDecide);
-        TSoundCache* music = TDSound8::GetInstance()->GetCache(2);
+        TSoundCache* music = MusicCache();
         if (mode_) {
             if (musicId_ != -1 && music)
                 musicFade_ = TDSound8::GetInstance()->CreateFade(music->GetSound(musicId_), false, 1.0f, 50);

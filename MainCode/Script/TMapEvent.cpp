@@ -7,9 +7,9 @@
 #include "MainCode/Field/TMapHolder.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/Menu/TDieLoop.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TFieldLoop.h"
 #include "MainCode/TInput.h"
-#include "MainCode/Script/TScriptStandIn.h"
 #include "MainCode/TGameWnd.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
@@ -34,32 +34,60 @@ D3DXVECTOR3 ArgVector(const std::deque<std::string>& args, std::size_t first) {
 
 }  // namespace
 
-TMapEvent::TMapEvent(TGameWnd* window, TFieldLoop* host)
-    : TScriptObject("MapEvent"), window_(window), host_(host), scene_(nullptr) {
-    const standin::TScriptHooks& hooks = standin::ScriptHooks();
-    if (host_) scene_ = hooks.getFieldScene ? hooks.getFieldScene(host_) : host_->GetFieldScene();
-}
-
 namespace {
 
-// The map change a script asks for: an exit that is never walked into, handed to the
-// transition, which the host then runs in the scene's place.
-void ChangeMap(TFieldLoop* host, TFieldScene* scene, const TMapChange& change) {
-    const D3DXVECTOR3 nowhere(0, 0, 0);
-    TMapExitDoor exit(scene, &nowhere, 0.0f, &change.position, &change.direction, &change.eye,
-                      static_cast<int>(change.fadeKind), change.destination);
-    TCountedPtr<TMapHolder> holder;
-    TMapHolder::Create(holder, exit, static_cast<int>(change.fadeKind));
-    host->SetChild(TCountedPtr<TFieldChild>(holder));
-}
+// The field as the game runs it. Without a host nothing reaches the field; without a scene
+// neither its music nor the player; without a window no state is queued.
+class TFieldWorld : public TMapEventWorld {
+public:
+    TFieldWorld(TGameWnd* window, TFieldLoop* host)
+        : window_(window), host_(host), scene_(host ? host->GetFieldScene() : nullptr) {}
+
+    std::int32_t GetSceneMusic() override { return scene_ ? scene_->GetMusicId() : -1; }
+
+    // An exit that is never walked into, handed to the transition, which the host then runs
+    // in the scene's place. Any fade other than white goes through black: the field host must
+    // never be left without the transition it was promised.
+    void ChangeMap(const TMapChange& change) override {
+        if (!host_) return;
+        const D3DXVECTOR3 nowhere(0, 0, 0);
+        TMapExitDoor exit(scene_, &nowhere, 0.0f, &change.position, &change.direction, &change.eye,
+                          static_cast<int>(change.fadeKind), change.destination);
+        TCountedPtr<TMapHolder> holder;
+        TMapHolder::Create(holder, exit, static_cast<int>(change.fadeKind));
+        host_->SetChild(TCountedPtr<TFieldChild>(holder));
+    }
+
+    void QueueGameOver(std::int32_t music) override {
+        if (window_) window_->QueueLoop(new TDieLoop(window_, music));
+    }
+
+    void QueueEvent(std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music) override {
+        if (window_) window_->QueueLoop(TChangeLoop::CreateEvent(window_, colour, mode, static_cast<int>(event), music));
+    }
+
+    void SetPlayerSkin(std::uint32_t variant) override {
+        if (TPartyMember* player = scene_ ? scene_->GetPlayer() : nullptr)
+            player->SetSkinVariant(static_cast<int>(variant));
+    }
+
+private:
+    TGameWnd* window_;
+    TFieldLoop* host_;
+    TFieldScene* scene_;
+};
 
 }  // namespace
+
+TMapEvent::TMapEvent(TGameWnd* window, TFieldLoop* host)
+    : TMapEvent(std::make_unique<TFieldWorld>(window, host)) {}
+
+TMapEvent::TMapEvent(std::unique_ptr<TMapEventWorld> world) : TScriptObject("MapEvent"), world_(std::move(world)) {}
 
 TMapEvent::~TMapEvent() = default;
 
 int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<int>&) {
     result_ = kNothing;
-    const standin::TScriptHooks& hooks = standin::ScriptHooks();
     switch (command) {
         case 0: {
             TMapChange change;
@@ -68,32 +96,19 @@ int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<in
             change.eye = ArgVector(args, 6);
             change.fadeKind = ArgUnsigned(args, 9);
             change.destination = GetScriptArg(args, 10);
-            // Any fade other than white goes through black: the field host must never be left
-            // without the transition it was promised.
-            if (host_) {
-                if (hooks.changeMap)
-                    hooks.changeMap(host_, scene_, change);
-                else
-                    ChangeMap(host_, scene_, change);
-            }
+            world_->ChangeMap(change);
             result_ = kMapChange;
             return kStopAndBlock;
         }
-        case 1: {
-            const std::int32_t music = HoldSceneMusic();
-            if (window_) window_->QueueLoop(new TDieLoop(window_, music));
+        case 1:
+            world_->QueueGameOver(HoldSceneMusic());
             result_ = kGameOver;
             return kStopAndBlock;
-        }
         case 2: {
             const std::uint32_t event = ArgUnsigned(args, 0);
             const std::uint32_t white = ArgUnsigned(args, 1);
             const std::int32_t music = HoldSceneMusic();
-            const std::int32_t colour = white != 0 ? 240 : 15;
-            if (hooks.queueEvent)
-                hooks.queueEvent(window_, colour, 0xF000, event, music);
-            else if (window_)
-                window_->QueueLoop(TChangeLoop::CreateEvent(window_, colour, 0xF000, static_cast<int>(event), music));
+            world_->QueueEvent(white != 0 ? 240 : 15, 0xF000, event, music);
             result_ = kEventScene;
             return kDone;
         }
@@ -101,10 +116,7 @@ int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<in
             result_ = kRunAgain;
             return kStopAndBlock;
         case 4:
-            if (scene_ && hooks.setPlayerSkin)
-                hooks.setPlayerSkin(scene_, ArgUnsigned(args, 0));
-            else if (TPartyMember* player = scene_ ? scene_->GetPlayer() : nullptr)
-                player->SetSkinVariant(static_cast<int>(ArgUnsigned(args, 0)));
+            world_->SetPlayerSkin(ArgUnsigned(args, 0));
             return kDone;
         default:
             return kStopAndBlock;
@@ -114,12 +126,4 @@ int TMapEvent::Command(int command, std::deque<std::string>& args, std::deque<in
 void TMapEvent::Update() {}
 void TMapEvent::Draw() {}
 
-std::int32_t TMapEvent::HoldSceneMusic() {
-    const standin::TScriptHooks& hooks = standin::ScriptHooks();
-    std::int32_t music = -1;
-    if (scene_) music = hooks.getSceneMusic ? hooks.getSceneMusic(scene_) : scene_->GetMusicId();
-    if (music != -1) {
-        if (TSoundCache* cache = TDSound8::GetInstance()->GetCache(2)) cache->Load(static_cast<unsigned>(music));
-    }
-    return music;
-}
+std::int32_t TMapEvent::HoldSceneMusic() { return HoldMusic(world_->GetSceneMusic()); }

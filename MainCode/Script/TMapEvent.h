@@ -5,13 +5,42 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "MainCode/Script/TScriptObject.h"
+#include "platform/d3dx8math.h"
 
 class TGameWnd;
 class TFieldLoop;
 class TFieldScene;
+
+// A scripted map change: where the party member stands, faces and where the camera eye is on
+// the destination map, the fade (0 black, 1 white) and the destination "pack/entry".
+struct TMapChange {
+    D3DXVECTOR3 position;
+    D3DXVECTOR3 direction;
+    D3DXVECTOR3 eye;
+    std::uint32_t fadeKind = 0;
+    std::string destination;
+};
+
+// What the map event's commands reach. The game's (TMapEvent(window, host)) is the field host,
+// the scene it has when the map event is made and the window's queue of states; a runner of
+// scripts outside the field hands in its own.
+class TMapEventWorld {
+public:
+    virtual ~TMapEventWorld() = default;
+    // The id of the scene's music in the music cache, -1 for none.
+    virtual std::int32_t GetSceneMusic() = 0;
+    // The transition to the destination takes the scene's place.
+    virtual void ChangeMap(const TMapChange& change) = 0;
+    // Game over follows the field, playing on with the music.
+    virtual void QueueGameOver(std::int32_t music) = 0;
+    // The event scene follows the field through a fade of the colour.
+    virtual void QueueEvent(std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music) = 0;
+    virtual void SetPlayerSkin(std::uint32_t variant) = 0;
+};
 
 class TMapEvent : public TScriptObject {
 public:
@@ -26,6 +55,7 @@ public:
 
     // The host's field scene is taken now.
     TMapEvent(TGameWnd* window, TFieldLoop* host);
+    explicit TMapEvent(std::unique_ptr<TMapEventWorld> world);
     ~TMapEvent() override;
 
     int Command(int command, std::deque<std::string>& args, std::deque<int>& argTypes) override;
@@ -46,8 +76,6 @@ private:
     // The scene's music, kept loaded once more for the state that follows; -1 for none.
     std::int32_t HoldSceneMusic();
 
-    TGameWnd* window_;
-    TFieldLoop* host_;
-    TFieldScene* scene_;
+    std::unique_ptr<TMapEventWorld> world_;
     std::uint32_t result_ = kNothing;
 };

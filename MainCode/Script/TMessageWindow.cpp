@@ -5,6 +5,7 @@
 
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Script/TScriptManager.h"
+#include "MainCode/SoundCaches.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
@@ -50,7 +51,7 @@ TMessageWindow::TMessageWindow(TInput* input)
       markB_("sprite.ptx/button00_b", D3DPOOL_MANAGED, 0),
       cursor_("sprite.ptx/cursor02", D3DPOOL_MANAGED, 0),
       font_(9, 18, kFaceName, 400, 2, 0, 0, 0),
-      sounds_(TDSound8::GetInstance()->GetCache(0), GetTableFolder() + "subset/speak_se.tbl") {
+      sounds_(EffectsCache(), GetTableFolder() + "subset/speak_se.tbl") {
     windowY_.Set(kWindowHiddenY, kWindowShownY, kSlideSteps, 0);
     plateX_.Set(kPlateHiddenX, kPlateShownX, kSlideSteps, 0);
     cursorBob_.Set(-3, 3, 10, TFloatCycle::kEndless, true);

@@ -73,10 +73,10 @@ TEST_F(SampleEnemiesTest, TheBattleMapHoldsFixedEnemiesAndSpawnPoints) {
     TMapData::SetFolder(game + "data/scr06/");
     const TMapData map("06.qkms/map02", nullptr, nullptr, nullptr);
     TMapData::SetFolder(oldMaps);
-    EXPECT_GT(map.maxEnemies, map.fixedEnemies.size());
-    EXPECT_EQ(map.fixedEnemies.size(), 3u);
-    EXPECT_EQ(map.spawnPoints.size(), 4u);
-    for (const auto& p : map.spawnPoints) EXPECT_TRUE(TEnemyPool::ClassOf(static_cast<int>(p.typeId)).kind >= 0);
+    EXPECT_GT(map.Contents().maxEnemies, map.Contents().fixedEnemies.size());
+    EXPECT_EQ(map.Contents().fixedEnemies.size(), 3u);
+    EXPECT_EQ(map.Contents().spawnPoints.size(), 4u);
+    for (const auto& p : map.Contents().spawnPoints) EXPECT_TRUE(TEnemyPool::ClassOf(static_cast<int>(p.typeId)).kind >= 0);
 }
 
 }  // namespace

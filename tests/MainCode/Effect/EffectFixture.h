@@ -29,6 +29,8 @@ public:
     bool Update() override { return true; }
     void Draw() override {}
     void SetupPlayer() override {}
+    // The test's own characters first, then the scene's fighters.
+    TEffectCharacter* FindEffectCharacter(int objectId) const override;
 };
 
 // A hit volume of the owner hanging under the frame, live until it is switched off.
@@ -85,16 +87,19 @@ private:
     TCountedPtr<TFrame8> frame_;
 };
 
+inline TEffectCharacter* EffectScene::FindEffectCharacter(int objectId) const {
+    if (TEffectCharacter* fake = FakeCharacter::Find(nullptr, objectId)) return fake;
+    return TFieldScene::FindEffectCharacter(objectId);
+}
+
 class EffectTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         oldEffectFolder_ = TEffect::GetFolder();
         oldFramePath_ = TFrame8::GetFramePath();
-        oldFinder_ = GetEffectCharacterFinder();
         TFrame8::SetFramePath(dir.Path() + "/");
         TEffect::SetFolder("effect/");
-        SetEffectCharacterFinder(&FakeCharacter::Find);
         CopySampleEffects(dir.Path());
     }
     void TearDown() override {
@@ -102,7 +107,6 @@ protected:
         manager.reset();
         TEffect::SetFolder(oldEffectFolder_);
         TFrame8::SetFramePath(oldFramePath_);
-        SetEffectCharacterFinder(oldFinder_);
         EngineTest::TearDown();
     }
 
@@ -140,7 +144,6 @@ protected:
 private:
     std::string oldEffectFolder_;
     std::string oldFramePath_;
-    TEffectCharacterFinder oldFinder_ = nullptr;
 };
 
 }  // namespace kvtest

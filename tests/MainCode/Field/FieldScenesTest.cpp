@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "MainCode/Character/TPartyMemberKind.h"
 #include "MainCode/Data/TGameData.h"
@@ -105,6 +106,15 @@ private:
     bool talking_ = false;
 };
 
+// A map read from its pack, then altered as no pack would have it.
+class AlteredMap : public TMapData {
+public:
+    AlteredMap(const std::string& path, const std::function<void(TMapContents&)>& alter)
+        : TMapData(path, nullptr, nullptr, nullptr) {
+        alter(*this);
+    }
+};
+
 class FieldScenesTest : public kvtest::EngineTest {
 protected:
     void SetUp() override {
@@ -123,9 +133,6 @@ protected:
         LoadGameTables();
         LoadWeponTable(GetTableFolder() + "wepon.tbl");
         GetGameData()->NewGame();
-        standin::FieldServices().makeEnemyPool = [this](TFieldScene* scene, const TMapData&) {
-            return TCountedPtr<TEnemyPool>(new LoggedPool(scene, &trace));
-        };
         TCrtRandom::Seed(1);
         // The scenes run on a field host on the window's stack, which the menu opens over;
         // the host's input, display and player are the scenes' own.
@@ -137,6 +144,9 @@ protected:
         ASSERT_TRUE(player);
         field->SetPlayer(player);
         host = field->GetSceneHost();
+        host.makeEnemyPool = [this](TFieldScene* scene, const TMapData&) {
+            return TCountedPtr<TEnemyPool>(new LoggedPool(scene, &trace));
+        };
         root = host.sceneFrame;
         notices = field->GetNoticeWindow();
     }
@@ -144,7 +154,6 @@ protected:
         scene.reset();
         player = TCountedPtr<TPartyMember>();
         wnd.ClearLoops();
-        standin::FieldServices() = {};
         TCrtRandom::Seed(1);
         FreeGameTables();
         TScriptManager::DeleteInstance();
@@ -212,7 +221,7 @@ TEST_F(FieldScenesTest, TheHeroStandsOnEachSampleMapWithTheCameraBehind) {
         EXPECT_EQ(notices->GetQueue().front().kind, 4);
         EXPECT_EQ(notices->GetQueue().front().value, 25);
         EXPECT_FALSE(notices->GetQueue().back().text.empty());
-        EXPECT_EQ(notices->GetQueue().back().text, TMapData(m.path, nullptr, nullptr, nullptr).displayName);
+        EXPECT_EQ(notices->GetQueue().back().text, TMapData(m.path, nullptr, nullptr, nullptr).Contents().displayName);
         // Placed a little off the start point on x and z, never on y.
         D3DXVECTOR3 p = player->GetPosition();
         EXPECT_GT(p.x - m.start.x, 0.019f);
@@ -236,8 +245,7 @@ TEST_F(FieldScenesTest, TheHeroStandsOnEachSampleMapWithTheCameraBehind) {
 }
 
 TEST_F(FieldScenesTest, AMapOfAnotherKindIsRefusedByNameAndLeavesNoScene) {
-    TMapData map("06.qkms/map01", nullptr, nullptr, nullptr);
-    map.mapKind = 2;
+    const AlteredMap map("06.qkms/map01", [](TMapContents& m) { m.mapKind = 2; });
     try {
         scene = TFieldScene::Create(map, host);
         FAIL() << "a scene was made";
@@ -423,15 +431,14 @@ TEST_F(FieldMusicTest, TheMapsMusicIsLoadedWhileItsSceneLivesUnlessTheCacheLacks
     ASSERT_NE(id, TSoundCache::kNoId);
     for (const bool keep : {false, true}) {
         TMapData map("06.qkms/map01", nullptr, nullptr, nullptr);
-        map.keepMusic = keep;
+        if (keep) map.KeepMusic();
         scene = TFieldScene::Create(map, host);
         EXPECT_EQ(scene->GetMusicId(), static_cast<int>(id));
         EXPECT_EQ(LoadCount(id), 1) << keep;
         scene.reset();
         EXPECT_EQ(LoadCount(id), 0) << keep;
     }
-    TMapData silent("06.qkms/map01", nullptr, nullptr, nullptr);
-    silent.musicName = "not listed";
+    const AlteredMap silent("06.qkms/map01", [](TMapContents& m) { m.musicName = "not listed"; });
     scene = TFieldScene::Create(silent, host);
     EXPECT_EQ(scene->GetMusicId(), -1);
 }

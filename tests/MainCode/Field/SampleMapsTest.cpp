@@ -42,8 +42,8 @@ protected:
     // The collision world as the map load builds it.
     void Load(const std::string& path) {
         map = std::make_unique<TMapData>(path, nullptr, nullptr, nullptr);
-        world.Build(TMeshAreaManager::GetFolder() + "_" + map->areaName, map->collisionCellWidth,
-                    map->collisionCellDepth);
+        world.Build(TMeshAreaManager::GetFolder() + "_" + map->Contents().areaName, map->Contents().collisionCellWidth,
+                    map->Contents().collisionCellDepth);
         map->LoadCollisionPieces(&world);
     }
     // A body of radius 0.5 dropped at (x, y, z), settled by 120 ticks of gravity and
@@ -74,34 +74,34 @@ private:
 TEST_F(SampleMapsTest, EverySavePointMapLoadsWithGroundAtItsStart) {
     for (const char* path : {"06.qkms/map01", "06.qkms/map02", "06.qkms/map03"}) {
         Load(path);
-        ASSERT_TRUE(map->startPresent) << path;
-        const D3DXVECTOR3 start = map->startPosition;
+        ASSERT_TRUE(map->Contents().startPresent) << path;
+        const D3DXVECTOR3 start = map->Contents().startPosition;
         const Body b = Drop(start.x, start.y + 2, start.z);
         EXPECT_TRUE(b.found) << path;
         EXPECT_NEAR(b.feet.y, start.y, 1e-3f) << path;
 
         TMeshAreaManager area;
         TCountedPtr<TFrame8> root = CreateFrame("Scene");
-        area.Init(TMeshAreaManager::GetFolder() + map->areaName, map->areaCellWidth, map->areaCellDepth, root.Get(),
+        area.Init(TMeshAreaManager::GetFolder() + map->Contents().areaName, map->Contents().areaCellWidth, map->Contents().areaCellDepth, root.Get(),
                   "TMeshAreaManager");
         map->LoadMeshPieces(&area);
-        const D3DXVECTOR3 eye = map->startCamera;
+        const D3DXVECTOR3 eye = map->Contents().startCamera;
         area.Update(&eye, &start);
         EXPECT_GT(area.GetRoot()->GetMeshes().size(), 0u) << path;
 
         TCamera8 engine;
-        engine.SetProjection(map->nearClip, map->farClip, map->fieldOfView, 640, 480);
+        engine.SetProjection(map->Contents().nearClip, map->Contents().farClip, map->Contents().fieldOfView, 640, 480);
         TCountedPtr<TFrame8> target = CreateFrame("CameraTarget");
         TCountedPtr<TCamera> camera = map->MakeCamera(root.Get(), target.Get(), &engine);
         ASSERT_TRUE(camera) << path;
-        ASSERT_TRUE(map->skyOn);
-        camera->CreateSky(30, 0, 30, 0, map->fogColour, map->SkyTextureScale(), map->SkyTextureScale(),
-                          map->SkyScrollU(), map->SkyScrollV(), "");
-        camera->Place(map->startCamera, start, 100);
+        ASSERT_TRUE(map->Contents().skyOn);
+        camera->CreateSky(30, 0, 30, 0, map->Contents().fogColour, map->Contents().SkyTextureScale(), map->Contents().SkyTextureScale(),
+                          map->Contents().SkyScrollU(), map->Contents().SkyScrollV(), "");
+        camera->Place(map->Contents().startCamera, start, 100);
         EXPECT_NE(camera->GetSkyFrame(), nullptr);
 
         TMinimap minimap;
-        minimap.Load(map->mapName);
+        minimap.Load(map->Contents().mapName);
         EXPECT_GT(minimap.GetPicture().GetWidth(), 0u) << path;
     }
 }
@@ -124,7 +124,7 @@ TEST_F(SampleMapsTest, TheBattleGroundHasWallsARampARoofAndAPit) {
 TEST_F(SampleMapsTest, TheProvingGroundHasSlopesALedgeAndAPitThatEndsTheGame) {
     Load("06.qkms/map03");
     EXPECT_EQ(map->GetMapKind(), TMapData::kBattleMap);
-    EXPECT_TRUE(map->fixedEnemies.empty() && map->spawnPoints.empty());
+    EXPECT_TRUE(map->Contents().fixedEnemies.empty() && map->Contents().spawnPoints.empty());
     const Body up = Drop(0, 0, 10, 0, -0.08f);  // walks north up the slope; stops on the platform's far half
     EXPECT_NEAR(up.feet.z, 0.4f, 1e-2f);
     EXPECT_NEAR(up.feet.y, 1.5f, 1e-2f);
@@ -138,12 +138,12 @@ TEST_F(SampleMapsTest, TheProvingGroundHasSlopesALedgeAndAPitThatEndsTheGame) {
     EXPECT_NEAR(Drop(0, 3, -10.5f).feet.y, 1.2f, 1e-2f);  // dropped onto the ledge
     const Body pit = Drop(-6, 0, 10);  // falls into the pit
     EXPECT_NEAR(pit.feet.y, -10, 1e-2f);
-    ASSERT_EQ(map->eventAreas.size(), 1u);
-    const TEventAreaRecord& depths = map->eventAreas[0];
+    ASSERT_EQ(map->Contents().eventAreas.size(), 1u);
+    const TEventAreaRecord& depths = map->Contents().eventAreas[0];
     EXPECT_EQ(depths.script, "map03.qksc/PitFall");
     EXPECT_TRUE(depths.boxMin.y < pit.feet.y && pit.feet.y < depths.boxMax.y && depths.boxMax.y < -1);
-    ASSERT_EQ(map->savePoints.size(), 1u);
-    EXPECT_EQ(map->savePoints[0].id, 33u);
+    ASSERT_EQ(map->Contents().savePoints.size(), 1u);
+    EXPECT_EQ(map->Contents().savePoints[0].id, 33u);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ private:
 
 TEST_F(SampleTownTest, TheTownsPeopleAreDescribedByTheirScripts) {
     const TMapData town("06.qkms/map01", nullptr, nullptr, nullptr);
-    ASSERT_EQ(town.villagers.size(), 4u);
+    ASSERT_EQ(town.Contents().villagers.size(), 4u);
     const auto villagers = town.MakeVillagers();
     ASSERT_EQ(villagers.size(), 4u);
     for (const auto& villager : villagers) {
@@ -61,12 +61,12 @@ TEST_F(SampleTownTest, TheTownsPeopleAreDescribedByTheirScripts) {
 TEST_F(SampleTownTest, EveryExitLeadsToAMapThatReads) {
     for (const char* path : {"06.qkms/map01", "06.qkms/map02"}) {
         const TMapData map(path, nullptr, nullptr, nullptr);
-        EXPECT_FALSE(map.exitDoors.empty()) << path;
-        for (const TExitDoorRecord& exit : map.exitDoors) {
+        EXPECT_FALSE(map.Contents().exitDoors.empty()) << path;
+        for (const TExitDoorRecord& exit : map.Contents().exitDoors) {
             const TMapData next(exit.destination, &exit.destPosition, &exit.destDirection, &exit.destCamera);
             EXPECT_NE(next.GetPath(), path);
         }
-        for (const TExitAreaRecord& exit : map.exitAreas)
+        for (const TExitAreaRecord& exit : map.Contents().exitAreas)
             EXPECT_NO_THROW(TMapData(exit.destination, &exit.destPosition, &exit.destDirection, &exit.destCamera));
     }
 }

@@ -103,59 +103,59 @@ TEST_F(MapDataTest, EveryChunkKindRoundTrips) {
 
     TMapData m("06.qkms/m", nullptr, nullptr, nullptr);
     EXPECT_EQ(m.GetMapKind(), 0u);
-    EXPECT_EQ(m.headerIgnored, 77u);
-    EXPECT_EQ(m.areaName, "t01");
-    EXPECT_EQ(m.displayName, "村");
-    EXPECT_EQ(m.musicName, "bgm01");
-    EXPECT_EQ(m.collisionCellWidth, 10);
-    EXPECT_EQ(m.areaCellDepth, 16);
-    EXPECT_EQ(m.farClip, 900);
-    EXPECT_TRUE(m.fogOn);
-    EXPECT_EQ(m.fogColour, 0xFF112233u);
-    EXPECT_TRUE(m.skyOn);
-    EXPECT_FLOAT_EQ(m.SkyScrollV(), 0.02f);
-    EXPECT_EQ(m.skyValues[5], 4);
-    EXPECT_FLOAT_EQ(m.SkyTextureScale(), 0.5f);
-    EXPECT_TRUE(m.startPresent);
-    EXPECT_EQ(m.startCamera, D3DXVECTOR3(1, 5, 9));
+    EXPECT_EQ(m.Contents().headerIgnored, 77u);
+    EXPECT_EQ(m.Contents().areaName, "t01");
+    EXPECT_EQ(m.Contents().displayName, "村");
+    EXPECT_EQ(m.Contents().musicName, "bgm01");
+    EXPECT_EQ(m.Contents().collisionCellWidth, 10);
+    EXPECT_EQ(m.Contents().areaCellDepth, 16);
+    EXPECT_EQ(m.Contents().farClip, 900);
+    EXPECT_TRUE(m.Contents().fogOn);
+    EXPECT_EQ(m.Contents().fogColour, 0xFF112233u);
+    EXPECT_TRUE(m.Contents().skyOn);
+    EXPECT_FLOAT_EQ(m.Contents().SkyScrollV(), 0.02f);
+    EXPECT_EQ(m.Contents().skyValues[5], 4);
+    EXPECT_FLOAT_EQ(m.Contents().SkyTextureScale(), 0.5f);
+    EXPECT_TRUE(m.Contents().startPresent);
+    EXPECT_EQ(m.Contents().startCamera, D3DXVECTOR3(1, 5, 9));
     EXPECT_FALSE(m.IsStartGiven());
-    EXPECT_EQ(m.cameraKind, 32u);  // the last camera chunk wins
-    EXPECT_EQ(m.followDistance, 7);
-    EXPECT_EQ(m.followName, "follow");
-    EXPECT_EQ(m.camera4Name, "c4");
-    ASSERT_EQ(m.cameraPoints.size(), 2u);
-    EXPECT_EQ(m.cameraPoints[0].GetKind(), TCameraPoint::kOffset);
-    EXPECT_FLOAT_EQ(m.cameraPoints[0].GetDirection().x, 0.6f);
-    EXPECT_FLOAT_EQ(m.cameraPoints[0].GetEye({0, 0, 0}).z, 8);
-    EXPECT_FLOAT_EQ(m.cameraPoints[0].GetEye({0, 0, 0}).y, 2);
-    EXPECT_EQ(m.cameraPoints[1].GetEye({100, 0, 0}), D3DXVECTOR3(5, 10, 0));
-    ASSERT_EQ(m.meshPieces.size(), 2u);
-    ASSERT_EQ(m.collisionPieces.size(), 1u);
-    EXPECT_EQ(m.collisionPieces[0].name, "_house.msh");
-    EXPECT_EQ(m.meshPieces[1].name, "house.msh");
-    EXPECT_EQ(m.meshPieces[0].presetIndex, 11u);
-    EXPECT_EQ(m.meshPieces[0].drawerKind, 2u);
+    EXPECT_EQ(m.Contents().cameraKind, 32u);  // the last camera chunk wins
+    EXPECT_EQ(m.Contents().followDistance, 7);
+    EXPECT_EQ(m.Contents().followName, "follow");
+    EXPECT_EQ(m.Contents().camera4Name, "c4");
+    ASSERT_EQ(m.Contents().cameraPoints.size(), 2u);
+    EXPECT_EQ(m.Contents().cameraPoints[0].GetKind(), TCameraPoint::kOffset);
+    EXPECT_FLOAT_EQ(m.Contents().cameraPoints[0].GetDirection().x, 0.6f);
+    EXPECT_FLOAT_EQ(m.Contents().cameraPoints[0].GetEye({0, 0, 0}).z, 8);
+    EXPECT_FLOAT_EQ(m.Contents().cameraPoints[0].GetEye({0, 0, 0}).y, 2);
+    EXPECT_EQ(m.Contents().cameraPoints[1].GetEye({100, 0, 0}), D3DXVECTOR3(5, 10, 0));
+    ASSERT_EQ(m.Contents().meshPieces.size(), 2u);
+    ASSERT_EQ(m.Contents().collisionPieces.size(), 1u);
+    EXPECT_EQ(m.Contents().collisionPieces[0].name, "_house.msh");
+    EXPECT_EQ(m.Contents().meshPieces[1].name, "house.msh");
+    EXPECT_EQ(m.Contents().meshPieces[0].presetIndex, 11u);
+    EXPECT_EQ(m.Contents().meshPieces[0].drawerKind, 2u);
     // Forward x, up y: right = up x forward = -z; scaled by (1, 2, 3) along the world axes.
     const D3DXMATRIX expected(0, 0, -3, 0, 0, 2, 0, 0, 1, 0, 0, 0, 10, 0, 5, 1);
-    EXPECT_EQ(m.meshPieces[0].placement, expected);
-    EXPECT_EQ(m.maxEnemies, 6u);
-    EXPECT_EQ(m.spawnPoints.at(0).respawnDelay, 600u);
-    EXPECT_EQ(m.items.at(0).itemId, -1);
-    EXPECT_EQ(m.items.at(0).amount, 500);
-    EXPECT_EQ(m.items.at(0).position, D3DXVECTOR3(3, 0, 3));
-    EXPECT_EQ(m.savePoints.at(0).id, 2u);
-    EXPECT_EQ(m.facingEventAreas.at(0).script, "ev_face");
-    EXPECT_EQ(m.eventSpots.at(0).radius, 1.5f);
-    EXPECT_EQ(m.defeatCountEvents.at(0).count, 10u);
-    EXPECT_EQ(m.enemyDefeatedEvents.at(0).script, "ev_boss");
-    EXPECT_EQ(m.exitAreas.at(0).destination, "06.qkms/t01");
-    EXPECT_EQ(m.exitDoors.at(0).destCamera, D3DXVECTOR3(4, 5, 6));
-    EXPECT_EQ(m.exitDoors.at(0).fadeKind, 2u);
-    EXPECT_EQ(m.villagers, (std::vector<std::string>{"vil_a", "vil_b"}));
+    EXPECT_EQ(m.Contents().meshPieces[0].placement, expected);
+    EXPECT_EQ(m.Contents().maxEnemies, 6u);
+    EXPECT_EQ(m.Contents().spawnPoints.at(0).respawnDelay, 600u);
+    EXPECT_EQ(m.Contents().items.at(0).itemId, -1);
+    EXPECT_EQ(m.Contents().items.at(0).amount, 500);
+    EXPECT_EQ(m.Contents().items.at(0).position, D3DXVECTOR3(3, 0, 3));
+    EXPECT_EQ(m.Contents().savePoints.at(0).id, 2u);
+    EXPECT_EQ(m.Contents().facingEventAreas.at(0).script, "ev_face");
+    EXPECT_EQ(m.Contents().eventSpots.at(0).radius, 1.5f);
+    EXPECT_EQ(m.Contents().defeatCountEvents.at(0).count, 10u);
+    EXPECT_EQ(m.Contents().enemyDefeatedEvents.at(0).script, "ev_boss");
+    EXPECT_EQ(m.Contents().exitAreas.at(0).destination, "06.qkms/t01");
+    EXPECT_EQ(m.Contents().exitDoors.at(0).destCamera, D3DXVECTOR3(4, 5, 6));
+    EXPECT_EQ(m.Contents().exitDoors.at(0).fadeKind, 2u);
+    EXPECT_EQ(m.Contents().villagers, (std::vector<std::string>{"vil_a", "vil_b"}));
     EXPECT_EQ(m.GetMapName(), "map_t01");
-    EXPECT_EQ(m.downEvent, "ev_down");
-    EXPECT_EQ(m.spareName, "spare");
-    EXPECT_EQ(m.eventAreas.at(0).boxMax, D3DXVECTOR3(3, 3, 3));
+    EXPECT_EQ(m.Contents().downEvent, "ev_down");
+    EXPECT_EQ(m.Contents().spareName, "spare");
+    EXPECT_EQ(m.Contents().eventAreas.at(0).boxMax, D3DXVECTOR3(3, 3, 3));
 
     // The dump prints what the reader stored.
     kvtools::Json out;
@@ -209,14 +209,14 @@ TEST_F(MapDataTest, TagsViewScaleAndAGivenStart) {
     WriteMap(w.Build());
     const D3DXVECTOR3 p(1, 2, 3), d(0, 0, 1), c(4, 5, 6);
     TMapData m("06.qkms/m", &p, &d, &c);
-    EXPECT_FLOAT_EQ(m.farClip, 800);  // k = 0.8
-    EXPECT_FLOAT_EQ(m.areaCellWidth, 24);
-    EXPECT_EQ(m.collisionCellWidth, 20);
-    EXPECT_FLOAT_EQ(m.fogStart, 8);  // the second fog wins; the stream ended before the third
-    EXPECT_EQ(m.fogColour, 2u);
+    EXPECT_FLOAT_EQ(m.Contents().farClip, 800);  // k = 0.8
+    EXPECT_FLOAT_EQ(m.Contents().areaCellWidth, 24);
+    EXPECT_EQ(m.Contents().collisionCellWidth, 20);
+    EXPECT_FLOAT_EQ(m.Contents().fogStart, 8);  // the second fog wins; the stream ended before the third
+    EXPECT_EQ(m.Contents().fogColour, 2u);
     EXPECT_TRUE(m.IsStartGiven());
     EXPECT_EQ(m.GetStartCamera(), c);
-    EXPECT_FALSE(m.startPresent);
+    EXPECT_FALSE(m.Contents().startPresent);
     TMapData noStart("06.qkms/m", &p, nullptr, &c);
     EXPECT_FALSE(noStart.IsStartGiven());
 }

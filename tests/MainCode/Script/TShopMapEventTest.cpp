@@ -6,7 +6,6 @@
 #include "MainCode/Character/TVillagerData.h"
 #include "MainCode/Script/TMapEvent.h"
 #include "MainCode/Script/TQKFlag.h"
-#include "MainCode/Script/TScriptStandIn.h"
 #include "MainCode/Script/TShop.h"
 #include "MainCode/Script/TVillagerInfo.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
@@ -17,10 +16,24 @@ namespace {
 // Only compared, never used: the objects hand these pointers on untouched.
 alignas(16) char g_window[16];
 alignas(16) char g_host[16];
-alignas(16) char g_scene[16];
 TGameWnd* const kWindow = reinterpret_cast<TGameWnd*>(g_window);
 TFieldLoop* const kHost = reinterpret_cast<TFieldLoop*>(g_host);
-TFieldScene* const kScene = reinterpret_cast<TFieldScene*>(g_scene);
+
+class ScriptObjects;
+
+// The field and the states as the map event sees them, recording what it asks of them.
+class RecordedWorld : public TMapEventWorld {
+public:
+    explicit RecordedWorld(ScriptObjects* test) : test_(test) {}
+    std::int32_t GetSceneMusic() override;
+    void ChangeMap(const TMapChange& change) override;
+    void QueueGameOver(std::int32_t music) override;
+    void QueueEvent(std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music) override;
+    void SetPlayerSkin(std::uint32_t variant) override;
+
+private:
+    ScriptObjects* test_;
+};
 
 // Records what the objects ask of the states, the field and the sound.
 class ScriptObjects : public kvtest::GameScriptTest {
@@ -28,33 +41,15 @@ protected:
     void SetUp() override {
         GameScriptTest::SetUp();
         TDSound8::GetInstance()->CreateCache("", "", 2, -10000, 0);
-        standin::TScriptHooks& h = standin::ScriptHooks();
-        h.queueEvent = [this](TGameWnd* w, std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music) {
-            windows.push_back(w);
-            Log("event", {colour, mode, static_cast<std::int32_t>(event), music});
-        };
-        h.getFieldScene = [](TFieldLoop* host) { return host == kHost ? kScene : nullptr; };
-        h.getSceneMusic = [this](TFieldScene* scene) { return scene == kScene ? music : -1; };
-        h.changeMap = [this](TFieldLoop* host, TFieldScene* scene, const TMapChange& c) {
-            changes.push_back(c);
-            Log("map", {host == kHost, scene == kScene});
-        };
-        h.setPlayerSkin = [this](TFieldScene* scene, std::uint32_t v) {
-            Log("skin", {scene == kScene, static_cast<std::int32_t>(v)});
-        };
-    }
-    void TearDown() override {
-        standin::ScriptHooks() = standin::TScriptHooks();
-        GameScriptTest::TearDown();
     }
 
-    // The objects a town scene registers when a script starts. The shop and the map event get
-    // no window: the shops, the inn and game over are tested with the menus; here the script's
-    // pause and the music held for the next state count.
+    // The objects a town scene registers when a script starts. The shop gets no window: the
+    // shops, the inn and game over are tested with the menus; here the script's pause, what
+    // reaches the field and the music held for the next state count.
     TMapEvent* RegisterTownObjects() {
         M().AddObject(new TShop(nullptr, kHost));
         M().AddObject(new TQKFlag(kWindow));
-        auto* event = new TMapEvent(nullptr, kHost);
+        auto* event = new TMapEvent(std::make_unique<RecordedWorld>(this));
         M().AddObject(event);
         return event;
     }
@@ -72,11 +67,22 @@ protected:
         calls.push_back(line);
     }
 
+    friend class RecordedWorld;
     std::int32_t music = 42;
     std::vector<std::string> calls;
-    std::vector<TGameWnd*> windows;
     std::vector<TMapChange> changes;
 };
+
+std::int32_t RecordedWorld::GetSceneMusic() { return test_->music; }
+void RecordedWorld::ChangeMap(const TMapChange& change) {
+    test_->changes.push_back(change);
+    test_->Log("map", {});
+}
+void RecordedWorld::QueueGameOver(std::int32_t music) { test_->Log("game over", {music}); }
+void RecordedWorld::QueueEvent(std::int32_t colour, std::int32_t mode, std::uint32_t event, std::int32_t music) {
+    test_->Log("event", {colour, mode, static_cast<std::int32_t>(event), music});
+}
+void RecordedWorld::SetPlayerSkin(std::uint32_t variant) { test_->Log("skin", {static_cast<std::int32_t>(variant)}); }
 
 using Calls = std::vector<std::string>;
 
@@ -174,7 +180,7 @@ TEST_F(ScriptObjects, MapChangeHandsTheDestinationToTheFieldHostAndStops) {
     EXPECT_EQ(First("$_r"), 0);
     EXPECT_EQ(event->GetResult(), TMapEvent::kMapChange);
     EXPECT_EQ(event->GetResult() & TMapEvent::kSceneEnds, TMapEvent::kSceneEnds);
-    EXPECT_EQ(calls, (Calls{"map 1 1"}));
+    EXPECT_EQ(calls, (Calls{"map"}));
     ASSERT_EQ(changes.size(), 1u);
     const TMapChange& c = changes[0];
     EXPECT_FLOAT_EQ(c.position.x, 1.5f);
@@ -201,17 +207,19 @@ TEST_F(ScriptObjects, GameOverKeepsTheSceneMusicLoadedForTheNextState) {
     TMapEvent* event = RegisterTownObjects();
     EXPECT_EQ(Run("CALL @@SendMsg \"MapEvent\" 1\n$_r = 1"), TScriptManager::kPaused);
     EXPECT_EQ(MusicLoads(42), 1);
+    EXPECT_EQ(calls, (Calls{"game over 42"}));
     EXPECT_EQ(event->GetResult(), TMapEvent::kGameOver);
     EXPECT_TRUE(M().IsStopped());
     EXPECT_TRUE(M().IsBlocked());
 
     // A scene without music loads nothing.
     music = -1;
-    TMapEvent silent(nullptr, kHost);
+    TMapEvent silent(std::make_unique<RecordedWorld>(this));
     std::deque<std::string> args;
     std::deque<int> types;
     EXPECT_EQ(silent.Command(1, args, types), TScriptObject::kStopAndBlock);
     EXPECT_EQ(MusicLoads(42), 1);
+    EXPECT_EQ(calls.back(), "game over -1");
 }
 
 TEST_F(ScriptObjects, EventSceneIsQueuedAndTheScriptGoesOn) {
@@ -249,11 +257,13 @@ TEST_F(ScriptObjects, RunAgainCostumeAndUnknownCommandsSetTheResultWord) {
               TScriptManager::kFinished);
     EXPECT_EQ(First("$_r"), 1);
     EXPECT_EQ(event->GetResult(), TMapEvent::kNothing);
-    EXPECT_EQ(calls, (Calls{"skin 1 2", "skin 1 0"}));
+    EXPECT_EQ(calls, (Calls{"skin 2", "skin 0"}));
 }
 
+// The game's own world: without a field host, scene or window the commands reach nothing and
+// still set their result words.
 TEST_F(ScriptObjects, WithoutAFieldSceneNothingReachesTheField) {
-    TMapEvent event(nullptr, nullptr);  // a runner without a field host or window
+    TMapEvent event(nullptr, nullptr);
     std::deque<std::string> args{"1", "2", "3", "0", "0", "1", "0", "0", "0", "0", "07.qkms/Town02"};
     std::deque<int> types(args.size(), 2);
     EXPECT_EQ(event.Command(0, args, types), TScriptObject::kStopAndBlock);
@@ -261,7 +271,8 @@ TEST_F(ScriptObjects, WithoutAFieldSceneNothingReachesTheField) {
     args = {"1"};
     EXPECT_EQ(event.Command(4, args, types), TScriptObject::kDone);
     EXPECT_EQ(event.Command(1, args, types), TScriptObject::kStopAndBlock);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(event.GetResult(), TMapEvent::kGameOver);
+    EXPECT_TRUE(TDSound8::GetInstance()->GetCache(2)->GetLoaded().empty());  // no scene, no music
 }
 
 TEST_F(ScriptObjects, TheResultSaysWhetherTheScriptCanGoOnAndWhetherTheFieldEnds) {
