@@ -50,7 +50,8 @@ public:
     TEnemyKind1(const TEnemyRecord& record, int actionCount, std::uint8_t variant);
     TEnemyKind1(const TEnemyKind1&) = default;
     TCountedPtr<TEnemy> Clone(TEnemyPool* pool) const override;
-    bool ControlStep() override { return HeavyControlStep(true); }
+    // Once killed it only falls: the heavy step would lift it back into the fight.
+    bool ControlStep() override { return HeavyControlStep(hp_ > 0); }
     void ReceiveHit(THitVolume* volume) override;
 
 protected:
