@@ -1,6 +1,7 @@
 #include "MainCode/TFieldLoop.h"
 
 #include "MainCode/Character/TPartyMember.h"
+#include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TGetRender.h"
@@ -88,6 +89,10 @@ void TFieldLoop::Begin(std::unique_ptr<TFieldScene> scene) {
 }
 
 TFieldLoop::~TFieldLoop() {
+    // What the member gained since the last map change goes back into its party record
+    // before the member goes: the next state (an event scene, the save screen) reads it there.
+    if (player_)
+        if (TGameData* data = GetGameData()) data->StoreMember(*player_);
     scene_.reset();
     player_ = TCountedPtr<TPartyMember>();
     // The scene's textures go with it.

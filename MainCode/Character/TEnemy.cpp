@@ -381,7 +381,7 @@ void TEnemy::GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* 
     *weaponKind = -1;
 }
 
-void TEnemy::SpawnHeavyHitEffects(int element) {
+void TEnemy::SpawnHitEffectHeavy(int, int, int element, int) {
     SpawnHitEffects(element);
     if (!effectManager_) return;
     const D3DXVECTOR3 at = GetPosition() + D3DXVECTOR3(0, 1.2f * size_, 0);
@@ -617,11 +617,10 @@ void TEnemy::StateAppear() {
 
 // ---- Reactions ----
 
-void TEnemy::BeginReaction(int hitType, int element, int damage) {
+void TEnemy::BeginReaction(int hitType, int damage, int knockBits, int element, int weaponKind) {
     TPartyMember* player = GetPlayer();
     if (player && pool_) player->SetLockTarget(pool_->GetEnemy(GetObjectId()));
-    if (hitType >= 8) SpawnHeavyHitEffects(element);
-    else SpawnHitEffects(element);
+    SpawnReactionEffects(hitType, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
 }
 
@@ -652,9 +651,9 @@ void TEnemy::FlinchOrKnockDown(int knockBits, int strength, bool fromFront, floa
     }
 }
 
-void TEnemy::React1(int element, int, int knockBits, int strength, bool fromFront, float motionRate,
+void TEnemy::React1(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                     float knockDivisor, int damage) {
-    BeginReaction(1, element, damage);
+    BeginReaction(1, damage, knockBits, element, weaponKind);
     if (knockBits == 0 && hp_ <= 0) {
         knockDivisor = 120.0f;
         knockBits = kHitKnockDown2;
@@ -665,18 +664,18 @@ void TEnemy::React1(int element, int, int knockBits, int strength, bool fromFron
 
 void TEnemy::React2(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                     float knockDivisor, int damage) {
-    BeginReaction(2, element, damage);
+    BeginReaction(2, damage, knockBits, element, weaponKind);
     if (knockBits == 0 && hp_ <= 0) {
         knockDivisor = 0.0f;
         knockBits = kHitKnockDown;
         motionRate = 1.0f;
     }
-    (void)weaponKind;
     FlinchOrKnockDown(knockBits, strength, fromFront, motionRate, knockDivisor);
 }
 
-void TEnemy::React4(int element, int, int, int, bool, float, float knockDivisor, float launchSpeed, int damage) {
-    BeginReaction(4, element, damage);
+void TEnemy::React4(int element, int weaponKind, int knockBits, int, bool, float, float knockDivisor,
+                    float launchSpeed, int damage) {
+    BeginReaction(4, damage, knockBits, element, weaponKind);
     reactionCounter_ = 4;
     if (reactionLevel_ > 99999) {
         if (reactionLevel_ == kLevelAirborne) Juggle();
@@ -693,10 +692,9 @@ void TEnemy::React4(int element, int, int, int, bool, float, float knockDivisor,
 void TEnemy::React8(int element, int weaponKind, int knockBits, int strength, bool timedHold, bool fromFront,
                     float motionRate, float knockDivisor, int damage) {
     stunned_ = true;
-    BeginReaction(8, element, damage);
+    BeginReaction(8, damage, knockBits, element, weaponKind);
     if (knockBits == 0 && hp_ <= 0) {
         // The killing blow falls as an ordinary hit; its damage was counted once already.
-        (void)weaponKind;
         FlinchOrKnockDown(kHitKnockDown, strength, fromFront, 1.0f, 120.0f);
         return;
     }
@@ -719,9 +717,9 @@ void TEnemy::React8(int element, int weaponKind, int knockBits, int strength, bo
     SetBasicState(kStateHeld);
 }
 
-void TEnemy::React16(int element, int, int, int strength, bool fromFront, float motionRate, float knockDivisor,
-                     int damage) {
-    BeginReaction(16, element, damage);
+void TEnemy::React16(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
+                     float knockDivisor, int damage) {
+    BeginReaction(16, damage, knockBits, element, weaponKind);
     reactionCounter_ = 4;
     const int L = reactionLevel_;
     if ((L > 10 && L != kLevelStaggered && L >= strength) || L == kLevelAirborne) {

@@ -56,6 +56,7 @@ public:
     void ReceiveHit(THitVolume* volume) override;
     void OnHitLanded(TFighter*, int, int, bool) override {}
     bool IsAttacking() override { return basicState_ == kStateAction; }
+    bool IsHeld() const override { return basicState_ == kStateHeld; }
     bool IgnoresShots() override { return basicState_ == kStateHeld; }
     void GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* position, float* radius, int* power,
                          int* element, int* weaponKind) override;
@@ -87,7 +88,9 @@ public:
     void SetBehaviour(int value);
     int GetBehaviour() const { return behaviour_; }
     void RunBehaviour();
-    void SpawnHeavyHitEffects(int element);
+    // The enemy's own heavy hit effects (types 8 and 16): the sparks and the wide flash drawn
+    // its own way.
+    void SpawnHitEffectHeavy(int damage, int knockBits, int element, int weaponKind) override;
     virtual void RunAi();
     virtual void ChooseAction(float distance);
     // The per-tick step; false when the enemy is to be removed.
@@ -143,7 +146,7 @@ protected:
     virtual Handler ActionHandler(int) const { return &TEnemy::FinishAction; }
     virtual int ActionTableSize() const { return 7; }
     // The reaction steps every hit type begins with: lock-on, hit effects, damage.
-    void BeginReaction(int hitType, int element, int damage);
+    void BeginReaction(int hitType, int damage, int knockBits, int element, int weaponKind);
     void ResistHit(int level);
     void KnockDown(bool fromFront);
     // The hit of a flinch: a flinch from the front or the back, or a knock-down for the knock

@@ -73,8 +73,9 @@ TCountedPtr<TEnemy> TEnemyKind0::Clone(TEnemyPool* pool) const { return CloneInt
 
 // ---- Heavy ----
 
-void THeavyEnemy::ReactOnlyToDeath(int hitType, int element, bool fromFront, int damage) {
-    BeginReaction(hitType, element, damage);
+void THeavyEnemy::ReactOnlyToDeath(int hitType, int damage, int knockBits, int element, int weaponKind,
+                                   bool fromFront) {
+    BeginReaction(hitType, damage, knockBits, element, weaponKind);
     if (hp_ > 0) return;
     FallDead(fromFront);
 }

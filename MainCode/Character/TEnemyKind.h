@@ -17,25 +17,27 @@ public:
 class THeavyEnemy : public TEnemy {
 public:
     using TEnemy::TEnemy;
-    void React1(int element, int, int, int, bool fromFront, float, float, int damage) override {
-        ReactOnlyToDeath(1, element, fromFront, damage);
+    void React1(int element, int weaponKind, int knockBits, int, bool fromFront, float, float, int damage) override {
+        ReactOnlyToDeath(1, damage, knockBits, element, weaponKind, fromFront);
     }
-    void React2(int element, int, int, int, bool fromFront, float, float, int damage) override {
-        ReactOnlyToDeath(2, element, fromFront, damage);
+    void React2(int element, int weaponKind, int knockBits, int, bool fromFront, float, float, int damage) override {
+        ReactOnlyToDeath(2, damage, knockBits, element, weaponKind, fromFront);
     }
-    void React4(int element, int, int, int, bool fromFront, float, float, float, int damage) override {
-        ReactOnlyToDeath(4, element, fromFront, damage);
+    void React4(int element, int weaponKind, int knockBits, int, bool fromFront, float, float, float,
+                int damage) override {
+        ReactOnlyToDeath(4, damage, knockBits, element, weaponKind, fromFront);
     }
-    void React8(int element, int, int, int, bool, bool fromFront, float, float, int damage) override {
-        ReactOnlyToDeath(8, element, fromFront, damage);
+    void React8(int element, int weaponKind, int knockBits, int, bool, bool fromFront, float, float,
+                int damage) override {
+        ReactOnlyToDeath(8, damage, knockBits, element, weaponKind, fromFront);
     }
-    void React16(int element, int, int, int, bool fromFront, float, float, int damage) override {
-        ReactOnlyToDeath(16, element, fromFront, damage);
+    void React16(int element, int weaponKind, int knockBits, int, bool fromFront, float, float, int damage) override {
+        ReactOnlyToDeath(16, damage, knockBits, element, weaponKind, fromFront);
     }
 
 protected:
     // Lock-on, effects and damage; only the killing blow knocks the enemy down.
-    void ReactOnlyToDeath(int hitType, int element, bool fromFront, int damage);
+    void ReactOnlyToDeath(int hitType, int damage, int knockBits, int element, int weaponKind, bool fromFront);
     virtual void FallDead(bool fromFront) = 0;
     // The fighter's hit with the frame kept as it was; the gauge shows.
     void ReceiveSteadyHit(THitVolume* volume);
@@ -48,7 +50,8 @@ public:
     TEnemyKind1(const TEnemyRecord& record, int actionCount, std::uint8_t variant);
     TEnemyKind1(const TEnemyKind1&) = default;
     TCountedPtr<TEnemy> Clone(TEnemyPool* pool) const override;
-    bool ControlStep() override { return HeavyControlStep(true); }
+    // Once killed it only falls: the heavy step would lift it back into the fight.
+    bool ControlStep() override { return HeavyControlStep(hp_ > 0); }
     void ReceiveHit(THitVolume* volume) override;
 
 protected:

@@ -209,6 +209,10 @@ std::vector<TEnemySpawnPoint>::iterator TEnemyPool::PickSpawnPoint() {
     float bestDistance = FLT_MAX;
     for (auto it = spawnPoints_.begin(); it != spawnPoints_.end(); ++it) {
         if (!it->IsReady()) continue;
+        // A type the factory does not serve spawns nothing: its point must not stand in for
+        // the farther ones.
+        const auto prototype = prototypes_.find(it->GetTypeId());
+        if (prototype == prototypes_.end() || !prototype->second) continue;
         const float d = Distance(it->GetPosition(), at);
         if (d >= maxSpawnDistance_ || d <= kSpawnClearance) continue;
         bool occupied = false;

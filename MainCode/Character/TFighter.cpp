@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MainCode/Character/TRandom.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -29,6 +30,17 @@ constexpr int kAirborneLevel = 100000;
 // The two single elements of each element 7 to 18.
 constexpr int kElementPairs[12][2] = {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 3}, {2, 4},
                                       {2, 5}, {2, 6}, {3, 5}, {3, 6}, {4, 5}, {4, 6}};
+
+constexpr float kHitBlue[4] = {0.6f, 0.6f, 0.9f, 1.0f};
+
+// A direction of three draws taken as non-negative numbers.
+D3DXVECTOR3 DrawDirection() {
+    D3DXVECTOR3 d;
+    d.x = static_cast<float>(TRandom::Next());
+    d.y = static_cast<float>(TRandom::Next());
+    d.z = static_cast<float>(TRandom::Next());
+    return d;
+}
 
 }  // namespace
 
@@ -248,6 +260,48 @@ void TFighter::SpawnHitEffects(int element) {
     }
 }
 
+void TFighter::SpawnReactionEffects(int hitType, int damage, int knockBits, int element, int weaponKind) {
+    switch (hitType) {
+        case 1:
+        case 2: SpawnHitEffectLight(damage, knockBits, element, weaponKind); break;
+        case 4: SpawnHitEffectMedium(damage, knockBits, element, weaponKind); break;
+        case 8:
+        case 16: SpawnHitEffectHeavy(damage, knockBits, element, weaponKind); break;
+        default: break;
+    }
+}
+
+void TFighter::SpawnHitEffectLight(int, int knockBits, int element, int) {
+    SpawnHitEffects(element);
+    if (!effectManager_) return;
+    D3DXVECTOR3 head = GetPosition();
+    head.y += size_ * 1.2f;
+    D3DXVECTOR3 axis;
+    frame_->GetLocalAxis(&axis, 3);
+    const D3DXVECTOR3 flash(2.5f, 2.5f, 2.5f), spark(1.5f, 1.5f, 1.5f);
+    effectManager_->Spawn(100, &head, &axis, GetReferenceFrame(), scene_, kHitBlue, &flash);
+    if (!(knockBits & (kHitKnockDown | kHitKnockDown2))) return;
+    for (int i = 0; i < 2; ++i) {
+        const D3DXVECTOR3 direction = DrawDirection();
+        effectManager_->Spawn(104, &head, &direction, GetReferenceFrame(), scene_, effect_util::kWhite, &spark);
+    }
+}
+
+void TFighter::SpawnHitEffectMedium(int damage, int, int element, int weaponKind) {
+    SpawnHitEffectLight(damage, kHitKnockDown, element, weaponKind);
+}
+
+void TFighter::SpawnHitEffectHeavy(int damage, int knockBits, int element, int weaponKind) {
+    SpawnHitEffectMedium(damage, knockBits, element, weaponKind);
+    if (!effectManager_) return;
+    D3DXVECTOR3 head = GetPosition();
+    head.y += size_ * 1.2f;
+    D3DXVECTOR3 direction = DrawDirection();
+    D3DXVec3Normalize(&direction, &direction);
+    const D3DXVECTOR3 wide(6, 6, 6);
+    effectManager_->Spawn(101, &head, &direction, GetReferenceFrame(), scene_, kHitBlue, &wide);
+}
+
 void TFighter::TestAttacksOn(TCharacter* other) {
     if (other->GetObjectId() == GetObjectId()) return;
     for (const TCountedPtr<THitVolume>& volume : attackObjects_) volume->TestTarget(other);
@@ -458,7 +512,7 @@ TFrame8* TFighterEffectLink::GetFrame() const { return fighter_->GetFramePtr(); 
 TFrame8* TFighterEffectLink::GetReferenceFrame() const { return fighter_->GetReferenceFrame(); }
 float TFighterEffectLink::GetSize() const { return fighter_->GetSize(); }
 void TFighterEffectLink::PlaySe(int soundId) { fighter_->PlaySe(soundId); }
-bool TFighterEffectLink::IsHeld() const { return fighter_->GetControlMode() == TFighter::kHoldMode; }
+bool TFighterEffectLink::IsHeld() const { return fighter_->IsHeld(); }
 
 TCountedPtr<THitVolume>& TFighterEffectLink::LaunchAttack(TCountedPtr<THitVolume>& out, std::uint16_t attackId,
                                                           TFrame8* frame, const D3DXVECTOR3* position) {

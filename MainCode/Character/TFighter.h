@@ -44,7 +44,7 @@ public:
     TFrame8* GetReferenceFrame() const override;
     float GetSize() const override;
     void PlaySe(int soundId) override;
-    // Held in place while control mode 16 runs.
+    // Asks the fighter: each kind is held by a rule of its own.
     bool IsHeld() const override;
     TCountedPtr<THitVolume>& LaunchAttack(TCountedPtr<THitVolume>& out, std::uint16_t attackId, TFrame8* frame,
                                           const D3DXVECTOR3* position) override;
@@ -55,9 +55,6 @@ private:
 
 class TFighter : public TCharacter {
 public:
-    // The control mode of a fighter held in place by a hold effect.
-    static constexpr int kHoldMode = 16;
-
     // Hit flags of a hit definition.
     static constexpr int kHitLaunch = 0x04;
     static constexpr int kHitStagger = 0x08;
@@ -131,6 +128,14 @@ public:
     void SpawnEffectRaised(int effectId);
     void SpawnElementHitEffect(int element);
     void SpawnHitEffects(int element);
+    // The effects a reaction shows at the head, by its hit type: 1 and 2 light, 4 medium,
+    // 8 and 16 heavy. Party members and enemies react through this one table.
+    void SpawnReactionEffects(int hitType, int damage, int knockBits, int element, int weaponKind);
+    // Light: the element's burst and a flash, with two sparks when the hit knocks down;
+    // medium: the sparks always; heavy: a wide flash after them.
+    virtual void SpawnHitEffectLight(int damage, int knockBits, int element, int weaponKind);
+    virtual void SpawnHitEffectMedium(int damage, int knockBits, int element, int weaponKind);
+    virtual void SpawnHitEffectHeavy(int damage, int knockBits, int element, int weaponKind);
     // An attacker that lands a hit turns to face its victim.
     virtual bool TurnsToVictim() { return true; }
     // Every attack of this fighter tests the other character (never the fighter itself).
@@ -141,6 +146,8 @@ public:
     virtual void BeginBlink(bool translucent, int duration);
     // True while an attack motion runs.
     virtual bool IsAttacking() = 0;
+    // True while a hold keeps the fighter in place: effects that wait on it wait as long.
+    virtual bool IsHeld() const = 0;
     // True while a flying shot must pass through.
     virtual bool IgnoresShots() = 0;
     // Where and how strong an attack of this definition is.

@@ -126,6 +126,7 @@ public:
     // False in the common action states 5-24, else whether an action runs.
     bool IsAttacking() override;
     bool IgnoresShots() override { return controlMode_ == kModeHold; }
+    bool IsHeld() const override { return controlMode_ == kModeHold; }
     void GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* position, float* radius, int* power,
                          int* element, int* weaponKind) override;
     void SetActionState(int state) override { StartAction(state); }
@@ -191,11 +192,6 @@ public:
     virtual void OnAttackReleased() = 0;
     virtual void OnSkillReleased();
     virtual void OnBothReleased() {}
-    // The effects at the head of a member that was hit (the enemies' lighter hits share the
-    // light one).
-    virtual void SpawnHitEffectLight(int damage, int knockBits, int element, int weaponKind);
-    virtual void SpawnHitEffectMedium(int damage, int knockBits, int element, int weaponKind);
-    virtual void SpawnHitEffectHeavy(int damage, int knockBits, int element, int weaponKind);
     // The kind's own start of an action state (control mode 19 with the state's motion and
     // handler) and switch of control mode.
     virtual void StartAction(int state) = 0;

@@ -1,6 +1,6 @@
 // The party member hit: time stops broken, counters during the guard skill, the reactions by
-// hit type, the conditions a hit inflicts and the effects at the head; and what the member's
-// own attacks leave on their victims.
+// hit type (their effects at the head are the fighter's) and the conditions a hit inflicts;
+// and what the member's own attacks leave on their victims.
 #include <cfloat>
 #include <cstdint>
 
@@ -23,20 +23,10 @@ namespace {
 using V = D3DXVECTOR3;
 
 constexpr float kPi = 3.14159274f;
-constexpr float kBlue[4] = {0.6f, 0.6f, 0.9f, 1.0f};
 constexpr float kCounterBlue[4] = {0.4f, 0.4f, 0.8f, 1.0f};
 constexpr int kStatusTicks = 5000;
 // What a landed hit gives back of the item gauge, by the weapon kind in use.
 constexpr int kGaugeRefund[12] = {11, 12, 9, 8, 9, 13, 13, 12, 11, 10, 10, 8};
-
-// A direction of three draws taken as non-negative numbers.
-V DrawDirection() {
-    V d;
-    d.x = static_cast<float>(TRandom::Next());
-    d.y = static_cast<float>(TRandom::Next());
-    d.z = static_cast<float>(TRandom::Next());
-    return d;
-}
 
 float Spread16(std::uint32_t draw) { return static_cast<float>(static_cast<int>((draw >> 1) & 127) - 64) / 16.0f; }
 
@@ -144,21 +134,21 @@ void TPartyMember::ReactFlinchOrDown(int knockBits, int strength, bool fromFront
 
 void TPartyMember::React1(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                           float knockDivisor, int damage) {
-    SpawnHitEffectLight(damage, knockBits, element, weaponKind);
+    SpawnReactionEffects(1, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
     ReactFlinchOrDown(knockBits, strength, fromFront, motionRate, knockDivisor, kHitKnockDown2);
 }
 
 void TPartyMember::React2(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                           float knockDivisor, int damage) {
-    SpawnHitEffectLight(damage, knockBits, element, weaponKind);
+    SpawnReactionEffects(2, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
     ReactFlinchOrDown(knockBits, strength, fromFront, motionRate, knockDivisor, kHitKnockDown);
 }
 
 void TPartyMember::React4(int element, int weaponKind, int knockBits, int, bool, float, float knockDivisor,
                           float launchSpeed, int damage) {
-    SpawnHitEffectMedium(damage, knockBits, element, weaponKind);
+    SpawnReactionEffects(4, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
     reactionCounter_ = 4;
     if (reactionLevel_ >= kLevelAirborne) {
@@ -176,7 +166,7 @@ void TPartyMember::React4(int element, int weaponKind, int knockBits, int, bool,
 void TPartyMember::React8(int element, int weaponKind, int knockBits, int strength, bool flag0x200, bool fromFront,
                           float motionRate, float knockDivisor, int damage) {
     stunned_ = true;
-    SpawnHitEffectHeavy(damage, knockBits, element, weaponKind);
+    SpawnReactionEffects(8, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
     if (knockBits == 0 && hp_ <= 0) {
         React1(element, weaponKind, knockBits, strength, fromFront, motionRate, knockDivisor, damage);
@@ -202,7 +192,7 @@ void TPartyMember::React8(int element, int weaponKind, int knockBits, int streng
 
 void TPartyMember::React16(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                            float knockDivisor, int damage) {
-    SpawnHitEffectHeavy(damage, knockBits, element, weaponKind);
+    SpawnReactionEffects(16, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
     reactionCounter_ = 4;
     const int level = reactionLevel_;
@@ -217,30 +207,6 @@ void TPartyMember::React16(int element, int weaponKind, int knockBits, int stren
     motionRate_ = motionRate;
     reactionLevel_ = kLevelBlownAway;
     SetControlMode(fromFront ? 9 : 10);
-}
-
-// ---- Hit effects ----
-
-void TPartyMember::SpawnHitEffectLight(int, int knockBits, int element, int) {
-    SpawnHitEffects(element);
-    const V h = GetPosition() + V(0, size_ * 1.2f, 0);
-    V axis;
-    frame_->GetLocalAxis(&axis, 3);
-    SpawnAt(100, h, axis, kBlue, V(2.5f, 2.5f, 2.5f));
-    if (!(knockBits & (kHitKnockDown | kHitKnockDown2))) return;
-    for (int i = 0; i < 2; ++i) SpawnAt(104, h, DrawDirection(), effect_util::kWhite, V(1.5f, 1.5f, 1.5f));
-}
-
-void TPartyMember::SpawnHitEffectMedium(int damage, int, int element, int weaponKind) {
-    // The light effects with the two sparks whatever the knock bits.
-    SpawnHitEffectLight(damage, kHitKnockDown, element, weaponKind);
-}
-
-void TPartyMember::SpawnHitEffectHeavy(int damage, int knockBits, int element, int weaponKind) {
-    SpawnHitEffectMedium(damage, knockBits, element, weaponKind);
-    V d = DrawDirection();
-    D3DXVec3Normalize(&d, &d);
-    SpawnAt(101, GetPosition() + V(0, size_ * 1.2f, 0), d, kBlue, V(6, 6, 6));
 }
 
 // ---- What the member's attacks leave on their victims ----

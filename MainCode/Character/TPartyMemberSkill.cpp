@@ -227,10 +227,10 @@ bool TPartyMember::SkillHoldStep(bool charged, bool* result) {
         *result = model_->AdvanceAnimation(false, 1.0f);
         return false;
     }
-    // From the hold frame on the motion stays still while the steps play.
+    // From the hold frame on the motion stays still while the steps play. A motion that ends
+    // before its hold frame ends the move with it: nothing fires.
     if (model_->GetAnimationTime() < (charged ? 6.0f : 5.0f)) {
-        model_->AdvanceAnimation(false, 1.0f);
-        *result = true;
+        *result = model_->AdvanceAnimation(false, 1.0f);
         return false;
     }
     *result = true;

@@ -250,6 +250,26 @@ TEST_F(FieldLoopTest, AMapThatDoesNotLoadEndsTheFieldIntoTheTitleAndIsLogged) {
     platform::SetModuleFileName("");
 }
 
+// A host ends (a map script's event scene, the menu's load, game over): what the played member
+// gained since the last map change is in its party record before anything reads it.
+TEST_F(FieldLoopTest, TheHostsEndStoresThePlayedMemberIntoItsRecord) {
+    TPartyMember* member = host->GetPlayer();
+    ASSERT_NE(member, nullptr);
+    member->SubtractHp(25);
+    member->SubtractMp(7);
+    const TPartyRecord& record = *GetGameData()->GetMember(0);
+    ASSERT_EQ(record.hp, record.maxHp);
+    RunChild(1);
+    Tick();
+    running = false;
+    ASSERT_EQ(Tick(), TLoop::kFinished);
+    wnd.ClearLoops();
+    host = nullptr;
+    scene = nullptr;
+    EXPECT_EQ(record.hp, record.maxHp - 25);
+    EXPECT_EQ(record.mp, record.maxMp - 7);
+}
+
 TEST_F(FieldLoopTest, TheHostEndsWhenItsSceneDoes) {
     RunChild(1);
     Tick();

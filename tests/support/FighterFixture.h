@@ -23,6 +23,7 @@ public:
     void OnHitLanded(TFighter*, int, int, bool) override {}
     bool IsAttacking() override { return attacking; }
     bool IgnoresShots() override { return false; }
+    bool IsHeld() const override { return false; }
     // The parent by the selector, the definition's position, and values of its own that the
     // launches either keep or replace.
     void GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* position, float* radius, int* power,

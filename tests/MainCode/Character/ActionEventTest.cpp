@@ -23,6 +23,7 @@ public:
     void OnHitLanded(TFighter*, int, int, bool) override {}
     bool IsAttacking() override { return false; }
     bool IgnoresShots() override { return false; }
+    bool IsHeld() const override { return false; }
     void GetAttackParams(const THitDef& def, TFrame8** parent, D3DXVECTOR3* position, float* radius, int* power,
                          int* element, int* weaponKind) override {
         *parent = GetFramePtr();

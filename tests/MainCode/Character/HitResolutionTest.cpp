@@ -24,6 +24,7 @@ public:
     void OnHitLanded(TFighter*, int, int, bool) override {}
     bool IsAttacking() override { return false; }
     bool IgnoresShots() override { return false; }
+    bool IsHeld() const override { return false; }
     void GetAttackParams(const THitDef&, TFrame8**, D3DXVECTOR3*, float*, int*, int*, int*) override {}
     void PlaySe(int id) override { sounds.push_back(id); }
 

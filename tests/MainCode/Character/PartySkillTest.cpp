@@ -167,6 +167,23 @@ TEST_F(SkillTest, MovesHoldOnTheirFrameAndRefuseMpNotAboveTheCost) {
     EXPECT_EQ(manager->GetLiveCount(), live);
 }
 
+TEST_F(SkillTest, AMotionThatEndsBeforeItsHoldFrameEndsTheMove) {
+    // Every motion of four frames: the hold frames 5 and 6 are never reached.
+    hero->Detach();
+    scene->SetPlayer(nullptr);
+    WriteFighter("hero01", std::vector<int>(kMotions, 4), std::vector<float>(kMotions, 1.0f),
+                 std::vector<kvtools::PatternMotion>(kMotions, Frames(4)));
+    hero = std::make_unique<SkillHero>(host, *GetGameData()->GetMember(0));
+    scene->SetPlayer(hero.get());
+    hero->Attach(scene.get());
+    const int mp = hero->GetMp();
+    for (bool charged : {false, true}) {
+        EXPECT_EQ(Play(102, charged), 3) << (charged ? "charged" : "uncharged") << ": ends with its motion";
+        EXPECT_EQ(hero->GetMp(), mp);
+        EXPECT_TRUE(hero->voices.empty());
+    }
+}
+
 TEST_F(SkillTest, HomingStrikeWithoutEnemiesPaysThenOnlyFinishesItsMotion) {
     hero->sounds.clear();
     const int before = hero->GetMp();

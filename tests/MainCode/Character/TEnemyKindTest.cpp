@@ -37,6 +37,27 @@ TEST_F(EnemyKindTest, AHeavyEnemyFallsOnlyToItsKillingBlow) {
     EXPECT_EQ(e->GetReactionLevel(), TFighter::kLevelDown);
 }
 
+// Killed outside the player's actions, every heavy kind is knocked, lies down and dies: the
+// heavy step that lifts it back to its feet runs only while it lives.
+TEST_F(EnemyKindTest, AKilledHeavyEnemyFallsAndDiesEvenOutsideThePlayersActions) {
+    ASSERT_NE(player->GetControlMode(), TPartyMember::kModeAction);
+    for (int type : {22, 59, 10025}) {
+        const auto e = Place(type, D3DXVECTOR3(5, 0, 0));
+        e->React1(0, 0, 0, 10, true, 1.0f, 120.0f, 1000);
+        ASSERT_EQ(e->GetHp(), 0) << type;
+        std::vector<int> states;
+        int ticks = 0;
+        while (pool->GetLive().count(e->GetObjectId()) && ticks < 300) {
+            pool->Update();
+            if (states.empty() || states.back() != e->GetBasicState()) states.push_back(e->GetBasicState());
+            ++ticks;
+        }
+        EXPECT_LT(ticks, 300) << type << " still fights";
+        EXPECT_TRUE(pool->IsDefeated(type)) << type;
+        EXPECT_EQ(states, (std::vector<int>{7, 9})) << type << ": knocked, then down";
+    }
+}
+
 TEST_F(EnemyKindTest, TheHeavyByFacingFallsTheWayItWasHit) {
     const auto e = Place(59, D3DXVECTOR3(5, 0, 0));
     e->React2(0, 0, 0, 10, false, 1.0f, 120.0f, 1000);

@@ -190,11 +190,17 @@ TEST_F(EnemyPoolTest, EnemiesInRangeByAscendingObjectId) {
     EXPECT_EQ(pool->GetLive().size(), 13u);
 }
 
-TEST_F(EnemyPoolTest, AnUnservedTypeSpawnsNothing) {
-    auto& p = MakePool(10, 100.0f, {Fixed(9999, D3DXVECTOR3(4, 0, 0))}, {Point(9999, D3DXVECTOR3(-5, 0, 0))});
+TEST_F(EnemyPoolTest, AnUnservedTypeSpawnsNothingAndHidesNoFartherPoint) {
+    auto& p = MakePool(10, 100.0f, {Fixed(9999, D3DXVECTOR3(4, 0, 0))},
+                       {Point(9999, D3DXVECTOR3(-5, 0, 0)), Point(3, D3DXVECTOR3(8, 0, 0))});
     EXPECT_EQ(p.GetLiveCount(), 0);
+    p.Update();
+    ASSERT_EQ(p.GetLive().size(), 1u) << "the farther point of a served type spawns";
+    EXPECT_EQ(p.GetLive().begin()->second->GetKind(), 3);
+    EXPECT_TRUE(p.GetSpawnPoints()[1].GetBound());
     for (int t = 0; t < 5; ++t) p.Update();
-    EXPECT_TRUE(p.GetLive().empty());
+    EXPECT_EQ(p.GetLive().size(), 1u);
+    EXPECT_FALSE(p.GetSpawnPoints()[0].GetBound());
 }
 
 TEST_F(EnemyPoolTest, TheHealingCallHealsEveryEnemyNearby) {

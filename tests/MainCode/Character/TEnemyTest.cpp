@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TGetRender.h"
+#include "MainCode/Effect/TSmashEffect.h"
 #include "MainCode/Field/TItemPickup.h"
 #include "support/EnemyFixture.h"
 
@@ -13,6 +15,149 @@ namespace {
 using kvtest::EnemyFixture;
 
 class EnemyTest : public EnemyFixture {};
+
+// Notes the id it was registered under each time a copy of it is spawned.
+class TaggedEffect : public TEffect {
+public:
+    TaggedEffect(int id, std::vector<int>* spawned) : TEffect(TCountedPtr<TFrame8>()), id_(id), spawned_(spawned) {}
+    bool Update() override { return IsAlive(); }
+    void Start(int serial, const D3DXVECTOR3* position, const D3DXVECTOR3* direction, TFrame8* parent,
+               TFieldScene* scene, const float colour[4]) override {
+        spawned_->push_back(id_);
+        TEffect::Start(serial, position, direction, parent, scene, colour);
+    }
+    TEffect* Clone() const override { return new TaggedEffect(id_, spawned_); }
+
+private:
+    int id_;
+    std::vector<int>* spawned_;
+};
+
+// The player and the enemies on a scene with effects of their own.
+class EnemyEffectsTest : public EnemyFixture {
+protected:
+    void SetUp() override {
+        EnemyFixture::SetUp();
+        oldEffectFolder_ = TEffect::GetFolder();
+        TEffect::SetFolder("effect/");
+        Record(3);
+        player->Detach();
+        scene.SetPlayer(nullptr);
+        effectScene.SetPlayer(player.Get());
+        player->Attach(&effectScene);
+        effectPool = TCountedPtr<TEnemyPool>(new TEnemyPool(&effectScene, 10, 1000.0f, {}, {}));
+        effectScene.SetEnemyPool(effectPool);
+        effectPool->Preload(3);
+    }
+    void TearDown() override {
+        effects.Clear();
+        effectScene.SetEnemyPool(TCountedPtr<TEnemyPool>());
+        effectPool = TCountedPtr<TEnemyPool>();
+        player->Detach();
+        effectScene.SetPlayer(nullptr);
+        TEffect::SetFolder(oldEffectFolder_);
+        EnemyFixture::TearDown();
+    }
+    TCountedPtr<TEnemy> Enemy(const D3DXVECTOR3& at) {
+        const D3DXVECTOR3 facing(0, 0, 1);
+        return effectPool->Spawn(3, &at, &facing, 1000.0f, true);
+    }
+
+    TEffectManager effects{TEffectManager::Empty{}};
+    kvtest::BareScene effectScene{root.Get(), &effects};
+    TCountedPtr<TEnemyPool> effectPool;
+
+private:
+    std::string oldEffectFolder_;
+};
+
+// Every kind of fighter shows the same effects for a hit of a type: the element's burst, the
+// flash, the sparks of a knock-down (always from a launch on) and the wide flash of the two
+// heaviest types.
+TEST_F(EnemyEffectsTest, HitEffectsByHitTypeAreTheSameForEnemiesAndPartyMembers) {
+    std::vector<int> spawned;
+    for (int id : {21, 100, 101, 104}) effects.Register(id, new TaggedEffect(id, &spawned));
+    const auto enemy = Enemy(D3DXVECTOR3(5, 0, 0));
+    const struct {
+        int type, knockBits;
+        std::vector<int> ids;
+    } cases[] = {
+        {1, 0, {21, 100}},
+        {1, TFighter::kHitKnockDown, {21, 100, 104, 104}},
+        {2, 0, {21, 100}},
+        {2, TFighter::kHitKnockDown2, {21, 100, 104, 104}},
+        {4, 0, {21, 100, 104, 104}},
+        {8, 0, {21, 100, 104, 104, 101}},
+        {16, 0, {21, 100, 104, 104, 101}},
+    };
+    for (TFighter* fighter : {static_cast<TFighter*>(enemy.Get()), static_cast<TFighter*>(player.Get())}) {
+        for (const auto& c : cases) {
+            fighter->ResetBattleState();
+            spawned.clear();
+            switch (c.type) {
+                case 1: fighter->React1(1, 0, c.knockBits, 10, true, 1.0f, 120.0f, 1); break;
+                case 2: fighter->React2(1, 0, c.knockBits, 10, true, 1.0f, 120.0f, 1); break;
+                case 4: fighter->React4(1, 0, c.knockBits, 100000, true, 1.0f, 120.0f, 0.05f, 1); break;
+                case 8: fighter->React8(1, 0, c.knockBits, 100, false, true, 1.0f, 120.0f, 1); break;
+                default: fighter->React16(1, 0, c.knockBits, 1000000, true, 1.0f, 120.0f, 1); break;
+            }
+            EXPECT_EQ(spawned, c.ids) << (fighter == player.Get() ? "party member" : "enemy") << ", hit type "
+                                      << c.type << ", knock bits " << c.knockBits;
+        }
+    }
+}
+
+// The holding rings and the ice holds wait on the fighter they hold while it answers held: an
+// enemy is held in its basic state 14, and an enemy in an attack (state 16) is not held.
+TEST_F(EnemyEffectsTest, HoldsWaitOnAHeldEnemyAndNotOnOneInTheMiddleOfAnAttack) {
+    const D3DXVECTOR3 none(0, 0, 0), scale(1, 1, 1);
+    for (int id = 700; id <= 707; ++id)
+        effects.Register(id, new TMeshEffect("board00.msh", 505, 300, 1, 0.05f, 0.001f, 0.02f, 1, false, 0, &none,
+                                             &scale));
+    const auto Hold = [&](int id, const TCountedPtr<TEnemy>& on) {
+        const D3DXVECTOR3 at = on->GetPosition(), up(0, 1, 0);
+        auto* mesh = dynamic_cast<TMeshEffect*>(
+            effects.Spawn(id, &at, &up, root.Get(), &effectScene, effect_util::kWhite, &scale));
+        EXPECT_NE(mesh, nullptr) << id;
+        if (mesh) {
+            mesh->SetTargetId(on->GetObjectId());
+            mesh->SetOwnerId(player->GetObjectId());
+        }
+        return mesh;
+    };
+    const auto held = Enemy(D3DXVECTOR3(5, 0, 0));
+    held->React8(0, 0, 0, 100, true, true, 1.0f, 120.0f, 1);
+    ASSERT_EQ(held->GetBasicState(), TEnemy::kStateHeld);
+    EXPECT_TRUE(held->GetEffectLink()->IsHeld());
+    std::vector<TMeshEffect*> holds;
+    for (int id = 700; id <= 707; ++id) holds.push_back(Hold(id, held));
+    for (int t = 0; t < 20; ++t) effects.Update();
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+        ASSERT_NE(holds[i], nullptr);
+        EXPECT_FALSE(holds[i]->IsShattering()) << 700 + i << " waits while its enemy is held";
+        EXPECT_FALSE(holds[i]->HasLaunched()) << 700 + i;
+    }
+    // Released, it is let go on the next tick.
+    held->ResetBattleState();
+    effects.Update();
+    for (std::size_t i = 0; i < holds.size(); ++i) EXPECT_TRUE(holds[i]->HasLaunched()) << 700 + i;
+
+    const auto striking = Enemy(D3DXVECTOR3(-5, 0, 0));
+    striking->StartAction(0);
+    ASSERT_EQ(striking->GetBasicState(), TEnemy::kStateAction);
+    EXPECT_FALSE(striking->GetEffectLink()->IsHeld());
+    TMeshEffect* ring = Hold(700, striking);
+    ASSERT_NE(ring, nullptr);
+    effects.Update();
+    EXPECT_TRUE(ring->HasLaunched()) << "an attack does not hold the ring back";
+    EXPECT_TRUE(ring->IsShattering());
+
+    // A party member is held in its control mode 16.
+    EXPECT_FALSE(player->GetEffectLink()->IsHeld());
+    player->React8(0, 0, 0, 100, false, true, 1.0f, 120.0f, 1);
+    EXPECT_EQ(player->GetControlMode(), TPartyMember::kModeHold);
+    EXPECT_TRUE(player->GetEffectLink()->IsHeld());
+}
 
 TEST_F(EnemyTest, AFixedEnemyStandsASpawnedOneAppearsFirst) {
     Record(3);
