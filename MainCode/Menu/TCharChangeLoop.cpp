@@ -2,6 +2,7 @@
 
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Menu/TMenuHost.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/TInput.h"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TYesNoLoop.h"
 #include "MainCode/TGameWnd.h"

@@ -5,6 +5,7 @@
 #include "MainCode/Menu/TEquipLoop.h"
 #include "MainCode/Menu/TItemLoop.h"
 #include "MainCode/Menu/TMenuEndLoop.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuSaveLoop.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TOptionLoop.h"

@@ -1,6 +1,7 @@
 #include "MainCode/Menu/TOptionLoop.h"
 
 #include "MainCode/Data/TGameData.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TMenuRules.h"
 #include "MainCode/Menu/TMenuTopLoop.h"
 #include "MainCode/Menu/TRepeatWord.h"

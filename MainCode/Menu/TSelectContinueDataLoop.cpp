@@ -5,6 +5,7 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Menu/TChangeLoop.h"
+#include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TSaveLoadLoop.h"
 #include "MainCode/SoundCaches.h"
 #include "MainCode/TGameWnd.h"
