@@ -544,6 +544,8 @@ HRESULT DeviceBase::DoSetRenderState(DWORD state, DWORD value) {
         Record({BlockOp::RenderState, state, 0, value});
         return D3D_OK;
     }
+    // The same value again leaves the device's states as they are: nothing to send anew.
+    if (state_.renderStates[state] == value) return D3D_OK;
     state_.renderStates[state] = value;
     StateChanged();
     return D3D_OK;
@@ -555,6 +557,7 @@ HRESULT DeviceBase::DoSetStageState(DWORD stage, DWORD type, DWORD value) {
         Record({BlockOp::StageState, stage, type, value});
         return D3D_OK;
     }
+    if (state_.stageStates[stage][type] == value) return D3D_OK;
     state_.stageStates[stage][type] = value;
     StateChanged();
     return D3D_OK;
@@ -582,6 +585,7 @@ HRESULT DeviceBase::DoSetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
         Record(std::move(op));
         return D3D_OK;
     }
+    if (state_.textures[stage].Get() == texture) return D3D_OK;
     state_.textures[stage].Reset(texture);
     StateChanged();
     return D3D_OK;

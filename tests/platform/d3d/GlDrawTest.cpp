@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GlDeviceFixture.h"
+#include "platform/render_stats.h"
 
 namespace kvtest {
 namespace {
@@ -299,6 +300,43 @@ TEST_F(GlDeviceTest, TextureStagesCombineTheirArguments) {
         ScreenRect(0, 0, 16, 16, 0.5f, 0xFF402010);
         EXPECT_TRUE(NearRgb(Read().At(8, 8), c.expected, 1)) << "op " << c.op;
     }
+    tex->Release();
+}
+
+// A program is made per combination of states the first time it is drawn and kept: going
+// back to one draws with the values set since, and a texture the stages do not read makes
+// no new one.
+TEST_F(GlDeviceTest, ProgramsKeptPerStatesDrawWithTheValuesOfTheirDraw) {
+    IDirect3DTexture8* tex = MakeTexture(1, 1, D3DFMT_A8R8G8B8, {0xFF00FFFF});
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    dev->SetRenderState(D3DRS_ZENABLE, 0);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    struct Step {
+        DWORD op;
+        D3DCOLOR factor;
+        IDirect3DTexture8* texture;
+        std::uint32_t expected;
+    } steps[] = {
+        {D3DTOP_SELECTARG1, 0xFFFF0000, nullptr, 0xFFFF0000},
+        {D3DTOP_MODULATE, 0xFF00FF00, nullptr, 0xFF008000},
+        {D3DTOP_SELECTARG1, 0xFF0000FF, nullptr, 0xFF0000FF},
+        {D3DTOP_MODULATE, 0xFFFFFFFF, tex, 0xFF808080},
+    };
+    const platform::RenderStats before = platform::GetRenderStats();
+    for (const Step& step : steps) {
+        dev->SetTextureStageState(0, D3DTSS_COLOROP, step.op);
+        dev->SetRenderState(D3DRS_TEXTUREFACTOR, step.factor);
+        dev->SetTexture(0, step.texture);
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ScreenRect(0, 0, 16, 16, 0.5f, 0xFF808080);
+        EXPECT_TRUE(NearRgb(Read().At(8, 8), step.expected, 1)) << "op " << step.op << " factor " << step.factor;
+    }
+    EXPECT_EQ(platform::GetRenderStats().programsBuilt - before.programsBuilt, 2u);
+    dev->SetTexture(0, nullptr);
     tex->Release();
 }
 
