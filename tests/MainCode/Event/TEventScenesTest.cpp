@@ -140,6 +140,25 @@ TEST_F(EventSceneTest, HoldingBSkipsAtOnceFadesTheMusicAndEndsAsTheSceneWould) {
     EXPECT_EQ(Music(TEvent01Loop::kMusic), nullptr);  // its music set let it go
 }
 
+TEST_F(EventSceneTest, BStillHeldWhenASkipEndsLetsTheSceneEnd) {
+    UseFrames();
+    // Every scene that can be skipped, held on B from its first tick to well past its skip.
+    for (unsigned number : {500u, 501u, 502u, 503u, 505u, 506u, 507u, 508u, 510u, 511u}) {
+        GetGameData()->NewGame();
+        TChangeLoop::StartEvent(wnd, number);
+        TLoop* scene = wnd->GetTop();
+        ASSERT_NE(scene, nullptr) << number;
+        int ticks = 0;
+        while (wnd->GetTop() == scene && ticks < 400) Tick('X'), ++ticks;
+        // The music fades in 50 ticks (the camera-path scenes' picture in up to 100); Finish
+        // runs on the tick after, whatever the button does.
+        EXPECT_LE(ticks, 102) << number;
+        EXPECT_NE(wnd->GetTop(), scene) << number;
+        wnd->ClearLoops();
+        TScriptManager::DeleteInstance();
+    }
+}
+
 TEST_F(EventSceneTest, ASkipWithoutTheScenesMusicEndsWithoutAFade) {
     // A table without the music: the cache holds no sound, the skip has nothing to fade.
     std::ofstream("data/tbl06/subset/event_bgm.tbl", std::ios::trunc);
