@@ -3,23 +3,18 @@
 #include <cstdio>
 
 #include "MainCode/Data/TGameTables.h"
+#include "MainCode/Event/TEventStage.h"
 #include "MainCode/Menu/TChangeLoop.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
-#include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 
 namespace {
 
-TSoundCache* MusicCache() {
-    TDSound8* sound = TDSound8::GetInstance();
-    return sound ? sound->GetCache(2) : nullptr;
-}
+TSoundCache* MusicCache() { return event::Cache(2); }
 
-D3DCOLOR WhiteAlpha(float value) {
-    return static_cast<D3DCOLOR>(static_cast<int>(value * 255.0f) & 0xFF) << 24 | 0x00FFFFFFu;
-}
+D3DCOLOR WhiteAlpha(float value) { return event::WithAlpha(value, 0x00FFFFFF); }
 
 std::string PairName(const char* format, int k) {
     char name[40];
@@ -59,11 +54,14 @@ void TEndingLoop::ResetSlides() {
 
 int TEndingLoop::PassToStep() { return CallStep(); }
 
+bool TEndingLoop::Count(unsigned ticks) {
+    if (++tickCount_ < ticks) return false;
+    tickCount_ = 0;
+    return true;
+}
+
 int TEndingLoop::WaitBlack() {
-    if (++tickCount_ >= 60) {
-        tickCount_ = 0;
-        SetStep(&TEndingLoop::SlideIn);
-    }
+    if (Count(60)) SetStep(&TEndingLoop::SlideIn);
     return kContinue;
 }
 
@@ -79,10 +77,7 @@ int TEndingLoop::SlideIn() {
 }
 
 int TEndingLoop::ShowPicture() {
-    if (++tickCount_ > 200) {
-        tickCount_ = 0;
-        SetStep(&TEndingLoop::SlideOut);
-    }
+    if (Count(201)) SetStep(&TEndingLoop::SlideOut);
     return kContinue;
 }
 
@@ -119,10 +114,7 @@ int TEndingLoop::LogoIn() {
 }
 
 int TEndingLoop::LogoHold() {
-    if (++tickCount_ >= 200) {
-        tickCount_ = 0;
-        SetStep(&TEndingLoop::LogoOut);
-    }
+    if (Count(200)) SetStep(&TEndingLoop::LogoOut);
     return kContinue;
 }
 

@@ -51,6 +51,8 @@ private:
     int LogoOut();
     int Finish();
     void ResetSlides();
+    // One more tick of the step; true on the tick that makes the count, which starts over.
+    bool Count(unsigned ticks);
 
     TSprite8 makerLogo_;
     TLerpFloat makerAlpha_;

@@ -2,10 +2,9 @@
 // talks; its waits are released as the camera passes given points. Ends into event 501.
 #pragma once
 
-#include "MainCode/Event/TPathStage.h"
-#include "MainCode/TStepLoop.h"
+#include "MainCode/Event/TPathEventLoop.h"
 
-class TEvent00Loop : public TStepLoop {
+class TEvent00Loop : public TPathEventLoop {
 public:
     static constexpr int kMusic = 75;
     static constexpr int kNextEvent = 501;
@@ -16,27 +15,14 @@ public:
     explicit TEvent00Loop(TGameWnd* window);
     ~TEvent00Loop() override;
 
-    bool IsOpening() const { return IsStep(&TEvent00Loop::Opening); }
     bool IsRunningScript() const { return IsStep(&TEvent00Loop::RunScript); }
-    bool IsSkipping() const { return IsStep(&TEvent00Loop::SkipOut); }
-    // Waits released so far by the camera.
-    int GetReleased() const { return released_; }
-    const event::TPathStage& GetStage() const { return stage_; }
 
 private:
-    bool IsStep(int (TEvent00Loop::*step)()) const { return step_ == static_cast<UpdateHandler>(step); }
-
-    int CheckSkip();
-    void DrawScene();
-    int Opening();
+    void Opened() override;
     int FollowPath();
     int RunScript();
     int FadeBack();
-    int Finish();
-    int SkipOut();
 
-    event::TPathStage stage_;
     TCountedPtr<TFrame8> mapFrame_;
     TCountedPtr<TFrame8> doorFrame_;
-    int released_ = 0;
 };

@@ -18,9 +18,7 @@ TEvent05Loop::TEvent05Loop(TGameWnd* window)
     cast_.hero = heroFrame_->FindMesh("Orlo", false);
     cast_.heroine = heroineFrame_->FindMesh("Sela", false);
     // "Red" plays every motion with the pair; the heroine's motion still sets the pace.
-    TMesh8* red = redFrame_->FindMesh("Red", false);
-    cast_.extras.push_back({red, false});
-    cast_.third = red;
+    cast_.third = redFrame_->FindMesh("Red", false);
     Begin(window, "06.qksc/Event06_05");
 }
 

@@ -1,7 +1,6 @@
 #include "MainCode/Event/TEvent06Loop.h"
 
 #include "MainCode/Data/TGameData.h"
-#include "MainCode/Script/TScriptManager.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 
@@ -11,8 +10,7 @@ constexpr float kOutOfSight = 10000.0f;
 
 }  // namespace
 
-TEvent06Loop::TEvent06Loop(TGameWnd* window) : TStepLoop(window) {
-    SetStep(&TEvent06Loop::FadeIn);
+TEvent06Loop::TEvent06Loop(TGameWnd* window) : TPairEventLoop(window, kMusic, kLastMotion, kHoldTicks) {
     flashSprite_.SetColor(0x00FFFFFF, -1);
     flash_.Set(0.0f, 1.0f, kFlashSteps, 0);
     stage_.Setup(true, 25.0f, 30.0f, 0x00000000, 30.0f, D3DXVECTOR3(0.0f, 1.907f, -3.15f),
@@ -30,22 +28,14 @@ TEvent06Loop::TEvent06Loop(TGameWnd* window) : TStepLoop(window) {
     bossMapFrame_->SetPositionXYZ(0.0f, kOutOfSight, 0.0f);
     cast_.hero = heroFrame_->FindMesh("Orlo", false);
     cast_.heroine = heroineFrame_->FindMesh("Sela", false);
-    TMesh8* red = redFrame_->FindMesh("Red", false);
-    cast_.extras.push_back({red, false});
-    cast_.third = red;
+    // "Red" holds the last frame of its last motion once it is out of sight.
+    cast_.third = redFrame_->FindMesh("Red", false);
+    cast_.thirdLastMotion = kFlashMotion;
     mobMesh_ = mobFrame_->FindMesh("RedMob", false);
-    event::StartSceneScript(window, input_, "06.qksc/Event06_06");
-    event::RestartMusic(kMusic);
-    SetUpdateHandler(&TEvent06Loop::CheckSkip);
-    SetDrawHandler(&TEvent06Loop::DrawScene);
+    Begin(window, "06.qksc/Event06_06");
 }
 
 TEvent06Loop::~TEvent06Loop() = default;
-
-int TEvent06Loop::GetNextMotion() const {
-    if (IsStep(&TEvent06Loop::RunFirstStep) || IsStep(&TEvent06Loop::RunStep)) return cast_.nextMotion;
-    return 0;
-}
 
 bool TEvent06Loop::IsSwapped() const {
     D3DXVECTOR3 at;
@@ -59,37 +49,10 @@ bool TEvent06Loop::IsFlashing() const {
            (cast_.nextMotion == kFlashMotion + 1 || cast_.nextMotion == kFlashMotion + 2);
 }
 
-int TEvent06Loop::CheckSkip() {
-    if (!IsStep(&TEvent06Loop::SkipOut) && event::SkipHeld(input_)) {
-        stage_.BeginSkip(kMusic);
-        SetStep(&TEvent06Loop::SkipOut);
-    }
-    return CallStep();
-}
+// The white covers the 3D picture, not the message window.
+TSprite8* TEvent06Loop::Cover() { return IsFlashing() ? &flashSprite_ : nullptr; }
 
-void TEvent06Loop::DrawScene() {
-    stage_.Draw(IsStep(&TEvent06Loop::FadeIn) || IsStep(&TEvent06Loop::FadeOut) || IsStep(&TEvent06Loop::SkipOut) ||
-                    IsStep(&TEvent06Loop::Finish),
-                IsFlashing() ? &flashSprite_ : nullptr);
-}
-
-int TEvent06Loop::FadeIn() {
-    stage_.AimCamera();
-    if (stage_.FadeInStep()) return kContinue;
-    cast_.Start(0);
-    SetStep(&TEvent06Loop::RunFirstStep);
-    return kContinue;
-}
-
-int TEvent06Loop::RunFirstStep() {
-    if (cast_.Handshake(stage_)) SetStep(&TEvent06Loop::RunStep);
-    return kContinue;
-}
-
-void TEvent06Loop::ShadeFlash() {
-    flashSprite_.SetColor(static_cast<D3DCOLOR>(static_cast<int>(flash_.Value() * 255.0f) & 0xFF) << 24 | 0x00FFFFFF,
-                          -1);
-}
+void TEvent06Loop::ShadeFlash() { flashSprite_.SetColor(event::WithAlpha(flash_.Value(), 0x00FFFFFF), -1); }
 
 void TEvent06Loop::SwapStage() {
     flash_.Set(0.0f, 1.0f, kFlashSteps, kFlashSteps);
@@ -102,15 +65,12 @@ void TEvent06Loop::SwapStage() {
     stage_.Project(30.0f, 60.0f);
 }
 
-int TEvent06Loop::RunStep() {
-    stage_.AimCamera();
-    event::StepScript();
+TPairEventLoop::TMotionTick TEvent06Loop::MotionTick() {
     const int m = cast_.nextMotion;
     // The view sways while motions 6 and 7 play.
     if (m == kFlashMotion || m == kFlashMotion + 1) sway_.Step(stage_.targetFrame.Get());
     bool ready = true;
-    TMesh8* red = cast_.third;
-    if (m == kFlashMotion + 1 && red->GetAnimationTime() >= kFlashTime) {
+    if (m == kFlashMotion + 1 && cast_.third->GetAnimationTime() >= kFlashTime) {
         flash_.Step();
         if (flash_.StepIndex() < flash_.Steps()) {
             ShadeFlash();
@@ -124,45 +84,14 @@ int TEvent06Loop::RunStep() {
         ready = !flash_.StepBack();
         ShadeFlash();
     }
-    // "Red" holds the last frame of its last motion once it is out of sight.
-    if (red->GetAnimationIndex() <= kFlashMotion) red->StepAnimation(false);
-    mobMesh_->StepAnimation(true);
-    cast_.hero->StepAnimation(false);
-    const bool playing = cast_.heroine->StepAnimation(false);
-    TScriptManager* scripts = TScriptManager::GetInstance();
-    if (playing || !scripts->GetWait() || !ready) return kContinue;
-    cast_.heroine->SetAnimation(m);
-    cast_.hero->SetAnimation(m);
-    if (m <= kFlashMotion) red->SetAnimation(m);
-    scripts->SetWait(false);
-    if (++cast_.nextMotion > kLastMotion) SetStep(&TEvent06Loop::Hold);
-    return kContinue;
+    // "RedMob" repeats its motion through every motion step but the first.
+    if (m > 1) mobMesh_->StepAnimation(true);
+    return ready ? TMotionTick::kGo : TMotionTick::kNotYet;
 }
 
-int TEvent06Loop::Hold() {
-    if (cast_.Hold(stage_, kHoldTicks)) SetStep(&TEvent06Loop::RunScript);
-    return kContinue;
-}
-
-int TEvent06Loop::RunScript() {
-    if (event::ScriptEnded()) SetStep(&TEvent06Loop::FadeOut);
-    return kContinue;
-}
-
-int TEvent06Loop::FadeOut() {
-    if (!stage_.FadeOutStep()) SetStep(&TEvent06Loop::Finish);
-    return kContinue;
-}
-
-int TEvent06Loop::Finish() {
+void TEvent06Loop::End() {
     const TGameData* data = GetGameData();
     const bool second = data && data->GetFlag(kBossFlag) != 0;
     event::EndIntoField(window_, second ? "06.qkms/d07_11boss2" : "06.qkms/d07_11boss", D3DXVECTOR3(0.0f, 0.0f, 0.0f),
                         D3DXVECTOR3(0.0f, 0.0f, -1.0f));
-    return kFinished;
-}
-
-int TEvent06Loop::SkipOut() {
-    if (stage_.SkipStep()) SetStep(&TEvent06Loop::Finish);
-    return kContinue;
 }

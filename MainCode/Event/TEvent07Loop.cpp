@@ -9,11 +9,12 @@ constexpr D3DCOLOR kWhite = 0x00FFFFFF;
 
 }  // namespace
 
-TEvent07Loop::TEvent07Loop(TGameWnd* window) : TStepLoop(window) {
-    SetStep(&TEvent07Loop::FadeIn);
+TEvent07Loop::TEvent07Loop(TGameWnd* window) : TPairEventLoop(window, kMusic, kLastMotion, kHoldTicks) {
     stage_.Setup(true, 25.0f, 30.0f, 0x00000000, 30.0f, D3DXVECTOR3(0.0f, 1.08f, -2.746f),
                  D3DXVECTOR3(0.0f, 0.5f, 0.32f), 60.0f);
+    // The scene comes out of the white that the one before it left.
     stage_.overlay.SetColor(0xFF000000 | kWhite, -1);
+    fadeInColour_ = kWhite;
     TFrame8* scene = stage_.scene.Get();
     heroFrame_ = event::AddActor(scene, "event06/event07_hero.tob", "Orlo", "OrloFrame", true);
     heroineFrame_ = event::AddActor(scene, "event06/event07_heroine.tob", "Sela", "SelaFrame", true);
@@ -22,13 +23,8 @@ TEvent07Loop::TEvent07Loop(TGameWnd* window) : TStepLoop(window) {
     mapFrame_ = event::AddMap(scene, "map06/d07_11.msh");
     cast_.hero = heroFrame_->FindMesh("Orlo", false);
     cast_.heroine = heroineFrame_->FindMesh("Sela", false);
-    TMesh8* red = redFrame_->FindMesh("Red", false);
-    cast_.extras.push_back({red, false});
-    cast_.third = red;
-    event::StartSceneScript(window, input_, "06.qksc/Event06_07");
-    event::RestartMusic(kMusic);
-    SetUpdateHandler(&TEvent07Loop::CheckSkip);
-    SetDrawHandler(&TEvent07Loop::DrawScene);
+    cast_.third = redFrame_->FindMesh("Red", false);
+    Begin(window, "06.qksc/Event06_07");
 }
 
 TEvent07Loop::~TEvent07Loop() = default;
@@ -38,57 +34,13 @@ bool TEvent07Loop::IsSwaying() const {
            IsStep(&TEvent07Loop::RunScript) || IsStep(&TEvent07Loop::FadeOut);
 }
 
-int TEvent07Loop::CheckSkip() {
+void TEvent07Loop::BeforeSkipCheck() {
     if (IsSwaying()) sway_.Step(stage_.targetFrame.Get());
-    if (!IsStep(&TEvent07Loop::SkipOut) && event::SkipHeld(input_)) {
-        stage_.BeginSkip(kMusic);
-        SetStep(&TEvent07Loop::SkipOut);
-    }
-    return CallStep();
 }
 
-void TEvent07Loop::DrawScene() {
-    stage_.Draw(IsStep(&TEvent07Loop::FadeIn) || IsStep(&TEvent07Loop::FadeOut) || IsStep(&TEvent07Loop::SkipOut) ||
-                IsStep(&TEvent07Loop::Finish));
-}
+// The view keeps swaying to the end, so the camera follows its target.
+void TEvent07Loop::RunningScript() { stage_.AimCamera(); }
 
-int TEvent07Loop::FadeIn() {
-    stage_.AimCamera();
-    // The scene comes out of the white that the one before it left.
-    if (stage_.FadeInStep(kWhite)) return kContinue;
-    cast_.Start(0);
-    SetStep(&TEvent07Loop::RunStep);
-    return kContinue;
-}
+void TEvent07Loop::FadingOut() { stage_.AimCamera(); }
 
-int TEvent07Loop::RunStep() {
-    if (cast_.Handshake(stage_) && cast_.nextMotion > kLastMotion) SetStep(&TEvent07Loop::Hold);
-    return kContinue;
-}
-
-int TEvent07Loop::Hold() {
-    if (cast_.Hold(stage_, kHoldTicks)) SetStep(&TEvent07Loop::RunScript);
-    return kContinue;
-}
-
-int TEvent07Loop::RunScript() {
-    stage_.AimCamera();
-    if (event::ScriptEnded()) SetStep(&TEvent07Loop::FadeOut);
-    return kContinue;
-}
-
-int TEvent07Loop::FadeOut() {
-    stage_.AimCamera();
-    if (!stage_.FadeOutStep()) SetStep(&TEvent07Loop::Finish);
-    return kContinue;
-}
-
-int TEvent07Loop::Finish() {
-    event::EndIntoEvent(window_, kNextEvent, kMusic);
-    return kFinished;
-}
-
-int TEvent07Loop::SkipOut() {
-    if (stage_.SkipStep()) SetStep(&TEvent07Loop::Finish);
-    return kContinue;
-}
+void TEvent07Loop::End() { event::EndIntoEvent(window_, kNextEvent, kMusic); }

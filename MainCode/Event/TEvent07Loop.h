@@ -3,10 +3,9 @@
 // chapter moves on to event 508.
 #pragma once
 
-#include "MainCode/Event/TEventStage.h"
-#include "MainCode/TStepLoop.h"
+#include "MainCode/Event/TPairEventLoop.h"
 
-class TEvent07Loop : public TStepLoop {
+class TEvent07Loop : public TPairEventLoop {
 public:
     static constexpr int kMusic = 80;
     static constexpr int kNextEvent = 508;
@@ -17,36 +16,17 @@ public:
     explicit TEvent07Loop(TGameWnd* window);
     ~TEvent07Loop() override;
 
-    bool IsFadingIn() const { return IsStep(&TEvent07Loop::FadeIn); }
-    bool IsHolding() const { return IsStep(&TEvent07Loop::Hold); }
-    bool IsRunningScript() const { return IsStep(&TEvent07Loop::RunScript); }
-    bool IsFadingOut() const { return IsStep(&TEvent07Loop::FadeOut); }
-    bool IsSkipping() const { return IsStep(&TEvent07Loop::SkipOut); }
-    int GetNextMotion() const { return IsStep(&TEvent07Loop::RunStep) ? cast_.nextMotion : 0; }
-    const event::TEventStage& GetStage() const { return stage_; }
-    const event::TActorCast& GetCast() const { return cast_; }
     const event::TSway& GetSway() const { return sway_; }
 
 private:
-    bool IsStep(int (TEvent07Loop::*step)()) const { return step_ == static_cast<UpdateHandler>(step); }
     // From the moment motion 7 plays to the end of the fade-out.
     bool IsSwaying() const;
 
-    int CheckSkip();
-    void DrawScene();
-    int FadeIn();
-    int RunStep();
-    int Hold();
-    int RunScript();
-    int FadeOut();
-    int Finish();
-    int SkipOut();
+    void BeforeSkipCheck() override;
+    void RunningScript() override;
+    void FadingOut() override;
+    void End() override;
 
-    event::TEventStage stage_;
-    TCountedPtr<TFrame8> heroFrame_;
-    TCountedPtr<TFrame8> heroineFrame_;
     TCountedPtr<TFrame8> redFrame_;
-    TCountedPtr<TFrame8> mapFrame_;
-    event::TActorCast cast_;
     event::TSway sway_{0.45f, 0.55f, 0.32f};
 };

@@ -1,6 +1,5 @@
 #include "MainCode/Event/TEvent08Loop.h"
 
-#include "MainCode/Script/TScriptManager.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/dx/dx8/sound/TSound8.h"
@@ -19,10 +18,11 @@ TCountedPtr<TSound8> Music() {
 
 }  // namespace
 
-TEvent08Loop::TEvent08Loop(TGameWnd* window) : TStepLoop(window) {
-    SetStep(&TEvent08Loop::FadeIn);
+TEvent08Loop::TEvent08Loop(TGameWnd* window) : TPairEventLoop(window, kMusic, kLastMotion, kHoldTicks) {
     stage_.fade.Set(1.0f, 0.0f, kFadeInSteps, 0);
     flashSprite_.SetColor(0xFFFFFFFF, -1);
+    // The inverting blend turns what is drawn below the white into its negative.
+    coverBlend_ = 4;
     stage_.Setup(false, 100.0f, 200.0f, 0xFFFFFFFF, 50.0f, D3DXVECTOR3(-0.947f, 1.056f, 7.7544f),
                  D3DXVECTOR3(0.0f, 0.6f, 10.2f));
     TFrame8* scene = stage_.scene.Get();
@@ -37,52 +37,20 @@ TEvent08Loop::TEvent08Loop(TGameWnd* window) : TStepLoop(window) {
     doorFrame_ = event::AddDoors(scene);
     cast_.hero = heroFrame_->FindMesh("Orlo", false);
     cast_.heroine = heroineFrame_->FindMesh("Sela", false);
-    event::StartSceneScript(window, input_, "06.qksc/Event06_08");
-    event::RestartMusic(kMusic);
-    SetUpdateHandler(&TEvent08Loop::CheckSkip);
-    SetDrawHandler(&TEvent08Loop::DrawScene);
+    Begin(window, "06.qksc/Event06_08");
 }
 
 TEvent08Loop::~TEvent08Loop() = default;
-
-int TEvent08Loop::GetNextMotion() const {
-    if (IsStep(&TEvent08Loop::RunFirstStep) || IsStep(&TEvent08Loop::RunStep)) return cast_.nextMotion;
-    return 0;
-}
 
 bool TEvent08Loop::IsInverting() const {
     return IsStep(&TEvent08Loop::RunStep) && cast_.nextMotion == kFreezeStep && flashCount_ >= kSilenceAt &&
            flashCount_ < kResumeAt;
 }
 
-int TEvent08Loop::CheckSkip() {
-    if (!IsStep(&TEvent08Loop::SkipOut) && event::SkipHeld(input_)) {
-        stage_.BeginSkip(kMusic);
-        SetStep(&TEvent08Loop::SkipOut);
-    }
-    return CallStep();
-}
+TSprite8* TEvent08Loop::Cover() { return IsInverting() ? &flashSprite_ : nullptr; }
 
-void TEvent08Loop::DrawScene() {
-    // The inverting blend turns what is drawn below the white into its negative.
-    stage_.Draw(IsStep(&TEvent08Loop::FadeIn) || IsStep(&TEvent08Loop::FadeOut) || IsStep(&TEvent08Loop::SkipOut) ||
-                    IsStep(&TEvent08Loop::Finish),
-                IsInverting() ? &flashSprite_ : nullptr, 4);
-}
-
-int TEvent08Loop::FadeIn() {
-    stage_.AimCamera();
-    if (stage_.FadeInStep()) return kContinue;
-    stage_.fade.Set(1.0f, 0.0f, kFadeOutSteps, 0);
-    cast_.Start(0);
-    SetStep(&TEvent08Loop::RunFirstStep);
-    return kContinue;
-}
-
-int TEvent08Loop::RunFirstStep() {
-    if (cast_.Handshake(stage_)) SetStep(&TEvent08Loop::RunStep);
-    return kContinue;
-}
+// The fade-out that follows the motions is a long one.
+void TEvent08Loop::FadedIn() { stage_.fade.Set(1.0f, 0.0f, kFadeOutSteps, 0); }
 
 bool TEvent08Loop::Freeze() {
     if (cast_.nextMotion != kFreezeStep || flashCount_ > kResumeAt ||
@@ -104,54 +72,26 @@ bool TEvent08Loop::Freeze() {
     return true;
 }
 
-int TEvent08Loop::RunStep() {
-    stage_.AimCamera();
-    event::StepScript();
-    // The actors stand still through the freeze; the script and its window go on.
-    if (Freeze()) return kContinue;
-    const bool playing = cast_.Step();
-    TScriptManager* scripts = TScriptManager::GetInstance();
-    if (playing || !scripts->GetWait()) return kContinue;
-    cast_.Start(cast_.nextMotion);
-    scripts->SetWait(false);
-    if (++cast_.nextMotion > kLastMotion) SetStep(&TEvent08Loop::Hold);
-    return kContinue;
-}
+// The actors stand still through the freeze; the script and its window go on.
+TPairEventLoop::TMotionTick TEvent08Loop::MotionTick() { return Freeze() ? TMotionTick::kStandStill : TMotionTick::kGo; }
 
-int TEvent08Loop::Hold() {
-    if (cast_.Hold(stage_, kHoldTicks)) SetStep(&TEvent08Loop::RunScript);
-    return kContinue;
-}
-
-int TEvent08Loop::RunScript() {
-    if (!event::ScriptEnded()) return kContinue;
+void TEvent08Loop::ScriptEnded() {
     cast_.holdCount = 0;
     // The fade-out runs the whole way from clear to black while the doors move.
     stage_.fade.Set(1.0f, 0.0f, kFadeOutSteps, kFadeOutSteps);
-    SetStep(&TEvent08Loop::FadeOut);
-    return kContinue;
 }
 
-int TEvent08Loop::FadeOut() {
-    const bool running = stage_.musicFade && stage_.musicFade->Step();
-    doorFrame_->SetAnimationTime(doorFrame_->GetAnimationTime() + kDoorSpeed);
-    if (!stage_.FadeOutStep() && !running) SetStep(&TEvent08Loop::Finish);
-    return kContinue;
-}
+void TEvent08Loop::FadingOut() { doorFrame_->SetAnimationTime(doorFrame_->GetAnimationTime() + kDoorSpeed); }
 
-int TEvent08Loop::Finish() {
-    event::EndIntoEvent(window_, kNextEvent, kMusic);
-    return kFinished;
-}
-
-int TEvent08Loop::SkipOut() {
-    if (!stage_.SkipStep()) return kContinue;
+bool TEvent08Loop::SkipStep() {
+    if (!TPairEventLoop::SkipStep()) return false;
     // A skip during the freeze leaves nothing paused or looping.
     if (TSoundCache* music = event::Cache(2)) music->Stop(kMusic);
     if (TSoundCache* effects = event::Cache(0)) {
         effects->Stop(kSeCrash);
         effects->Stop(kSeRumble);
     }
-    SetStep(&TEvent08Loop::Finish);
-    return kContinue;
+    return true;
 }
+
+void TEvent08Loop::End() { event::EndIntoEvent(window_, kNextEvent, kMusic); }

@@ -4,10 +4,9 @@
 // fades to black the doors move; then the chapter moves on to event 511.
 #pragma once
 
-#include "MainCode/Event/TEventStage.h"
-#include "MainCode/TStepLoop.h"
+#include "MainCode/Event/TPairEventLoop.h"
 
-class TEvent08Loop : public TStepLoop {
+class TEvent08Loop : public TPairEventLoop {
 public:
     static constexpr int kMusic = 81;
     static constexpr int kNextEvent = 511;
@@ -27,41 +26,24 @@ public:
     explicit TEvent08Loop(TGameWnd* window);
     ~TEvent08Loop() override;
 
-    bool IsFadingIn() const { return IsStep(&TEvent08Loop::FadeIn); }
-    bool IsHolding() const { return IsStep(&TEvent08Loop::Hold); }
-    bool IsRunningScript() const { return IsStep(&TEvent08Loop::RunScript); }
-    bool IsFadingOut() const { return IsStep(&TEvent08Loop::FadeOut); }
-    bool IsSkipping() const { return IsStep(&TEvent08Loop::SkipOut); }
-    int GetNextMotion() const;
     // True while the picture is drawn inverted.
     bool IsInverting() const;
     unsigned GetFlashCount() const { return flashCount_; }
-    const event::TEventStage& GetStage() const { return stage_; }
-    const event::TActorCast& GetCast() const { return cast_; }
     const TFrame8* GetDoors() const { return doorFrame_.Get(); }
 
 private:
-    bool IsStep(int (TEvent08Loop::*step)()) const { return step_ == static_cast<UpdateHandler>(step); }
     // One tick of the freeze; false when the freeze is over or has not begun.
     bool Freeze();
 
-    int CheckSkip();
-    void DrawScene();
-    int FadeIn();
-    int RunFirstStep();
-    int RunStep();
-    int Hold();
-    int RunScript();
-    int FadeOut();
-    int Finish();
-    int SkipOut();
+    TSprite8* Cover() override;
+    void FadedIn() override;
+    TMotionTick MotionTick() override;
+    void ScriptEnded() override;
+    void FadingOut() override;
+    bool SkipStep() override;
+    void End() override;
 
-    event::TEventStage stage_;
-    TCountedPtr<TFrame8> heroFrame_;
-    TCountedPtr<TFrame8> heroineFrame_;
-    TCountedPtr<TFrame8> mapFrame_;
     TCountedPtr<TFrame8> doorFrame_;
     TSprite8 flashSprite_;
     unsigned flashCount_ = 0;
-    event::TActorCast cast_;
 };

@@ -24,7 +24,10 @@ void AddStill(TFrame8* picture, const std::string& name, bool costume, std::uint
 }  // namespace
 
 TEvent10Loop::TEvent10Loop(TGameWnd* window)
-    : TStepLoop(window), beforeScene_(CreateFrame("BeforeScene")), afterScene_(CreateFrame("AfterScene")) {
+    : TPairEventLoop(window, kMusic, kLastMotion, kHoldTicks),
+      beforeScene_(CreateFrame("BeforeScene")),
+      afterScene_(CreateFrame("AfterScene")) {
+    // Text on black comes first; the pair's fade-in follows the pictures.
     SetStep(&TEvent10Loop::Text);
     shake_.Set(0.1f, -0.1f, 2, 8, true);
     stage_.Setup(false, 100.0f, 200.0f, 0xFFFFFFFF, 20.0f, D3DXVECTOR3(-4.5f, 3.5f, 6.0f), D3DXVECTOR3(10.0f, 0.0f, 2.0f));
@@ -52,10 +55,7 @@ TEvent10Loop::TEvent10Loop(TGameWnd* window)
     cast_.hero = heroFrame_->FindMesh("Orlo", false);
     cast_.heroine = heroineFrame_->FindMesh("Sela", false);
 
-    event::StartSceneScript(window, input_, "06.qksc/Event06_10");
-    event::RestartMusic(kMusic);
-    SetUpdateHandler(&TEvent10Loop::CheckSkip);
-    SetDrawHandler(&TEvent10Loop::DrawScene);
+    Begin(window, "06.qksc/Event06_10");
 }
 
 TEvent10Loop::~TEvent10Loop() = default;
@@ -65,18 +65,9 @@ int TEvent10Loop::GetPicture() const {
     return afterScene_->GetParent() ? 2 : 0;
 }
 
-int TEvent10Loop::CheckSkip() {
-    if (!IsStep(&TEvent10Loop::SkipOut) && event::SkipHeld(input_)) {
-        stage_.BeginSkip(kMusic);
-        SetStep(&TEvent10Loop::SkipOut);
-    }
-    return CallStep();
-}
-
-void TEvent10Loop::DrawScene() {
-    stage_.Draw(IsStep(&TEvent10Loop::Reveal) || IsStep(&TEvent10Loop::SwapPictures) ||
-                IsStep(&TEvent10Loop::BlackPause) || IsStep(&TEvent10Loop::FadeIn) || IsStep(&TEvent10Loop::FadeOut) ||
-                IsStep(&TEvent10Loop::SkipOut) || IsStep(&TEvent10Loop::Finish));
+bool TEvent10Loop::ShowsOverlay() const {
+    return TPairEventLoop::ShowsOverlay() || IsStep(&TEvent10Loop::Reveal) || IsStep(&TEvent10Loop::SwapPictures) ||
+           IsStep(&TEvent10Loop::BlackPause);
 }
 
 bool TEvent10Loop::CountText() {
@@ -150,14 +141,8 @@ int TEvent10Loop::BlackPause() {
     return kContinue;
 }
 
-int TEvent10Loop::FadeIn() {
-    stage_.AimCamera();
-    if (stage_.FadeInStep()) return kContinue;
-    cast_.hero->SetAnimation(0);
-    cast_.heroine->SetAnimation(0);
-    SetStep(&TEvent10Loop::Release);
-    return kContinue;
-}
+// The after picture is in; the wait the swap held is released before the motions.
+void TEvent10Loop::FadedIn() { SetStep(&TEvent10Loop::Release); }
 
 int TEvent10Loop::Release() {
     stage_.AimCamera();
@@ -170,37 +155,11 @@ int TEvent10Loop::Release() {
     return kContinue;
 }
 
-int TEvent10Loop::RunStep() {
-    if (cast_.Handshake(stage_) && cast_.nextMotion > kLastMotion) SetStep(&TEvent10Loop::Hold);
-    return kContinue;
-}
-
-int TEvent10Loop::Hold() {
-    if (cast_.Hold(stage_, kHoldTicks)) SetStep(&TEvent10Loop::RunScript);
-    return kContinue;
-}
-
-int TEvent10Loop::RunScript() {
-    if (event::ScriptEnded()) SetStep(&TEvent10Loop::FadeOut);
-    return kContinue;
-}
-
-int TEvent10Loop::FadeOut() {
-    if (!stage_.FadeOutStep()) SetStep(&TEvent10Loop::Finish);
-    return kContinue;
-}
-
-int TEvent10Loop::Finish() {
+void TEvent10Loop::End() {
     // Watched or skipped, the chapter is over.
     if (TGameData* data = GetGameData()) {
         data->SetSavePoint(kSavePoint);
         data->SetFlag(kEndFlag, 1);
     }
     event::EndIntoSave(window_, kMusic);
-    return kFinished;
-}
-
-int TEvent10Loop::SkipOut() {
-    if (stage_.SkipStep()) SetStep(&TEvent10Loop::Finish);
-    return kContinue;
 }

@@ -3,11 +3,10 @@
 // thirteen motions; it ends at the save screen with the chapter marked as finished.
 #pragma once
 
-#include "MainCode/Event/TEventStage.h"
+#include "MainCode/Event/TPairEventLoop.h"
 #include "MainCode/Script/TFloatCycle.h"
-#include "MainCode/TStepLoop.h"
 
-class TEvent10Loop : public TStepLoop {
+class TEvent10Loop : public TPairEventLoop {
 public:
     static constexpr int kMusic = 82;
     static constexpr int kLastMotion = 13;
@@ -25,42 +24,27 @@ public:
 
     bool IsInText() const { return IsStep(&TEvent10Loop::Text) || IsStep(&TEvent10Loop::TextPass); }
     bool IsRevealing() const { return IsStep(&TEvent10Loop::Reveal); }
-    bool IsHolding() const { return IsStep(&TEvent10Loop::Hold); }
-    bool IsSkipping() const { return IsStep(&TEvent10Loop::SkipOut); }
-    int GetNextMotion() const { return IsStep(&TEvent10Loop::RunStep) ? cast_.nextMotion : 0; }
     // Which picture hangs under the scene: 0 none, 1 before, 2 after.
     int GetPicture() const;
-    const event::TEventStage& GetStage() const { return stage_; }
-    const event::TActorCast& GetCast() const { return cast_; }
 
 private:
-    bool IsStep(int (TEvent10Loop::*step)()) const { return step_ == static_cast<UpdateHandler>(step); }
     // One script step; true when the script waits and the count has passed the text's ticks.
     bool CountText();
 
-    int CheckSkip();
-    void DrawScene();
     int Text();
     int TextPass();
     int Reveal();
     int SwapPictures();
     int BlackPause();
-    int FadeIn();
     int Release();
-    int RunStep();
-    int Hold();
-    int RunScript();
-    int FadeOut();
-    int Finish();
-    int SkipOut();
+
+    bool ShowsOverlay() const override;
+    void FadedIn() override;
+    void End() override;
 
     TCountedPtr<TFrame8> beforeScene_;
     TCountedPtr<TFrame8> afterScene_;
-    event::TEventStage stage_;
-    TCountedPtr<TFrame8> heroFrame_;
-    TCountedPtr<TFrame8> heroineFrame_;
     unsigned holdCount_ = 0;
     unsigned passCount_ = 0;
     TFloatCycle shake_;
-    event::TActorCast cast_;
 };

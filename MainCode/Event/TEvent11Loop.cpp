@@ -20,39 +20,18 @@ const event::TPathSettings kPath{1.0f,
 
 }  // namespace
 
-TEvent11Loop::TEvent11Loop(TGameWnd* window) : TStepLoop(window), stage_(kPath) {
-    SetStep(&TEvent11Loop::Opening);
+TEvent11Loop::TEvent11Loop(TGameWnd* window) : TPathEventLoop(window, kMusic, kNextEvent, kOpeningSteps, kPath) {
     stage_.gameCamera.CreateSky(30.0f, 0.0f, 30.0f, 0.0f, 0xFFFFFFFF, 0.02f, 0.02f, 0.0002f, 0.0002f, "");
     TMesh8 map = TMesh8::Load("event06/m08_00forEvent.msh");
     map.SetMaterialPreset(2000, -1);
     map.SetDrawer(TCountedPtr<TMeshDrawer8>(new TVertexColorDrawer8));
     stage_.scene->AddMesh(map);
-    event::StartSceneScript(window, input_, "06.qksc/Event06_11");
-    stage_.PlaceAtStart();
-    event::RestartMusic(kMusic);
-    DrawScene();
-    SetUpdateHandler(&TEvent11Loop::CheckSkip);
-    SetDrawHandler(&TEvent11Loop::DrawScene);
+    Begin(window, "06.qksc/Event06_11");
 }
 
 TEvent11Loop::~TEvent11Loop() = default;
 
-int TEvent11Loop::CheckSkip() {
-    if (!IsStep(&TEvent11Loop::SkipOut) && event::SkipHeld(input_)) {
-        stage_.BeginSkip(kMusic);
-        SetStep(&TEvent11Loop::SkipOut);
-    }
-    return CallStep();
-}
-
-void TEvent11Loop::DrawScene() { stage_.Draw(); }
-
-int TEvent11Loop::Opening() {
-    stage_.MoveCamera();
-    stage_.screenFade.StepForward();
-    if (stage_.PathStep() > kOpeningSteps) SetStep(&TEvent11Loop::FollowPath);
-    return kContinue;
-}
+void TEvent11Loop::Opened() { SetStep(&TEvent11Loop::FollowPath); }
 
 int TEvent11Loop::FollowPath() {
     stage_.MoveCamera();
@@ -74,15 +53,5 @@ int TEvent11Loop::Close() {
         scripts->SetWait(false);
         SetStep(&TEvent11Loop::Finish);
     }
-    return kContinue;
-}
-
-int TEvent11Loop::Finish() {
-    event::EndIntoEvent(window_, kNextEvent, kMusic);
-    return kFinished;
-}
-
-int TEvent11Loop::SkipOut() {
-    if (stage_.SkipStep()) SetStep(&TEvent11Loop::Finish);
     return kContinue;
 }

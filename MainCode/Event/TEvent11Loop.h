@@ -3,10 +3,9 @@
 // back to black as the path ends. Ends into the ending, event 509.
 #pragma once
 
-#include "MainCode/Event/TPathStage.h"
-#include "MainCode/TStepLoop.h"
+#include "MainCode/Event/TPathEventLoop.h"
 
-class TEvent11Loop : public TStepLoop {
+class TEvent11Loop : public TPathEventLoop {
 public:
     static constexpr int kMusic = 83;
     static constexpr int kNextEvent = 509;
@@ -18,24 +17,10 @@ public:
     explicit TEvent11Loop(TGameWnd* window);
     ~TEvent11Loop() override;
 
-    bool IsOpening() const { return IsStep(&TEvent11Loop::Opening); }
     bool IsClosing() const { return IsStep(&TEvent11Loop::Close); }
-    bool IsSkipping() const { return IsStep(&TEvent11Loop::SkipOut); }
-    // Waits released so far by the camera.
-    int GetReleased() const { return released_; }
-    const event::TPathStage& GetStage() const { return stage_; }
 
 private:
-    bool IsStep(int (TEvent11Loop::*step)()) const { return step_ == static_cast<UpdateHandler>(step); }
-
-    int CheckSkip();
-    void DrawScene();
-    int Opening();
+    void Opened() override;
     int FollowPath();
     int Close();
-    int Finish();
-    int SkipOut();
-
-    event::TPathStage stage_;
-    int released_ = 0;
 };

@@ -24,15 +24,29 @@
 
 namespace event {
 
-namespace {
-
-D3DCOLOR Alpha(float value) { return static_cast<D3DCOLOR>(static_cast<int>(value * 255.0f) & 0xFF) << 24; }
-
-}  // namespace
-
 TSoundCache* Cache(int id) {
     TDSound8* sound = TDSound8::GetInstance();
     return sound ? sound->GetCache(id) : nullptr;
+}
+
+D3DCOLOR WithAlpha(float alpha, D3DCOLOR rgb) {
+    return static_cast<D3DCOLOR>(static_cast<int>(alpha * 255.0f) & 0xFF) << 24 | (rgb & 0x00FFFFFF);
+}
+
+void DrawFrames(TFrame8* root, TCamera8* camera) {
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    root->Draw(camera, &identity);
+    TRenderPresetManager8::FlushAll();
+}
+
+TCountedPtr<TSoundFade> FadeOutMusic(int musicId) {
+    // A scene whose music is missing skips in silence rather than fading nothing.
+    TSoundCache* music = Cache(2);
+    if (!music) return TCountedPtr<TSoundFade>();
+    TCountedPtr<TSound8> sound = music->GetSound(static_cast<unsigned>(musicId));
+    if (!sound) return TCountedPtr<TSoundFade>();
+    return TDSound8::GetInstance()->CreateFade(sound, false, 1.0f, 50);
 }
 
 TCountedPtr<TFrame8> AddActor(TFrame8* scene, const std::string& model, const std::string& meshName,
@@ -102,7 +116,7 @@ void TEventStage::AimCamera() {
     camera.SetViewFrame(cameraFrame.Get());
 }
 
-void TEventStage::ShadeOverlay(D3DCOLOR rgb) { overlay.SetColor(Alpha(fade.Value()) | rgb, -1); }
+void TEventStage::ShadeOverlay(D3DCOLOR rgb) { overlay.SetColor(WithAlpha(fade.Value(), rgb), -1); }
 
 bool TEventStage::FadeInStep(D3DCOLOR rgb) {
     ShadeOverlay(rgb);
@@ -116,23 +130,11 @@ bool TEventStage::FadeOutStep() {
 
 void TEventStage::BeginSkip(int musicId) {
     fade.Set(fade.Start(), fade.End(), fade.Steps(), 0);
-    musicFade = TCountedPtr<TSoundFade>();
-    // A scene whose music is missing skips in silence rather than fading nothing.
-    if (TSoundCache* music = Cache(2)) {
-        TCountedPtr<TSound8> sound = music->GetSound(static_cast<unsigned>(musicId));
-        if (sound) musicFade = TDSound8::GetInstance()->CreateFade(sound, false, 1.0f, 50);
-    }
+    musicFade = FadeOutMusic(musicId);
 }
 
 bool TEventStage::SkipStep() {
-    const bool running = musicFade ? musicFade->Step() : false;
-    if (FadeOutStep()) return false;
-    if (running) return false;
-    if (musicFade) {
-        musicFade->Stop(true);
-        musicFade = TCountedPtr<TSoundFade>();
-    }
-    return true;
+    return SkipTick(musicFade, [this] { return FadeOutStep(); });
 }
 
 void TEventStage::Draw(bool withOverlay, TSprite8* cover, int coverBlend) {
@@ -140,10 +142,7 @@ void TEventStage::Draw(bool withOverlay, TSprite8* cover, int coverBlend) {
     if (!device->CheckLostDevice()) return;
     device->Clear(0x00000000, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 1.0f, 0, 0, nullptr);
     if (FAILED(device->BeginScene())) return;
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    scene->Draw(&camera, &identity);
-    TRenderPresetManager8::FlushAll();
+    DrawFrames(scene.Get(), &camera);
     if (cover) {
         TSprite8::SetBlendMode(coverBlend);
         cover->DrawRect(0, 0, 640, 480, false);
@@ -158,6 +157,7 @@ void TEventStage::Draw(bool withOverlay, TSprite8* cover, int coverBlend) {
 }
 
 bool TActorCast::Step() const {
+    if (third && third->GetAnimationIndex() <= thirdLastMotion) third->StepAnimation(false);
     for (const Extra& extra : extras) extra.mesh->StepAnimation(extra.loop);
     hero->StepAnimation(false);
     return heroine->StepAnimation(false);
@@ -167,15 +167,13 @@ void TActorCast::Start(int motion) const {
     // A model without the motion keeps the one it plays.
     heroine->SetAnimation(motion);
     hero->SetAnimation(motion);
-    if (third) third->SetAnimation(motion);
+    if (third && motion <= thirdLastMotion) third->SetAnimation(motion);
 }
 
-bool TActorCast::Handshake(TEventStage& stage) {
-    stage.AimCamera();
-    StepScript();
+bool TActorCast::Advance(bool ready) {
     const bool playing = Step();
     TScriptManager* scripts = TScriptManager::GetInstance();
-    if (playing || !scripts->GetWait()) return false;
+    if (playing || !scripts->GetWait() || !ready) return false;
     Start(nextMotion++);
     scripts->SetWait(false);
     return true;

@@ -38,6 +38,24 @@ TCountedPtr<TFrame8> AddMap(TFrame8* scene, const std::string& mesh, const std::
 TCountedPtr<TFrame8> AddDoors(TFrame8* scene);
 // A cache of the sound system, or null without one.
 TSoundCache* Cache(int id);
+// A colour of the given alpha (0 to 1, truncated to 0 to 255) over the colour's other channels.
+D3DCOLOR WithAlpha(float alpha, D3DCOLOR rgb);
+// Queues the frames under the root, seen through the camera, and draws every queue.
+void DrawFrames(TFrame8* root, TCamera8* camera);
+// The scene's music fading out over 50 ticks; none when the music is missing.
+TCountedPtr<TSoundFade> FadeOutMusic(int musicId);
+// One tick of a skip: the music fade steps, then the picture's own step (true while it moves);
+// true once neither runs any more, the music then stopped and rewound.
+template <class PictureStep>
+bool SkipTick(TCountedPtr<TSoundFade>& musicFade, PictureStep picture) {
+    const bool running = musicFade ? musicFade->Step() : false;
+    if (picture() || running) return false;
+    if (musicFade) {
+        musicFade->Stop(true);
+        musicFade = TCountedPtr<TSoundFade>();
+    }
+    return true;
+}
 
 // The scene's stage: camera, frames, overlay, fade, music fade and the two sound sets.
 struct TEventStage {
@@ -76,23 +94,24 @@ struct TEventStage {
     TSoundSet musicSet;
 };
 
-// The actors of a scene: the hero and the heroine, whose motions pace the script, those
-// stepped before them each tick (villagers, the golem, "Red") and a third actor that starts
-// each motion after them.
+// The actors of a scene: the hero and the heroine, whose motions pace the script, a third
+// actor that plays the motions with them up to its last one ("Red"), and those who repeat
+// their one motion beside them (villagers, the golem). Each tick the third actor, the others,
+// the hero and the heroine are stepped in this order.
 struct TActorCast {
     struct Extra {
         TMesh8* mesh;
         bool loop;
     };
 
-    // Steps the extras, the hero and the heroine; true while the heroine's motion plays.
+    // Steps every actor; true while the heroine's motion plays.
     bool Step() const;
     // The motion on the heroine, the hero and the third actor, in that order.
     void Start(int motion) const;
-    // One tick of the wait handshake: camera, script and actors; when the heroine's motion has
-    // ended and the script waits, every actor starts the next motion and the script goes on.
-    // True on that tick.
-    bool Handshake(TEventStage& stage);
+    // The actors' part of one tick of the wait handshake: they are stepped; when the heroine's
+    // motion has ended, the script waits and the scene is ready, every actor starts the next
+    // motion and the script goes on. True on that tick.
+    bool Advance(bool ready);
     // One tick of the hold on the last motion; true once the script has waited past the limit
     // on that motion's last frame (the wait is then cleared).
     bool Hold(TEventStage& stage, unsigned limit);
@@ -101,6 +120,8 @@ struct TActorCast {
     TMesh8* heroine = nullptr;
     std::vector<Extra> extras;
     TMesh8* third = nullptr;
+    // The third actor's last motion, whose last frame it holds from then on.
+    int thirdLastMotion = 0x7FFFFFFF;
     int nextMotion = 1;
     unsigned holdCount = 0;
 };

@@ -3,7 +3,7 @@
 #include <utility>
 
 TPairEventLoop::TPairEventLoop(TGameWnd* window, int music, int lastMotion, unsigned holdTicks, TExit exit)
-    : TStepLoop(window), music_(music), lastMotion_(lastMotion), holdTicks_(holdTicks), exit_(std::move(exit)) {
+    : TEventLoop(window, music), lastMotion_(lastMotion), holdTicks_(holdTicks), exit_(std::move(exit)) {
     SetStep(&TPairEventLoop::FadeIn);
 }
 
@@ -16,29 +16,28 @@ void TPairEventLoop::Begin(TGameWnd* window, const std::string& script) {
     SetDrawHandler(&TPairEventLoop::DrawScene);
 }
 
-int TPairEventLoop::CheckSkip() {
-    if (!IsStep(&TPairEventLoop::SkipOut) && event::SkipHeld(input_)) {
-        stage_.BeginSkip(music_);
-        SetStep(&TPairEventLoop::SkipOut);
-    }
-    return CallStep();
+bool TPairEventLoop::ShowsOverlay() const {
+    return IsStep(&TPairEventLoop::FadeIn) || IsStep(&TPairEventLoop::FadeOut) || IsStep(&TPairEventLoop::SkipOut) ||
+           IsStep(&TPairEventLoop::Finish);
 }
 
-void TPairEventLoop::DrawScene() {
-    stage_.Draw(IsStep(&TPairEventLoop::FadeIn) || IsStep(&TPairEventLoop::FadeOut) ||
-                IsStep(&TPairEventLoop::SkipOut) || IsStep(&TPairEventLoop::Finish));
-}
+void TPairEventLoop::DrawScene() { stage_.Draw(ShowsOverlay(), Cover(), coverBlend_); }
 
 int TPairEventLoop::FadeIn() {
     stage_.AimCamera();
-    if (stage_.FadeInStep()) return kContinue;
+    if (stage_.FadeInStep(fadeInColour_)) return kContinue;
     cast_.Start(0);
     SetStep(&TPairEventLoop::RunStep);
+    FadedIn();
     return kContinue;
 }
 
 int TPairEventLoop::RunStep() {
-    if (cast_.Handshake(stage_) && cast_.nextMotion > lastMotion_) SetStep(&TPairEventLoop::Hold);
+    stage_.AimCamera();
+    event::StepScript();
+    const TMotionTick tick = MotionTick();
+    if (tick == TMotionTick::kStandStill) return kContinue;
+    if (cast_.Advance(tick == TMotionTick::kGo) && cast_.nextMotion > lastMotion_) SetStep(&TPairEventLoop::Hold);
     return kContinue;
 }
 
@@ -48,21 +47,21 @@ int TPairEventLoop::Hold() {
 }
 
 int TPairEventLoop::RunScript() {
-    if (event::ScriptEnded()) SetStep(&TPairEventLoop::FadeOut);
+    RunningScript();
+    if (!event::ScriptEnded()) return kContinue;
+    ScriptEnded();
+    SetStep(&TPairEventLoop::FadeOut);
     return kContinue;
 }
 
 int TPairEventLoop::FadeOut() {
+    FadingOut();
     if (!stage_.FadeOutStep()) SetStep(&TPairEventLoop::Finish);
     return kContinue;
 }
 
-int TPairEventLoop::Finish() {
-    event::EndIntoField(window_, exit_.mapScript, exit_.position, exit_.direction);
-    return kFinished;
-}
+void TPairEventLoop::BeginSkip() { stage_.BeginSkip(music_); }
 
-int TPairEventLoop::SkipOut() {
-    if (stage_.SkipStep()) SetStep(&TPairEventLoop::Finish);
-    return kContinue;
-}
+bool TPairEventLoop::SkipStep() { return stage_.SkipStep(); }
+
+void TPairEventLoop::End() { event::EndIntoField(window_, exit_.mapScript, exit_.position, exit_.direction); }

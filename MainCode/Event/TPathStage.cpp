@@ -6,7 +6,6 @@
 #include "MainCode/Script/TScriptManager.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
-#include "pro_common/code/dx/dx8/3d/TRenderPresetManager8.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
@@ -54,23 +53,10 @@ bool TPathStage::MoveCamera() {
     return path.Step();
 }
 
-void TPathStage::BeginSkip(int musicId) {
-    musicFade = TCountedPtr<TSoundFade>();
-    // A scene whose music is missing skips in silence rather than fading nothing.
-    if (TSoundCache* music = Cache(2)) {
-        TCountedPtr<TSound8> sound = music->GetSound(static_cast<unsigned>(musicId));
-        if (sound) musicFade = TDSound8::GetInstance()->CreateFade(sound, false, 1.0f, 50);
-    }
-}
+void TPathStage::BeginSkip(int musicId) { musicFade = FadeOutMusic(musicId); }
 
 bool TPathStage::SkipStep() {
-    const bool running = musicFade ? musicFade->Step() : false;
-    if (screenFade.StepBack() || running) return false;
-    if (musicFade) {
-        musicFade->Stop(true);
-        musicFade = TCountedPtr<TSoundFade>();
-    }
-    return true;
+    return SkipTick(musicFade, [this] { return screenFade.StepBack(); });
 }
 
 void TPathStage::Draw() {
@@ -79,10 +65,7 @@ void TPathStage::Draw() {
     gameCamera.UpdateSky();
     device->Clear(0xFFFFFFFF, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 1.0f, 0, 0, nullptr);
     if (FAILED(device->BeginScene())) return;
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    scene->Draw(&camera, &identity);
-    TRenderPresetManager8::FlushAll();
+    DrawFrames(scene.Get(), &camera);
     if (TScriptManager* scripts = TScriptManager::GetInstance()) scripts->DrawObjects();
     TSprite8::SetBlendMode(1);
     screenFade.Draw(0, 0, 640, 480);

@@ -78,7 +78,9 @@ TEST_F(EventSceneTest, TheChangeBuildsEverySceneByNumber) {
         ASSERT_NE(wnd->GetTop(), nullptr) << number;
         EXPECT_EQ(std::type_index(typeid(*wnd->GetTop())), type) << number;
         // The two golem events are one scene with two scripts.
-        if (auto* golem = Top<TEvent03Loop>()) EXPECT_EQ(golem->GetVariant(), static_cast<int>(number - 503));
+        if (auto* golem = Top<TEvent03Loop>()) {
+            EXPECT_EQ(golem->GetVariant(), static_cast<int>(number - 503));
+        }
         wnd->ClearLoops();
         TScriptManager::DeleteInstance();
     }
@@ -138,6 +140,25 @@ TEST_F(EventSceneTest, HoldingBSkipsAtOnceFadesTheMusicAndEndsAsTheSceneWould) {
     ASSERT_TRUE(RunUntil([&] { return Top<TEvent01Loop>() == nullptr; }, 200));
     EXPECT_NE(Top<TFieldLoop>(), nullptr);
     EXPECT_EQ(Music(TEvent01Loop::kMusic), nullptr);  // its music set let it go
+}
+
+TEST_F(EventSceneTest, BStillHeldWhenASkipEndsLetsTheSceneEnd) {
+    UseFrames();
+    // Every scene that can be skipped, held on B from its first tick to well past its skip.
+    for (unsigned number : {500u, 501u, 502u, 503u, 505u, 506u, 507u, 508u, 510u, 511u}) {
+        GetGameData()->NewGame();
+        TChangeLoop::StartEvent(wnd, number);
+        TLoop* scene = wnd->GetTop();
+        ASSERT_NE(scene, nullptr) << number;
+        int ticks = 0;
+        while (wnd->GetTop() == scene && ticks < 400) Tick('X'), ++ticks;
+        // The music fades in 50 ticks (the camera-path scenes' picture in up to 100); Finish
+        // runs on the tick after, whatever the button does.
+        EXPECT_LE(ticks, 102) << number;
+        EXPECT_NE(wnd->GetTop(), scene) << number;
+        wnd->ClearLoops();
+        TScriptManager::DeleteInstance();
+    }
 }
 
 TEST_F(EventSceneTest, ASkipWithoutTheScenesMusicEndsWithoutAFade) {
@@ -298,7 +319,9 @@ TEST_F(EventSceneTest, TheBossSceneSwaysFlashesAndSwapsTheStageUnderTheWhite) {
     while (!scene->IsSwapped() && rising < 500) {
         Tick();
         ++rising;
-        if (!scene->IsSwapped()) EXPECT_EQ(scene->GetNextMotion(), TEvent06Loop::kFlashMotion + 1);
+        if (!scene->IsSwapped()) {
+            EXPECT_EQ(scene->GetNextMotion(), TEvent06Loop::kFlashMotion + 1);
+        }
     }
     ASSERT_TRUE(scene->IsSwapped());
     EXPECT_GE(red->GetAnimationTime(), TEvent06Loop::kFlashTime);
