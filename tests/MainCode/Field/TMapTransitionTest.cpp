@@ -91,7 +91,7 @@ TEST_F(MapTransitions, TheNextMapStartsAtTheExitsDestination) {
 TEST_F(MapTransitions, TheSameMusicKeepsPlayingWithoutAFade) {
     TCountedPtr<TMapHolder> holder = To("bgmA");
     EXPECT_EQ(holder->GetNextMusic(), 1);
-    EXPECT_TRUE(holder->GetMapData().keepMusic);
+    EXPECT_TRUE(holder->GetMapData().KeepsMusic());
     EXPECT_FALSE(holder->HasMusicFadeOut());
     EXPECT_FALSE(holder->HasMusicFadeIn());
     EXPECT_EQ(Loads(1), 1);
@@ -100,7 +100,7 @@ TEST_F(MapTransitions, TheSameMusicKeepsPlayingWithoutAFade) {
 TEST_F(MapTransitions, AnUnlistedNextMusicFadesTheOldOneOutAndLetsItGo) {
     TCountedPtr<TMapHolder> holder = To("none");
     EXPECT_EQ(holder->GetNextMusic(), -1);
-    EXPECT_FALSE(holder->GetMapData().keepMusic);
+    EXPECT_FALSE(holder->GetMapData().KeepsMusic());
     ASSERT_TRUE(holder->HasMusicFadeOut());
     while (!holder->StepMusicFadeOut()) {
     }
@@ -111,7 +111,7 @@ TEST_F(MapTransitions, AnUnlistedNextMusicFadesTheOldOneOutAndLetsItGo) {
 TEST_F(MapTransitions, AnotherMusicIsLoadedForTheNextMapAndAMissingSoundPlaysNothing) {
     TCountedPtr<TMapHolder> holder = To("bgmB");
     EXPECT_EQ(holder->GetNextMusic(), 2);
-    EXPECT_TRUE(holder->GetMapData().keepMusic);
+    EXPECT_TRUE(holder->GetMapData().KeepsMusic());
     EXPECT_TRUE(holder->HasMusicFadeOut());
     EXPECT_EQ(Loads(2), 1);
     // The list names no file that exists: there is no sound to raise.
@@ -122,7 +122,7 @@ TEST_F(MapTransitions, AnotherMusicIsLoadedForTheNextMapAndAMissingSoundPlaysNot
 TEST_F(MapTransitions, WithoutMusicNothingFadesAndTheNextMapStartsItsOwn) {
     TCountedPtr<TMapHolder> holder = To("bgmB", 0, -1);
     EXPECT_EQ(holder->GetNextMusic(), -1);
-    EXPECT_FALSE(holder->GetMapData().keepMusic);
+    EXPECT_FALSE(holder->GetMapData().KeepsMusic());
     EXPECT_FALSE(holder->HasMusicFadeOut());
 }
 
