@@ -82,7 +82,16 @@ TEST(EffectPicture, EffectsMidFlightMatchTheGoldenPicture) {
         for (int tick = 0; tick < 12; ++tick) manager.Update();
         EXPECT_EQ(manager.GetLiveCount(), 6u);
 
-        ASSERT_TRUE(kvtest::PictureDevice::DrawTree(root.Get(), &camera, 0xFF101828));
+        TD3D8* d3d = TD3D8::GetInstance();
+        ASSERT_TRUE(d3d->CheckLostDevice());
+        d3d->Clear(0xFF101828, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 1.0f, 0, 0, nullptr);
+        d3d->BeginScene();
+        d3d->ApplyDefaultStates(false);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        root->Draw(&camera, &identity);
+        TRenderPresetManager8::FlushAll();
+        d3d->EndScene();
 
         platform::Image image;
         ASSERT_TRUE(platform::ReadBackBuffer(TD3D8::GetDevice(), image));
