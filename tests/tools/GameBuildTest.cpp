@@ -18,6 +18,7 @@
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
 #include "support/TestSupport.h"
 #include "tools/ContentSource.h"
+#include "tools/MeshWriter.h"
 #include "tools/PackWriter.h"
 #include "tools/ScriptCompiler.h"
 
@@ -320,6 +321,83 @@ TEST(GameBuild, TurnedPartsKeepTheirFacesLookingOutward) {
         ++slopeFaces;
     }
     EXPECT_EQ(slopeFaces, 4);
+}
+
+// A map's sun is baked into each face's own vertices: full colour on the faces toward it, the
+// ambient share on the others; a tiled texture repeats by world size along each face's axis.
+TEST(GameBuild, LightIsBakedPerFaceAndTilesFollowTheWorld) {
+    kvtest::TempDir content, game;
+    Put(content / "models/lit.json",
+        "{\"vertexColours\": true, \"light\": {\"from\": [0, 2, 0], \"ambient\": 0.5}, \"parts\": [\n"
+        "  {\"shape\": \"box\", \"size\": [4, 2, 8], \"at\": [10, 1, 0], \"colour\": [1, 0.5, 0, 1], \"tile\": 2}]}\n");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    const TMeshFileData mesh = TMeshFile::Read(game / "data/msh06/lit.msh");
+    ASSERT_EQ(mesh.vertexCount, mesh.faceCount * 3);  // no vertex shared between faces
+    int top = 0, side = 0;
+    for (std::uint32_t f = 0; f < mesh.faceCount; ++f) {
+        kvtools::MeshVertex v[3];
+        for (int k = 0; k < 3; ++k) v[k] = kvtools::GetVertex(mesh, 0, mesh.indices[3 * f + k]);
+        for (int k = 0; k < 3; ++k) {
+            if (v[0].y == 2 && v[1].y == 2 && v[2].y == 2) {  // the top: toward the sun
+                EXPECT_EQ(v[k].colour, 0xFFFF7F00u) << f;
+                EXPECT_FLOAT_EQ(v[k].u, v[k].x / 2) << f;
+                EXPECT_FLOAT_EQ(v[k].v, -v[k].z / 2) << f;
+                ++top;
+            } else if (v[0].x == 12 && v[1].x == 12 && v[2].x == 12) {  // the +x side: half lit
+                EXPECT_EQ(v[k].colour, 0xFF7F3F00u) << f;
+                EXPECT_FLOAT_EQ(v[k].u, v[k].z / 2) << f;
+                EXPECT_FLOAT_EQ(v[k].v, -v[k].y / 2) << f;
+                ++side;
+            }
+        }
+    }
+    EXPECT_EQ(top, 6);
+    EXPECT_EQ(side, 6);
+
+    // A light without vertex colours has nothing to go into.
+    Put(content / "models/lit.json", "{\"light\": {\"from\": [0, 1, 0]}, \"parts\": [{\"shape\": \"box\", \"size\": [1, 1, 1]}]}\n");
+    const auto bad = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_FALSE(bad.Ok());
+    EXPECT_NE(Errors(bad).find("lit.json:1"), std::string::npos) << Errors(bad);
+}
+
+// The map surfaces wrap without a seam (the last column runs into the first as any two
+// neighbours do), vary, and keep their joints: the bricks' mortar, the gaps between boards.
+TEST(GameBuild, SurfaceTexturesWrapWithoutASeam) {
+    kvtest::TempDir content, game;
+    Put(content / "textures/surface.jsonl",
+        "{\"name\": \"noise\", \"size\": [64, 64], \"noise\": {\"cell\": 16, \"colours\": [\"FF000000\", \"FFFFFFFF\"], \"seed\": 5}}\n"
+        "{\"name\": \"bricks\", \"size\": [64, 64], \"bricks\": {\"brick\": [32, 16], \"mortar\": \"FF102030\", \"colours\": [\"FF808080\", \"FFFFFFFF\"]}}\n"
+        "{\"name\": \"planks\", \"size\": [64, 64], \"planks\": {\"width\": 16, \"colours\": [\"FF102030\", \"FFFFFFFF\"]}}\n");
+    const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    TFile file;
+    std::vector<TPackEntry> entries;
+    std::string error;
+    ASSERT_TRUE(kvtools::OpenPackIndex(game / "data/ptx06/surface.ptx", file, entries, error)) << error;
+    TPtxEntry e[3];
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(TPtxEntry::Read(file, entries[i].offset, e[i], error)) << error;
+    const auto pixel = [](const TPtxEntry& t, int x, int y) {
+        const std::uint8_t* c = &t.palette[4 * t.indices[static_cast<std::size_t>(y * 64 + x)]];
+        return std::array<int, 4>{c[0], c[1], c[2], c[3]};
+    };
+    const auto brightness = [&](const TPtxEntry& t, int x, int y) {
+        const auto c = pixel(t, x, y);
+        return c[0] + c[1] + c[2] + c[3];
+    };
+    int inside = 0, seam = 0, low = 1 << 30, high = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int b = brightness(e[0], x, y);
+            low = std::min(low, b), high = std::max(high, b);
+            const int step = std::abs(brightness(e[0], (x + 1) % 64, y) - b);
+            (x == 63 ? seam : inside) = std::max(x == 63 ? seam : inside, step);
+        }
+    EXPECT_LE(seam, inside);
+    EXPECT_GT(high - low, 300);
+    for (int x = 0; x < 64; ++x) EXPECT_EQ(pixel(e[1], x, 0), pixel(e[1], 0, 16)) << x;  // mortar between courses
+    for (int y = 0; y < 64; ++y) EXPECT_EQ(pixel(e[2], 0, y), pixel(e[2], 16, 0)) << y;  // gaps between boards
 }
 
 TEST(ContentSource, ValuesSpanLinesAndKeepTheLineOfEveryField) {

@@ -2,6 +2,10 @@
 // and what is there loads through the game's own readers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "MainCode/Character/TEnemyTable.h"
@@ -128,24 +132,35 @@ TEST(SampleGame, TablesNameOnlyPicturesAndMeshesThatExist) {
     FreeGameTables();
 }
 
-// The screens' pictures and sound sets: every entry the code names, every sound a set names.
-TEST(SampleGame, ScreensHaveTheirPicturesAndSounds) {
-    const auto sprites = PackEntries("sprite.ptx");
-    for (const char* name : {"sprite.ptx/window06", "sprite.ptx/window16", "sprite.ptx/button00_a",
-                             "sprite.ptx/button00_b", "sprite.ptx/cursor02"})
-        EXPECT_TRUE(sprites.count(name)) << name;
-    // The in-game menu, its pages and the shops.
-    for (const char* name :
-         {"sprite.ptx/window02_a", "sprite.ptx/window02_b", "sprite.ptx/window02_c", "sprite.ptx/window02_d",
-          "sprite.ptx/window02_e", "sprite.ptx/window02_f", "sprite.ptx/window02_g", "sprite.ptx/window02_h",
-          "sprite.ptx/window02_j", "sprite.ptx/window02_k", "sprite.ptx/window02_l", "sprite.ptx/window02_m",
-          "sprite.ptx/window02_n", "sprite.ptx/window09", "sprite.ptx/window12", "sprite.ptx/window13",
-          "sprite.ptx/window14", "sprite.ptx/window15", "sprite.ptx/window17", "sprite.ptx/window18",
-          "sprite.ptx/window19", "sprite.ptx/window20", "sprite.ptx/window22", "sprite.ptx/cursor00",
-          "sprite.ptx/cursor03", "sprite.ptx/cursor04", "sprite.ptx/ring01_c", "sprite.ptx/ring_cursor00",
-          "sprite.ptx/ring_cursor01"})
-        EXPECT_TRUE(sprites.count(name)) << name;
-    EXPECT_TRUE(PackEntries("title.ptx").count("title.ptx/gameover"));
+// Every texture the game's code names in full ("pack.ptx/entry" in a string that nothing is
+// joined to) is an entry of the sample's pack: a missing entry draws nothing and reports
+// nothing, so only this finds it.
+TEST(SampleGame, PacksHoldEveryTextureTheCodeNames) {
+    const std::regex named("\"([A-Za-z0-9_]+\\.ptx)/([A-Za-z0-9_]+)\"(?!\\)?\\s*\\+)");
+    std::map<std::string, std::set<std::string>> wanted;  // name -> the source files naming it
+    for (const char* tree : {"MainCode", "pro_common"})
+        for (const auto& file : std::filesystem::recursive_directory_iterator(std::string(KV_SOURCE_DIR) + "/" + tree)) {
+            const std::string ext = file.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(file.path());
+            for (std::string line; std::getline(in, line);) {
+                const std::size_t comment = line.find("//");
+                if (comment != std::string::npos) line.erase(comment);
+                for (std::sregex_iterator m(line.begin(), line.end(), named), end; m != end; ++m)
+                    wanted[(*m)[1].str() + "/" + (*m)[2].str()].insert(file.path().filename().string());
+            }
+        }
+    ASSERT_TRUE(wanted.count("sprite.ptx/window02_a")) << "the scan of the sources found nothing";
+    std::map<std::string, std::set<std::string>> packs;
+    for (const auto& [name, files] : wanted) {
+        const std::string pack = name.substr(0, name.find('/'));
+        if (!packs.count(pack)) packs[pack] = PackEntries(pack);
+        EXPECT_TRUE(packs[pack].count(name)) << name << " (named in " << *files.begin() << ") is not in the sample";
+    }
+}
+
+// The screens' sound sets: every sound a set names.
+TEST(SampleGame, ScreensHaveTheirSounds) {
     std::set<std::uint32_t> effects;
     for (const auto& r : Records<TSoundListRecord>("se.tbl")) effects.insert(r.id);
     std::set<std::uint32_t> music;

@@ -12,12 +12,20 @@
 //    "keys": [{"scale": [1.1, 0.9, 1.1]}, {"move": [0, 0.1, 0]}],
 //    "animations": [{"name": "idle", "keys": [0, 1, 0, 2], "steps": [0.1, 0.1, 0.1, 0.1]}]}
 // "vertexColours": true also writes each part's colour into its vertices, for the meshes drawn
-// by their vertex colours (the maps, whose lighting is baked into them).
+// by their vertex colours (the maps, whose lighting is baked into them). With it, "light" bakes
+// a sun into those colours: each face is shaded by how squarely it faces "from" (the direction
+// toward the sun), never darker than "ambient":
+//   {"vertexColours": true, "light": {"from": [0.4, 1, -0.6], "ambient": 0.55}, "parts": [...]}
+// A part's "tile" (in world units) maps its texture over it in repeats of that size, projected
+// on each face from the axis it faces most, so neighbouring parts' textures meet at one scale.
+// Light and tiles give each face vertices of its own.
 // A ramp rises toward +z; "turn" gives a part quarter turns about the up axis before "at" places
 // it (1: +z toward +x, 2: rising toward -z, 3: toward -x), so every slope can be made.
 // Key 0 is the mesh as the parts make it; key n of "keys" is number n + 1. A step is how far
 // one game step advances the animation in that frame ("step" gives one for every frame).
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "tools/GameBuild.h"
@@ -52,9 +60,69 @@ std::uint32_t Packed(const ShapeColour& c) {
     return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
 }
 
-TMeshFileData Part(const SourceValue& part, const std::string& name, bool vertexColours) {
+struct Sun {
+    bool on = false;
+    std::array<float, 3> from{0, 1, 0};  // unit length
+    float ambient = 1;
+};
+
+Sun ReadSun(const SourceValue& light) {
+    light.AllowOnly({"from", "ambient"});
+    Sun sun;
+    sun.on = true;
+    const auto from = Vector(light["from"]);
+    const float length = std::sqrt(from[0] * from[0] + from[1] * from[1] + from[2] * from[2]);
+    if (!(length > 0)) light["from"].Fail("expected a direction, not [0, 0, 0]");
+    sun.from = {from[0] / length, from[1] / length, from[2] / length};
+    sun.ambient = light.Has("ambient") ? light["ambient"].Float() : 0.5f;
+    if (!(sun.ambient >= 0 && sun.ambient <= 1)) light["ambient"].Fail("expected 0 to 1");
+    return sun;
+}
+
+// Gives every face three vertices of its own, so that each can carry the face's shade and
+// texture coordinates projected along the face's own axis.
+void SplitFaces(TMeshFileData& mesh, const ShapeColour& colour, bool vertexColours, const Sun& sun, float tile) {
+    std::vector<MeshVertex> split;
+    std::vector<std::uint16_t> indices;
+    split.reserve(mesh.faceCount * 3);
+    for (std::uint32_t f = 0; f < mesh.faceCount; ++f) {
+        MeshVertex corner[3];
+        for (int k = 0; k < 3; ++k) corner[k] = GetVertex(mesh, 0, mesh.indices[3 * f + k]);
+        // The writer winds each face so that this cross product points out of it.
+        const float ux = corner[1].x - corner[0].x, uy = corner[1].y - corner[0].y, uz = corner[1].z - corner[0].z;
+        const float vx = corner[2].x - corner[0].x, vy = corner[2].y - corner[0].y, vz = corner[2].z - corner[0].z;
+        float n[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length > 0) n[0] /= length, n[1] /= length, n[2] /= length;
+        const float facing = std::max(0.0f, n[0] * sun.from[0] + n[1] * sun.from[1] + n[2] * sun.from[2]);
+        const float shade = sun.on ? sun.ambient + (1 - sun.ambient) * facing : 1.0f;
+        for (MeshVertex& v : corner) {
+            if (vertexColours) v.colour = Packed({colour.r * shade, colour.g * shade, colour.b * shade, colour.a});
+            if (tile > 0) {
+                const float ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
+                if (ay >= ax && ay >= az)
+                    v.u = v.x / tile, v.v = -v.z / tile;
+                else if (ax >= az)
+                    v.u = v.z / tile, v.v = -v.y / tile;
+                else
+                    v.u = v.x / tile, v.v = -v.y / tile;
+            }
+            indices.push_back(static_cast<std::uint16_t>(split.size()));
+            split.push_back(v);
+        }
+    }
+    TMeshFileData out;
+    out.name = mesh.name;
+    out.materials = mesh.materials;
+    AddKey(out, split);
+    for (std::uint32_t f = 0; f < mesh.faceCount; ++f)
+        AddFace(out, indices[3 * f], indices[3 * f + 1], indices[3 * f + 2], mesh.faceMaterials[f]);
+    mesh = std::move(out);
+}
+
+TMeshFileData Part(const SourceValue& part, const std::string& name, bool vertexColours, const Sun& sun) {
     part.AllowOnly({"shape", "size", "radius", "height", "slices", "stacks", "cells", "joints", "quads", "at", "turn", "colour",
-                    "texture", "material"});
+                    "texture", "material", "tile"});
     ShapeColour colour;
     if (part.Has("colour")) {
         const SourceValue c = part["colour"];
@@ -105,6 +173,11 @@ TMeshFileData Part(const SourceValue& part, const std::string& name, bool vertex
         if (vertexColours) v.colour = Packed(colour);
         std::memcpy(mesh.vertices.data() + i * sizeof v, &v, sizeof v);
     }
+    const float tile = part.Has("tile") ? Positive(part["tile"]) : 0.0f;
+    if (sun.on || tile > 0) {
+        if (mesh.faceCount * 3 > 0xFFFF) part.Fail("too many faces to give each its own vertices");
+        SplitFaces(mesh, colour, vertexColours, sun, tile);
+    }
     return mesh;
 }
 
@@ -115,8 +188,13 @@ TMeshFileData Model(const SourceValue& model, const std::string& name) {
     mesh.name = name;
     std::vector<MeshVertex> base;
     const bool vertexColours = model.Has("vertexColours") && model["vertexColours"].Bool();
+    Sun sun;
+    if (model.Has("light")) {
+        if (!vertexColours) model["light"].Fail("a light is baked into vertex colours: give \"vertexColours\": true");
+        sun = ReadSun(model["light"]);
+    }
     for (std::size_t p = 0; p < parts.Size(); ++p) {
-        const TMeshFileData part = Part(parts.At(p), name + "_" + std::to_string(p), vertexColours);
+        const TMeshFileData part = Part(parts.At(p), name + "_" + std::to_string(p), vertexColours, sun);
         if (base.size() + part.vertexCount > 0xFFFF) parts.At(p).Fail("the mesh holds more than 65535 vertices");
         if (mesh.faceCount + part.faceCount > 0xFFFF) parts.At(p).Fail("the mesh holds more than 65535 faces");
         const auto first = static_cast<std::uint16_t>(base.size());
@@ -185,7 +263,7 @@ void BuildModel(StepContext& step, const std::string& source, const std::string&
     const SourceFile file = step.ReadStructured(source);
     if (file.Size() != 1) throw SourceError(file.Name(), 1, "", "expected one model description");
     const SourceValue model = file.At(0);
-    model.AllowOnly({"name", "file", "parts", "keys", "animations", "vertexColours"});
+    model.AllowOnly({"name", "file", "parts", "keys", "animations", "vertexColours", "light"});
     std::string out = "data/msh06/" + name + ".msh";
     if (model.Has("file")) {
         out = model["file"].Sjis();

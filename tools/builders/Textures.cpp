@@ -8,6 +8,13 @@
 //   {"name": "sky", "size": [4, 64], "gradient": {"top": "FF3060C0", "bottom": "FFC0E0FF"}}
 //   {"name": "window", "kind": 1, "size": [32, 32], "frame": {"border": 2, "edge": "FFFFFFFF", "inside": "C0000040"}}
 //   {"name": "fire", "kind": 1, "size": [32, 32], "spot": {"colour": "FFFF6020", "cells": 2}}
+// Surfaces for maps, each tiling seamlessly, its grain from a "seed" (0 when left out) and its
+// tones between two colours: "noise" (ground, grass: blotches of "cell" pixels with finer ones
+// over them), "bricks" (stone courses of "brick" [w, h] pixels, every other row shifted by half,
+// joined by "mortar") and "planks" (boards "width" pixels wide with a grain along them):
+//   {"name": "grass", "size": [64, 64], "noise": {"cell": 16, "colours": ["FF2E5A1E", "FF6A9A3A"]}}
+//   {"name": "stone", "size": [64, 64], "bricks": {"brick": [32, 16], "mortar": "FF505050", "colours": ["FF707070", "FFB0B0A8"]}}
+//   {"name": "wood", "size": [64, 64], "planks": {"width": 16, "colours": ["FF5A3A20", "FF9A6A40"]}}
 // A spot is a soft round light per cell of a cells x cells atlas, opaque in the middle and
 // clear at the rim, its colour fading with its alpha (so it looks round added to a picture
 // too); each further cell is a shade darker.
@@ -21,6 +28,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -64,6 +72,55 @@ RgbaImage ReadPng(StepContext& step, const SourceValue& where, const std::string
         where.Fail("cannot read " + path + " as PNG");
     }
     return image;
+}
+
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return static_cast<std::uint32_t>(Mix(a, b, 24, t)) << 24 | static_cast<std::uint32_t>(Mix(a, b, 16, t)) << 16 |
+           static_cast<std::uint32_t>(Mix(a, b, 8, t)) << 8 | Mix(a, b, 0, t);
+}
+
+// A repeatable value in [0, 1) for a lattice point: the same seed gives the same picture.
+double Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+    std::uint32_t h = x * 0x8DA6B343u ^ y * 0xD8163841u ^ seed * 0xCB1AB31Fu;
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    return (h & 0xFFFFFF) / 16777216.0;
+}
+
+// Smooth value noise over a lattice of cells of `cell` pixels that wraps every `w` x `h`
+// pixels, so that the texture tiles without a seam.
+double Noise(double x, double y, double cell, std::uint32_t w, std::uint32_t h, std::uint32_t seed) {
+    const auto across = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(w / cell)));
+    const auto down = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(h / cell)));
+    const double gx = x * across / w, gy = y * down / h;
+    const auto x0 = static_cast<std::uint32_t>(gx), y0 = static_cast<std::uint32_t>(gy);
+    const double fx = gx - x0, fy = gy - y0;
+    const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const auto at = [&](std::uint32_t i, std::uint32_t j) { return Hash(i % across, j % down, seed); };
+    const double top = at(x0, y0) * (1 - sx) + at(x0 + 1, y0) * sx;
+    const double bottom = at(x0, y0 + 1) * (1 - sx) + at(x0 + 1, y0 + 1) * sx;
+    return top * (1 - sy) + bottom * sy;
+}
+
+// Blotches of `cell` pixels with two finer octaves over them, in [0, 1].
+double Fractal(double x, double y, double cell, std::uint32_t w, std::uint32_t h, std::uint32_t seed) {
+    double sum = 0, weight = 0, amplitude = 1;
+    for (int octave = 0; octave < 3 && cell >= 1; ++octave, cell /= 2, amplitude /= 2) {
+        sum += Noise(x, y, cell, w, h, seed + static_cast<std::uint32_t>(octave)) * amplitude;
+        weight += amplitude;
+    }
+    return weight > 0 ? sum / weight : 0;
+}
+
+std::array<std::uint32_t, 2> TwoColours(const SourceValue& colours) {
+    if (!colours.IsArray() || colours.Size() != 2) colours.Fail("expected two colours");
+    return {Colour(colours.At(0)), Colour(colours.At(1))};
+}
+
+std::uint32_t Seed(const SourceValue& generator) {
+    return generator.Has("seed") ? static_cast<std::uint32_t>(generator["seed"].Int(0, 0xFFFF)) : 0u;
 }
 
 RgbaImage Generate(const SourceValue& entry) {
@@ -130,7 +187,51 @@ RgbaImage Generate(const SourceValue& entry) {
                    channel(0);
         });
     }
-    entry.Fail("no pixels: give \"png\", a generator (fill, checker, gradient, frame, spot) or \"drawn\"");
+    if (entry.Has("noise")) {
+        const SourceValue noise = entry["noise"];
+        noise.AllowOnly({"cell", "colours", "seed"});
+        const double cell = static_cast<double>(noise["cell"].Int(1, kLargest));
+        const auto [a, b] = TwoColours(noise["colours"]);
+        const std::uint32_t seed = Seed(noise);
+        return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) {
+            return Blend(a, b, (Fractal(x, y, cell, w, h, seed) - 0.5) * 1.6 + 0.5);
+        });
+    }
+    if (entry.Has("bricks")) {
+        const SourceValue bricks = entry["bricks"];
+        bricks.AllowOnly({"brick", "mortar", "colours", "seed"});
+        const SourceValue brick = bricks["brick"];
+        if (!brick.IsArray() || brick.Size() != 2) brick.Fail("expected [width, height]");
+        const auto bw = static_cast<std::uint32_t>(brick.At(0).Int(2, kLargest));
+        const auto bh = static_cast<std::uint32_t>(brick.At(1).Int(2, kLargest));
+        const std::uint32_t mortar = Colour(bricks["mortar"]);
+        const auto [a, b] = TwoColours(bricks["colours"]);
+        const std::uint32_t seed = Seed(bricks);
+        return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) {
+            const std::uint32_t row = y / bh;
+            const std::uint32_t shifted = (x + (row % 2) * (bw / 2)) % w;
+            const std::uint32_t column = shifted / bw;
+            if (y % bh == 0 || shifted % bw == 0) return mortar;
+            // Each stone a tone of its own, roughened by fine noise.
+            const double tone = Hash(column, row, seed) * 0.7 + Fractal(x, y, 4, w, h, seed + 7) * 0.3;
+            return Blend(a, b, tone);
+        });
+    }
+    if (entry.Has("planks")) {
+        const SourceValue planks = entry["planks"];
+        planks.AllowOnly({"width", "colours", "seed"});
+        const auto width = static_cast<std::uint32_t>(planks["width"].Int(2, kLargest));
+        const auto [a, b] = TwoColours(planks["colours"]);
+        const std::uint32_t seed = Seed(planks);
+        return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) {
+            const std::uint32_t board = x / width;
+            if (x % width == 0) return a;  // the gap between boards
+            // The grain runs along the board: stretched noise, finer across than along.
+            const double grain = Noise(x * 8.0, y, 16, w * 8, h, seed + board) * 0.5 + Noise(x * 4.0, y, 4, w * 4, h, seed + 3) * 0.2;
+            return Blend(a, b, Hash(board, 0, seed) * 0.4 + grain);
+        });
+    }
+    entry.Fail("no pixels: give \"png\", a generator (fill, checker, gradient, frame, spot, noise, bricks, planks) or \"drawn\"");
 }
 
 void PaintCaptions(RgbaImage& image, const SourceValue& captions) {
@@ -153,7 +254,8 @@ void BuildPack(StepContext& step, const std::string& source, const std::string& 
     const std::string folder = source.substr(0, source.rfind('/') + 1);
     std::vector<PtxItem> items;
     for (const SourceValue& entry : file.Values()) {
-        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot", "drawn", "text"});
+        entry.AllowOnly({"name", "kind", "png", "size", "fill", "checker", "gradient", "frame", "spot", "noise", "bricks", "planks",
+                         "drawn", "text"});
         PtxItem item;
         item.name = entry["name"].Sjis();
         for (const auto& other : items)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "MainCode/Event/TEvent00Loop.h"
@@ -167,6 +169,17 @@ TEST_F(ScreensRoadTest, FromTheTitleToTheChapterStartTheSaveScreenAndBack) {
     EXPECT_EQ(GetGameData()->GetSavePoint(), 31);
     ASSERT_TRUE(RunUntil([&] { return !Top<TFieldLoop>()->IsRunningChild(); }, 100));
     Picture("9-field");
+    // The ground before the hero, between the skill strip and the minimap, shows its grass:
+    // many shades, none covering much of it (a map drawn in one flat colour fails here).
+    platform::Image frame;
+    ASSERT_TRUE(platform::ReadBackBuffer(TD3D8::GetDevice(), frame));
+    ASSERT_EQ(frame.width, 640u);
+    std::map<std::uint32_t, int> shades;
+    int commonest = 0, seen = 0;
+    for (UINT y = 350; y < 440; ++y)
+        for (UINT x = 296; x < 400; ++x, ++seen) commonest = std::max(commonest, ++shades[frame.At(x, y) & 0xFFFFFF]);
+    EXPECT_GT(shades.size(), 32u) << "the ground is drawn in a few flat colours";
+    EXPECT_LT(commonest, seen / 10) << "one colour covers much of the ground";
 
     // Quitting from the prompt fades to black and ends the game.
     SendMessageA(wnd.GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
