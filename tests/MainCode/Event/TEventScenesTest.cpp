@@ -78,7 +78,7 @@ TEST_F(EventSceneTest, TheChangeBuildsEverySceneByNumber) {
         ASSERT_NE(wnd->GetTop(), nullptr) << number;
         EXPECT_EQ(std::type_index(typeid(*wnd->GetTop())), type) << number;
         // The two golem events are one scene with two scripts.
-        if (auto* golem = Top<TEvent03Loop>()) EXPECT_EQ(golem->GetVariant(), static_cast<int>(number - 503));
+        if (auto* golem = Top<TEvent03Loop>()) { EXPECT_EQ(golem->GetVariant(), static_cast<int>(number - 503)); }
         wnd->ClearLoops();
         TScriptManager::DeleteInstance();
     }
@@ -298,7 +298,7 @@ TEST_F(EventSceneTest, TheBossSceneSwaysFlashesAndSwapsTheStageUnderTheWhite) {
     while (!scene->IsSwapped() && rising < 500) {
         Tick();
         ++rising;
-        if (!scene->IsSwapped()) EXPECT_EQ(scene->GetNextMotion(), TEvent06Loop::kFlashMotion + 1);
+        if (!scene->IsSwapped()) { EXPECT_EQ(scene->GetNextMotion(), TEvent06Loop::kFlashMotion + 1); }
     }
     ASSERT_TRUE(scene->IsSwapped());
     EXPECT_GE(red->GetAnimationTime(), TEvent06Loop::kFlashTime);
