@@ -56,6 +56,9 @@ TGameWnd::~TGameWnd() {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
+// Here, where the input's class is whole, so that the one replaced is destroyed in full.
+void TGameWnd::SetInput(const TCountedPtr<TInput>& input) { input_ = input; }
+
 bool TGameWnd::IsActive() { return initialised_ && active_; }
 
 int TGameWnd::Run(int) {

@@ -60,7 +60,7 @@ public:
     TDSound8* GetSound() const { return sound_; }
     TInput* GetInput() const { return input_.Get(); }
     // The start-up makes the input from "input.ini"; a window driven without it is handed one.
-    void SetInput(const TCountedPtr<TInput>& input) { input_ = input; }
+    void SetInput(const TCountedPtr<TInput>& input);
 
     bool CheckSingleInstance();
     bool CheckDirectXVersion();

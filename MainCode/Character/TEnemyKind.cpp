@@ -99,7 +99,8 @@ bool THeavyEnemy::HeavyControlStep(bool heavy) {
     }
     RunAi();
     UpdatePatternEvents();
-    (this->*stateHandler_)();
+    const Handler handler = stateHandler_;
+    (this->*handler)();
     PostUpdate();
     return alive_;
 }

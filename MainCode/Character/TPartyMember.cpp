@@ -322,7 +322,7 @@ void TPartyMember::EndTalk() {
 bool TPartyMember::IsFree() const {
     if (reactionLevel_ != 1 || hp_ < 0) return false;
     switch (controlMode_) {
-        case kModeJump: case kModeFall: case kModeLand: case kModeDown: case kModeUseItem: case kModeAction:
+        case kModeJump: case kModeFall: case kModeLand: case kModeRecoveryAttack: case kModeUseItem: case kModeAction:
             return false;
         default:
             return true;
@@ -335,13 +335,13 @@ bool TPartyMember::IsConfirmTriggered() {
 }
 
 bool TPartyMember::IsMenuTriggered() {
-    if (levelUpPending_ || reactionLevel_ != 1 || controlMode_ >= kModeDown || hp_ < 0) return false;
+    if (levelUpPending_ || reactionLevel_ != 1 || controlMode_ >= kModeRecoveryAttack || hp_ < 0) return false;
     if (IsTimeStopped()) return false;
     return (Buttons(0) & kMenuButton) && !(Buttons(1) & kMenuButton);
 }
 
 bool TPartyMember::IsButton80Down() {
-    if (reactionLevel_ != 1 || controlMode_ >= kModeDown || hp_ < 0) return false;
+    if (reactionLevel_ != 1 || controlMode_ >= kModeRecoveryAttack || hp_ < 0) return false;
     return (Buttons(0) & kRingButton) != 0;
 }
 

@@ -6,11 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <list>
 
 #include "MainCode/Character/TAfterImage.h"
 #include "MainCode/Character/TPartyHudView.h"
@@ -79,9 +78,11 @@ public:
     static constexpr int kModeJump = 4;
     static constexpr int kModeFall = 5;
     static constexpr int kModeLand = 6;
+    static constexpr int kModeDownBack = 11;
+    static constexpr int kModeDownForward = 12;
     static constexpr int kModeLaunched = 13;
     static constexpr int kModeHold = 16;
-    static constexpr int kModeDown = 17;
+    static constexpr int kModeRecoveryAttack = 17;
     static constexpr int kModeUseItem = 18;
     static constexpr int kModeAction = 19;
     static constexpr int kLockTicks = 200;
@@ -131,7 +132,8 @@ public:
                          int* element, int* weaponKind) override;
     void SetActionState(int state) override { StartAction(state); }
     void UpdatePatternEvents() override;
-    // The party's own codes on top of the shared ones.
+    // The party's own codes on top of the shared ones, then the kind's; a code none of them
+    // knows is noted once.
     void DispatchActionEvent(const TPatternRecord& record) override;
     // Raw stats with equipment, slotted skills and the timed item effect.
     int GetStr() override;
@@ -155,7 +157,9 @@ public:
                 float motionRate, float knockDivisor, int damage) override;
     void React16(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                  float knockDivisor, int damage) override;
-    bool CanControl() override { return reactionLevel_ == 1 && controlMode_ != kModeDown && controlMode_ != kModeUseItem; }
+    bool CanControl() override {
+        return reactionLevel_ == 1 && controlMode_ != kModeRecoveryAttack && controlMode_ != kModeUseItem;
+    }
     void ResetBattleState() override;
 
     // The operations the party member adds.
@@ -196,6 +200,9 @@ public:
     // handler) and switch of control mode.
     virtual void StartAction(int state) = 0;
     void SetControlMode(int mode) override = 0;
+    // The action codes of the kind's own motions, after the party's: false for a code the
+    // kind does not know.
+    virtual bool DispatchKindCode(const TPatternRecord&) { return false; }
 
     // TPartyCharacter: what the game data stores back into the party record.
     TPartyCharacterValues GetRecordValues() const override;
@@ -351,8 +358,8 @@ public:
     void ControlFall();
     void ControlFlinchBack() { ControlFlinch(1.0f); }
     void ControlFlinchForward() { ControlFlinch(-1.0f); }
-    void ControlKnockDownBack() { ControlKnockDown(1.0f, 11); }
-    void ControlKnockDownForward() { ControlKnockDown(-1.0f, 12); }
+    void ControlKnockDownBack() { ControlKnockDown(1.0f, kModeDownBack); }
+    void ControlKnockDownForward() { ControlKnockDown(-1.0f, kModeDownForward); }
     void ControlDown();
     void ControlLaunched();
     void ControlLaunchFall();
@@ -377,13 +384,6 @@ public:
     // The voice a skill move's action code plays for the member (one draw of the generator
     // for the codes with variants).
     static int ChooseActionVoice(int memberIndex, int actionCode);
-
-protected:
-    // Takes the model mesh off the own frame and puts the named model (prepared, under the old
-    // mesh's name) and its motion patterns in its place.
-    void SwapModel(const std::string& name);
-
-public:
 
     int GetMemberIndex() const { return memberIndex_; }
     bool IsBattleBodyOn() const { return battleBodyOn_; }
@@ -414,6 +414,9 @@ public:
     const std::vector<std::uint32_t>& GetAbpTable() const { return abpTable_; }
 
 protected:
+    // Takes the model mesh off the own frame and puts the named model (prepared, under the old
+    // mesh's name) and its motion patterns in its place.
+    void SwapModel(const std::string& name);
     // The shared body of every kind's control-mode switch: modes 0-3 are also the move
     // state; the handler comes from the kind's table; the motion of a control mode is the
     // mode's number.
@@ -442,12 +445,6 @@ protected:
     void ActionEndToState(const ActionState& s);
     void ActionEndToIdle(const ActionState&) { EndMotionThenMode(kModeIdle); }
     void ActionEndToFall(const ActionState&) { EndMotionThenMode(kModeFall); }
-    // Weapon kind 11's air shots (states 31 and 33, taps) and hover (35): the heroine sinks
-    // slowly or hovers while the motion runs, and a landing drops the taps made in the air.
-    void ActionAirTap1(const ActionState&) { RunAirTap(31); }
-    void ActionAirTap2(const ActionState&) { RunAirTap(33); }
-    void ActionAirHold(const ActionState&) { RunAirTap(35); }
-    void RunAirTap(int state);
     // States 1 and 3: the common skill's move, then what was asked meanwhile.
     void ActionCommonSkill(const ActionState& s);
     void ActionCommonSkillCharged(const ActionState& s);
@@ -481,6 +478,9 @@ protected:
     // The flinch's and knock-down's way out: skill 5 selected, MP 20, early in the motion, B.
     bool TryQuickRecovery();
     void FireActionEvent(int code);
+    // The party's own action codes, by range; false for a code they do not hold.
+    struct PartyCodes;
+    bool DispatchPartyCode(int code);
     // The shared frame of the held skill moves: false while the move is before its hold
     // frame or done (the motion advanced, the move's result in *result); true from the hold
     // frame on, while steps remain.

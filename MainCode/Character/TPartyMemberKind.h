@@ -81,40 +81,78 @@ using TPartyMemberKind9 = TPartyMemberKind<9>;
 using TPartyMemberKind10 = TPartyMemberKind<10>;
 // Kind 11 is a class of its own (TPartyMemberKind11.h): it adds the arrows.
 
-// The kinds whose moves have files of their own (TPartyMemberKind1.cpp, ...) give these
-// members there.
-#define KV_PARTY_KIND_OWN_MOVES(K)                     \
-    template <>                                        \
-    void TPartyMemberKind<K>::InitCommandMaps();       \
-    template <>                                        \
-    void TPartyMemberKind<K>::StartAction(int state);  \
-    template <>                                        \
-    bool TPartyMemberKind<K>::IsAirAction(int state);  \
-    template <>                                        \
-    void TPartyMemberKind<K>::OnAttackHeld();          \
-    template <>                                        \
-    void TPartyMemberKind<K>::OnAttackReleased()
-KV_PARTY_KIND_OWN_MOVES(1);
-KV_PARTY_KIND_OWN_MOVES(2);
-KV_PARTY_KIND_OWN_MOVES(3);
-KV_PARTY_KIND_OWN_MOVES(4);
-KV_PARTY_KIND_OWN_MOVES(8);
+// Every kind but 0 gives itself, in its own file (TPartyMemberKind1.cpp, ...), its command
+// maps, its action-state table (kind 11's is the bow class's own StartAction), its air
+// states and the states its attack button starts; kinds 5, 6, 7, 9 and 11 their hit hook.
+template <> void TPartyMemberKind<1>::InitCommandMaps();
+template <> void TPartyMemberKind<1>::StartAction(int state);
+template <> bool TPartyMemberKind<1>::IsAirAction(int state);
+template <> void TPartyMemberKind<1>::OnAttackHeld();
+template <> void TPartyMemberKind<1>::OnAttackReleased();
+
+template <> void TPartyMemberKind<2>::InitCommandMaps();
+template <> void TPartyMemberKind<2>::StartAction(int state);
+template <> bool TPartyMemberKind<2>::IsAirAction(int state);
+template <> void TPartyMemberKind<2>::OnAttackHeld();
+template <> void TPartyMemberKind<2>::OnAttackReleased();
+
+template <> void TPartyMemberKind<3>::InitCommandMaps();
+template <> void TPartyMemberKind<3>::StartAction(int state);
+template <> bool TPartyMemberKind<3>::IsAirAction(int state);
+template <> void TPartyMemberKind<3>::OnAttackHeld();
+template <> void TPartyMemberKind<3>::OnAttackReleased();
+
+template <> void TPartyMemberKind<4>::InitCommandMaps();
+template <> void TPartyMemberKind<4>::StartAction(int state);
+template <> bool TPartyMemberKind<4>::IsAirAction(int state);
+template <> void TPartyMemberKind<4>::OnAttackHeld();
+template <> void TPartyMemberKind<4>::OnAttackReleased();
+
 // Kinds 5, 6 and 7 wear "hero04" and share their basic moves; none of them gets a lift from
 // its hits.
-KV_PARTY_KIND_OWN_MOVES(5);
-KV_PARTY_KIND_OWN_MOVES(6);
-KV_PARTY_KIND_OWN_MOVES(7);
-template <>
-void TPartyMemberKind<5>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
-template <>
-void TPartyMemberKind<6>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
-template <>
-void TPartyMemberKind<7>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
-KV_PARTY_KIND_OWN_MOVES(9);
-KV_PARTY_KIND_OWN_MOVES(10);
-KV_PARTY_KIND_OWN_MOVES(11);
-// Kinds 9 and 11 give no lift on hits.
-template <>
-void TPartyMemberKind<9>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
-template <>
-void TPartyMemberKind<11>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+template <> void TPartyMemberKind<5>::InitCommandMaps();
+template <> void TPartyMemberKind<5>::StartAction(int state);
+template <> bool TPartyMemberKind<5>::IsAirAction(int state);
+template <> void TPartyMemberKind<5>::OnAttackHeld();
+template <> void TPartyMemberKind<5>::OnAttackReleased();
+template <> void TPartyMemberKind<5>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+
+template <> void TPartyMemberKind<6>::InitCommandMaps();
+template <> void TPartyMemberKind<6>::StartAction(int state);
+template <> bool TPartyMemberKind<6>::IsAirAction(int state);
+template <> void TPartyMemberKind<6>::OnAttackHeld();
+template <> void TPartyMemberKind<6>::OnAttackReleased();
+template <> void TPartyMemberKind<6>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+
+template <> void TPartyMemberKind<7>::InitCommandMaps();
+template <> void TPartyMemberKind<7>::StartAction(int state);
+template <> bool TPartyMemberKind<7>::IsAirAction(int state);
+template <> void TPartyMemberKind<7>::OnAttackHeld();
+template <> void TPartyMemberKind<7>::OnAttackReleased();
+template <> void TPartyMemberKind<7>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+
+template <> void TPartyMemberKind<8>::InitCommandMaps();
+template <> void TPartyMemberKind<8>::StartAction(int state);
+template <> bool TPartyMemberKind<8>::IsAirAction(int state);
+template <> void TPartyMemberKind<8>::OnAttackHeld();
+template <> void TPartyMemberKind<8>::OnAttackReleased();
+
+// Kinds 9 and 11 give no lift on hits either.
+template <> void TPartyMemberKind<9>::InitCommandMaps();
+template <> void TPartyMemberKind<9>::StartAction(int state);
+template <> bool TPartyMemberKind<9>::IsAirAction(int state);
+template <> void TPartyMemberKind<9>::OnAttackHeld();
+template <> void TPartyMemberKind<9>::OnAttackReleased();
+template <> void TPartyMemberKind<9>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
+
+template <> void TPartyMemberKind<10>::InitCommandMaps();
+template <> void TPartyMemberKind<10>::StartAction(int state);
+template <> bool TPartyMemberKind<10>::IsAirAction(int state);
+template <> void TPartyMemberKind<10>::OnAttackHeld();
+template <> void TPartyMemberKind<10>::OnAttackReleased();
+
+template <> void TPartyMemberKind<11>::InitCommandMaps();
+template <> bool TPartyMemberKind<11>::IsAirAction(int state);
+template <> void TPartyMemberKind<11>::OnAttackHeld();
+template <> void TPartyMemberKind<11>::OnAttackReleased();
+template <> void TPartyMemberKind<11>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit);

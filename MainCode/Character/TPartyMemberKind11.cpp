@@ -66,18 +66,6 @@ void TPartyMemberKind<11>::InitCommandMaps() {
 }
 
 template <>
-void TPartyMemberKind<11>::StartAction(int state) {
-    static const std::vector<ActionState> table = TKind11Table::Build();
-    // The air shots' handlers are the bow class's: a member of any other class has none.
-    const bool own = state == kAirShot || state == kAirShotAgain || state == kAirCharge;
-    if (own && !dynamic_cast<TPartyMemberKind11*>(this)) {
-        StartCheckedAction(-1, table);
-        return;
-    }
-    StartCheckedAction(state, table);
-}
-
-template <>
 bool TPartyMemberKind<11>::IsAirAction(int state) {
     return state == 59 || state == 61 || state == 67 || state == 69;
 }
@@ -100,6 +88,12 @@ TPartyMemberKind11::TPartyMemberKind11(TFieldLoop* host, const TPartyRecord& rec
     : TPartyMemberKind<11>(host, record, modelName), arrowMesh_(TMesh8::Load("effect/arw00.msh")) {}
 
 TPartyMemberKind11::~TPartyMemberKind11() = default;
+
+// The table names the bow's own air handlers, so only the bow starts its states.
+void TPartyMemberKind11::StartAction(int state) {
+    static const std::vector<ActionState> table = TKind11Table::Build();
+    StartFromTable(state, table.data(), static_cast<int>(table.size()));
+}
 
 void TPartyMemberKind11::AirTap(const ActionState& s) {
     if (OnLanded()) {
@@ -142,8 +136,7 @@ void TPartyMemberKind11::ActionAirHold(const ActionState& s) {
     StartAction(state != 0 && IsAirAction(state) ? state : s.end);
 }
 
-void TPartyMemberKind11::DispatchActionEvent(const TPatternRecord& record) {
-    TPartyMemberKind<11>::DispatchActionEvent(record);
+bool TPartyMemberKind11::DispatchKindCode(const TPatternRecord& record) {
     const int code = record.actionCode;
     struct Single {
         int code;
@@ -161,7 +154,7 @@ void TPartyMemberKind11::DispatchActionEvent(const TPatternRecord& record) {
     for (const Single& a : kSingles)
         if (a.code == code) {
             ShootArrow(a.speed, a.duration, a.targets, a.damage, a.rate, 0, 0, a.flags, a.attacker);
-            return;
+            return true;
         }
     // The fans: the unturned arrow first, then the pairs outward.
     static constexpr float kFan3[] = {0, 30, -30};
@@ -175,26 +168,26 @@ void TPartyMemberKind11::DispatchActionEvent(const TPatternRecord& record) {
         case 6001: {
             TEffectManager* effects = GetEffectManager();
             TFrame8* hand = GetRightWeaponFrame();
-            if (!effects || !hand) return;
+            if (!effects || !hand) return true;
             D3DXVECTOR3 at;
             hand->GetWorldPosition(&at);
             const D3DXVECTOR3 up(0, 1, 0), one(1, 1, 1);
             const float white[4] = {1, 1, 1, 1};
             effects->Spawn(code == 6000 ? 1000 : 1001, &at, &up, hand, scene_, white, &one);
-            return;
+            return true;
         }
-        case 6105: fan(kFan3, 3, false); return;
-        case 6106: fan(kFan5, 5, false); return;
-        case 6107: fan(kFan3, 3, true); return;
-        case 6108: fan(kFan5, 5, true); return;
+        case 6105: fan(kFan3, 3, false); return true;
+        case 6106: fan(kFan5, 5, false); return true;
+        case 6107: fan(kFan3, 3, true); return true;
+        case 6108: fan(kFan5, 5, true); return true;
         case 6500:
             for (int i = 0; i < 2; ++i) {
                 const int degrees = static_cast<int>(TRandom::Next() % 60) - 30;
                 ShootArrow(0.2f, 50, 1, 1.0f, 1.0f, 0, static_cast<float>(degrees), 0x01, kSparkArrow);
             }
-            return;
+            return true;
         default:
-            return;
+            return false;
     }
 }
 

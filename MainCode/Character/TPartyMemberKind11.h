@@ -10,9 +10,12 @@ public:
     TPartyMemberKind11(TFieldLoop* host, const TPartyRecord& record, const std::string& modelName);
     ~TPartyMemberKind11() override;
 
-    // The party's codes first, then the muzzle glints 6000 and 6001, the single arrows
-    // 6100-6104 and 6109-6110, the fans 6105-6108 and the spark arrows 6500.
-    void DispatchActionEvent(const TPatternRecord& record) override;
+    // The kind's action-state table, with the air shots' handlers below.
+    void StartAction(int state) override;
+
+    // After the party's codes: the muzzle glints 6000 and 6001, the single arrows 6100-6104
+    // and 6109-6110, the fans 6105-6108 and the spark arrows 6500.
+    bool DispatchKindCode(const TPatternRecord& record) override;
 
     // One arrow from the right-hand weapon frame along its third axis, turned by the angles
     // (degrees) about the frame's second, then first axis. Attacker code 100000 stands for

@@ -102,7 +102,8 @@ void TPartyMember::UpdateAttachments() {
     if (--popupTimer_ <= 0) {
         popupTimer_ = 0;
         if (levelUpPending_ && levelUpSerial_ == -1) {
-            const bool acting = controlMode_ == kModeDown || controlMode_ == kModeUseItem || controlMode_ == kModeAction;
+            const bool acting =
+                controlMode_ == kModeRecoveryAttack || controlMode_ == kModeUseItem || controlMode_ == kModeAction;
             if (reactionLevel_ == kLevelNormal && !acting && !levelUpPopup_->IsVisible()) LevelUp();
         } else if (!gainQueue_.empty()) {
             const TGainRecord& front = gainQueue_.front();
@@ -149,7 +150,7 @@ void TPartyMember::LevelUp() {
     levelGains_.fill(0);
     PlaySe(kLevelUpSe);
     // The level-up motion with its recovery attack.
-    SetControlMode(kModeDown);
+    SetControlMode(kModeRecoveryAttack);
 }
 
 std::uint16_t TPartyMember::GetWeaponAbp() const { return hudView_.GetWeaponAbp(); }

@@ -176,37 +176,6 @@ void TPartyMember::RunCommonSkill(bool charged) {
     StartAction(charged ? 4 : 2);
 }
 
-void TPartyMember::RunAirTap(int state) {
-    if (OnLanded()) {
-        ResetCommands();
-        return;
-    }
-    if (model_->AdvanceAnimation(false, 1.0f)) {
-        SetVerticalSpeed(state == 35 ? 0.0f : -0.01f);
-        return;
-    }
-    int argument = 0;
-    if (state == 35) {
-        // A pending attack is dropped; the chain flag stays as it is.
-        const int s = PendingState(TakePendingCommand(&argument), argument);
-        StartAction(s != 0 && IsAirAction(s) ? s : 36);
-        return;
-    }
-    if (PopCommand() == 1) {
-        StartAction(33);
-    } else {
-        const int id = TakePendingCommand(&argument);
-        const int s = PendingState(id, argument);
-        if (id == kPendingAttack)
-            StartAction(35);
-        else if (s != 0 && IsAirAction(s))
-            StartAction(s);
-        else
-            StartAction(state == 31 ? 32 : 34);
-    }
-    chain_ = false;
-}
-
 // ---- The moves' shared frame ----
 
 bool TPartyMember::SkillNoMove() { return model_->AdvanceAnimation(false, 1.0f); }

@@ -13,6 +13,9 @@ concept Releasable = requires(T* p) { p->Release(); };
 
 template <class T>
 void DeleteObject(T* object) {
+    // Deleting a type only declared here would free its memory without running its
+    // destructor: whoever releases the last copy must see the whole class.
+    static_assert(requires { sizeof(T); }, "a counted pointer is released where its type is incomplete");
     if constexpr (Releasable<T>) {
         object->Release();
     } else {
@@ -137,6 +140,7 @@ public:
 
 private:
     void Release() {
+        static_assert(requires { sizeof(E); }, "a counted array is released where its type is incomplete");
         if (!count_) return;
         if (--*count_ != 0) return;
         if (*owns_ && array_) {

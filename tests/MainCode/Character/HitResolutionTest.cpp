@@ -118,9 +118,9 @@ TEST_F(HitResolutionTest, ReactionAndDamageByHitFlagsAndTheVictimsBody) {
         EXPECT_EQ(r.strength, c.strength);
         EXPECT_EQ(r.damage, c.damage);
         EXPECT_EQ(v.GetHp(), 1000 - c.damage);
-        if (c.type == 4) EXPECT_FLOAT_EQ(r.launchSpeed, c.givenLaunch);
+        if (c.type == 4) { EXPECT_FLOAT_EQ(r.launchSpeed, c.givenLaunch); }
         EXPECT_FLOAT_EQ(r.knockDivisor, c.givenKnock);
-        if (c.type == 8) EXPECT_TRUE(r.flag0x200);
+        if (c.type == 8) { EXPECT_TRUE(r.flag0x200); }
     }
 }
 

@@ -388,49 +388,4 @@ TEST_F(SkillTest, TheGuardSkillCountersACounterableHit) {
     EXPECT_LT(hero->GetHp(), hp);
 }
 
-// The air shots of weapon kind 11 on the hero's model, with the states they start recorded.
-class TapHero : public TPartyMemberKind0 {
-public:
-    TapHero(TFieldLoop* host, const TPartyRecord& record) : TPartyMemberKind0(host, record, "hero01") {}
-    void StartAction(int state) override { started.push_back(state); }
-    bool IsAirAction(int state) override { return state == 60; }
-    // Runs the handler of the state until it starts another.
-    void RunToEnd(int state) {
-        started.clear();
-        model_->SetAnimation(0);
-        for (int tick = 0; tick < 40 && started.empty(); ++tick) RunAirTap(state);
-    }
-    using TPartyMember::RunAirTap;
-    std::vector<int> started;
-};
-
-TEST_F(SkillTest, KindElevensAirShotsRepeatOnTapsAndDropThemOnLanding) {
-    TapHero tap(host, *GetGameData()->GetMember(0));
-    tap.Attach(scene.get());
-    tap.SetChain(true);
-    tap.PushCommand(1);
-    tap.RunToEnd(33);
-    EXPECT_EQ(tap.started, std::vector<int>{33}) << "a buffered tap shoots again";
-    EXPECT_FALSE(tap.IsChainSet());
-    tap.SetPendingCommand(TPartyMember::kPendingAttack, 0);
-    tap.RunToEnd(31);
-    EXPECT_EQ(tap.started, std::vector<int>{35}) << "a held press hovers";
-    tap.SetPendingCommand(TPartyMember::kPendingState, 60);
-    tap.RunToEnd(31);
-    EXPECT_EQ(tap.started, std::vector<int>{60});
-    tap.RunToEnd(33);
-    EXPECT_EQ(tap.started, std::vector<int>{34});
-    tap.SetChain(true);
-    tap.SetPendingCommand(TPartyMember::kPendingAttack, 0);
-    tap.RunToEnd(35);
-    EXPECT_EQ(tap.started, std::vector<int>{36}) << "the hover drops a pending attack";
-    EXPECT_TRUE(tap.IsChainSet());
-    // Landing: the taps made in the air are not replayed on the ground.
-    tap.PushCommand(1);
-    tap.SetGroundState(0, true, false, true, false, D3DXVECTOR3(0, 1, 0));
-    tap.RunAirTap(31);
-    EXPECT_EQ(tap.GetCommandCount(), 0);
-    tap.Detach();
-}
-
 }  // namespace

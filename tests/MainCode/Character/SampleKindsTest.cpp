@@ -96,7 +96,7 @@ TEST_F(SampleKindsTest, EveryMoveHasItsMotionPatternsPosesAndHits) {
             for (std::uint32_t f = 0; f < frames; ++f) {
                 const TPatternRecord* r = m->GetPatternInfo().GetRecord(motion, static_cast<float>(f));
                 ASSERT_NE(r, nullptr);
-                if (r->bodyAttackId) EXPECT_TRUE(HasHitDef(r->bodyAttackId)) << k.model << " motion " << motion;
+                if (r->bodyAttackId) { EXPECT_TRUE(HasHitDef(r->bodyAttackId)) << k.model << " motion " << motion; }
                 if (r->actionCode) codes.insert(r->actionCode);
             }
         }
@@ -125,7 +125,7 @@ TEST_F(SampleKindsTest, TheSampleWeaponsAreOfTheirKindsWithTheirSkills) {
         EXPECT_EQ(weapon.kind, k.kind) << k.weapon;
         EXPECT_TRUE(IsWeponUsableBy(k.member, k.weapon)) << k.weapon;
         for (std::int32_t skill : weapon.skills)
-            if (skill) EXPECT_EQ(FindSkill(skill).kind, k.kind + 4) << skill;
+            if (skill) { EXPECT_EQ(FindSkill(skill).kind, k.kind + 4) << skill; }
     }
     const int firstSkill[] = {2900, 3000, 3100}, skills[] = {10, 8, 8};
     for (int i = 0; i < 3; ++i)

@@ -100,7 +100,7 @@ TEST_F(SampleWeaponKindsTest, TheWeaponsTeachTheKindsSkills) {
             EXPECT_GT(member->GetSkillAction(id, true), 0) << id;
             // Kind 1 tells air skills by their icons and has none.
             const int icon = FindSkill(id).icon;
-            if (k.kind == 1) EXPECT_TRUE(icon < 32 || icon > 36) << id;
+            if (k.kind == 1) { EXPECT_TRUE(icon < 32 || icon > 36) << id; }
         }
     }
 }

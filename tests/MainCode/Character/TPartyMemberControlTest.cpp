@@ -143,7 +143,7 @@ TEST_F(HeroTest, ADoubleTapAsksForADash) {
             hero->DetectDoubleTap();
         }
         EXPECT_EQ(hero->IsDashRequested(), c.dash) << c.name;
-        if (c.dash) EXPECT_EQ(hero->GetDashDirection(), static_cast<int>(up)) << c.name;
+        if (c.dash) { EXPECT_EQ(hero->GetDashDirection(), static_cast<int>(up)) << c.name; }
     }
     // A dash request in idle wins over the held direction.
     hero->SetControlMode(0);
@@ -178,7 +178,7 @@ TEST_F(HeroTest, JumpsStartFromTheMoveModesAndFastDropsBecomeFalls) {
         hero->SetVelocity(D3DXVECTOR3(0, f.vy, 0));
         hero->CheckFall();
         EXPECT_EQ(hero->GetControlMode(), f.after) << f.mode << " " << f.vy;
-        if (f.after == 5 && f.mode != 5) EXPECT_FLOAT_EQ(hero->GetCurrentGravity(), -0.007f);
+        if (f.after == 5 && f.mode != 5) { EXPECT_FLOAT_EQ(hero->GetCurrentGravity(), -0.007f); }
     }
 }
 

@@ -143,7 +143,7 @@ TEST_F(Kind567Test, EachStatePlaysItsMotionAndEndsWhereItsTableSays) {
             EXPECT_EQ(hero->GetModel()->GetAnimationIndex(), row.motion) << "kind " << kind << " state " << row.state;
             int ticks = 0;
             EXPECT_EQ(RunToEnd(row.state, nullptr, &ticks), row.end) << "kind " << kind << " state " << row.state;
-            if (row.end != kWait) EXPECT_EQ(ticks, kFrames) << "kind " << kind << " state " << row.state;
+            if (row.end != kWait) { EXPECT_EQ(ticks, kFrames) << "kind " << kind << " state " << row.state; }
         }
         // The table ends with the last row; the common block opens it.
         EXPECT_EQ(Rows(kind).back().state + 1, sizes[kind - 5]);

@@ -287,11 +287,15 @@ TEST_F(Kind91011MovesTest, Kind11AirShotsSinkRepeatAndTurnIntoTheChargeAtAnyHeig
     for (int t = 0; t < kFrames; ++t) Step();
     EXPECT_EQ(Where(), 32);
     EXPECT_FALSE(m->IsChainSet());
-    // The air charge hovers.
+    // The air charge hovers, and at its end leaves the chain flag as it is.
     m->StartAction(35);
     m->SetVelocity(D3DXVECTOR3(0, -0.3f, 0));
+    m->SetChain(true);
     Step();
     EXPECT_FLOAT_EQ(m->GetVelocity().y, 0.0f);
+    for (int t = 0; t < kFrames; ++t) Step();
+    EXPECT_EQ(Where(), 36);
+    EXPECT_TRUE(m->IsChainSet());
 }
 
 TEST_F(Kind91011MovesTest, Kind11ShotsRepeatWhilePressesAreQueuedTwoAtMost) {
@@ -621,6 +625,31 @@ TEST_F(ArrowTest, AnArrowFliesOnStraightWhenWhatItHitIsGone) {
     EXPECT_NEAR(s1.x, s2.x, 1e-5f);
     EXPECT_NEAR(s1.y, s2.y, 1e-5f);
     EXPECT_NEAR(s1.z, s2.z, 1e-5f);
+}
+
+TEST_F(ArrowTest, TheBowsCodesAreItsOwnAndNoneElseNotesThemAsUnknown) {
+    const auto noted = [](int code) {
+        return TFighter::NotedUnknowns().count("unknown action code " + std::to_string(code)) != 0;
+    };
+    TFighter::NotedUnknowns().clear();
+    for (int code : {6000, 6001, 6100, 6104, 6105, 6108, 6109, 6110, 6500}) {
+        Fire(code);
+        EXPECT_FALSE(noted(code)) << code;
+    }
+    // Codes of the party and of every fighter still run for the bow, unnoted.
+    Fire(8100);
+    Fire(1);
+    EXPECT_FALSE(noted(8100));
+    EXPECT_FALSE(noted(1));
+    // A code no one knows is noted once; the bow's codes mean nothing to other kinds.
+    Fire(6111);
+    EXPECT_TRUE(noted(6111));
+    Build(9);
+    TPatternRecord r{};
+    r.actionCode = 6100;
+    m->DispatchActionEvent(r);
+    EXPECT_TRUE(noted(6100));
+    TFighter::NotedUnknowns().clear();
 }
 
 TEST_F(ArrowTest, TheMuzzleGlintSitsOnTheRightHand) {

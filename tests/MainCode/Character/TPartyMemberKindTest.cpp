@@ -51,7 +51,7 @@ TEST_F(Kind0Test, EachStatePlaysItsMotionAndEndsWhereItsTableSays) {
         EXPECT_EQ(hero->GetModel()->GetAnimationIndex(), row[1]) << row[0];
         int ticks = 0;
         EXPECT_EQ(RunToEnd(row[0], nullptr, &ticks), row[2]) << row[0];
-        if (row[2] != kWait) EXPECT_EQ(ticks, kFrames) << row[0];
+        if (row[2] != kWait) { EXPECT_EQ(ticks, kFrames) << row[0]; }
     }
 }
 

@@ -17,7 +17,7 @@ class ProbeEffect : public TEffect {
 public:
     ProbeEffect(Journal* journal, std::string name) : TEffect(CreateFrame(name)), journal_(journal), name_(name) {}
     ProbeEffect(const ProbeEffect& p)
-        : TEffect(p.GetRoot()->Clone(nullptr)), journal_(p.journal_), name_(p.name_), onUpdate(p.onUpdate) {}
+        : TEffect(p.GetRoot()->Clone(nullptr)), onUpdate(p.onUpdate), journal_(p.journal_), name_(p.name_) {}
     bool Update() override {
         journal_->lines.push_back("update " + name_);
         if (onUpdate) onUpdate(this);

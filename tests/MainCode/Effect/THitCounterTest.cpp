@@ -62,7 +62,7 @@ TEST_F(HitCounterTest, ZoomsRestsAndSlidesOffThenHides) {
         const int damageX = counter->GetDamageX();
         counter->Update();
         ++update;
-        if (update == 5) EXPECT_FLOAT_EQ(counter->GetZoom(), 2.0f);
+        if (update == 5) { EXPECT_FLOAT_EQ(counter->GetZoom(), 2.0f); }
         if (!restAt && counter->GetHandler() == &THitCounter::Hold) restAt = update;
         if (!fadeAt && counter->GetHandler() == &THitCounter::FadeOut) fadeAt = update;
         if (damageMovesFrom.empty() && counter->GetDamageX() != damageX) damageMovesFrom.push_back(update);

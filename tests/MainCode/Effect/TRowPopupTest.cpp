@@ -100,8 +100,8 @@ TEST_F(RowPopupTest, LevelUpShowsTheMembersGainsAndRunsAgainAtTheNextLevel) {
     while (popup.IsVisible() && update < 600) {
         popup.Update();
         ++update;
-        if (update == 169) EXPECT_EQ(popup.GetRowHandler(7), &TRowPopup::HoldLastRow);
-        if (update == 259) EXPECT_EQ(popup.GetRowHandler(0), &TRowPopup::SlideRowOut);
+        if (update == 169) { EXPECT_EQ(popup.GetRowHandler(7), &TRowPopup::HoldLastRow); }
+        if (update == 259) { EXPECT_EQ(popup.GetRowHandler(0), &TRowPopup::SlideRowOut); }
     }
     EXPECT_EQ(update, 351);
     member.gains = {};

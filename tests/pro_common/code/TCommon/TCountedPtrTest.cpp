@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+// These tests release copies that share their cells and then read the count through another
+// copy. The count keeps the cells alive until the last release, which the sanitized run
+// checks; the optimiser cannot follow a count across copies and takes every release for the
+// last one, so it reports each later read as a use after delete.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+
 namespace {
 
 struct Tracked {
