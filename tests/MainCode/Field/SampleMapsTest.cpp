@@ -149,8 +149,9 @@ TEST_F(SampleMapsTest, TheProvingGroundHasSlopesALedgeAndAPitThatEndsTheGame) {
 
 }  // namespace
 
-// Each scene that ends in the field puts the party at a place of its own on its map, not at the
-// map's start: there must be ground there, or the party falls out of the world on arrival.
+// Each scene that ends in the field, and each way on from the map it ends in, puts the party at a
+// place of its own, not at the map's start: there must be ground there, or the party falls out
+// of the world on arrival.
 TEST_F(SampleMapsTest, EveryMapAnEventSceneEndsInHasGroundWhereTheSceneLeavesTheParty) {
     const struct {
         const char* path;
@@ -159,7 +160,9 @@ TEST_F(SampleMapsTest, EveryMapAnEventSceneEndsInHasGroundWhereTheSceneLeavesThe
         {"06.qkms/d08_00", {0, 0, 10}},       {"06.qkms/d07_00", {0, 0, -12}},
         {"06.qkms/d07_05reboss", {-6, 0, 0}}, {"06.qkms/d07_02reboss", {-6, 0, 0}},
         {"06.qkms/d07_10boss", {0, 16, 64}},  {"06.qkms/d07_11boss", {0, 0, 0}},
-        {"06.qkms/d07_11boss2", {0, 0, 0}},
+        {"06.qkms/d07_11boss2", {0, 0, 0}},   {"06.qkms/d07_05hall", {-6, 0, 0}},
+        {"06.qkms/d07_02hall", {-6, 0, 0}},   {"06.qkms/d07_11throne", {0, 0, 0}},
+        {"06.qkms/d07_11throne2", {0, 0, 0}},
     };
     for (const auto& e : endings) {
         Load(e.path);
