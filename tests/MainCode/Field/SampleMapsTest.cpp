@@ -1,6 +1,7 @@
 // The sample game's maps as the map load uses them: every save point's map reads, and its
 // collision and area meshes hold a ground to stand on; the battle ground has its walls, ramp,
-// roof and pit where a body meets them, and the proving ground its slopes, ledge and pit.
+// roof and pit where a body meets them, and the proving ground its slopes, ledge and pit; the
+// maps the event scenes end in hold ground where each scene leaves the party.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -147,3 +148,26 @@ TEST_F(SampleMapsTest, TheProvingGroundHasSlopesALedgeAndAPitThatEndsTheGame) {
 }
 
 }  // namespace
+
+// Each scene that ends in the field, and each way on from the map it ends in, puts the party at a
+// place of its own, not at the map's start: there must be ground there, or the party falls out
+// of the world on arrival.
+TEST_F(SampleMapsTest, EveryMapAnEventSceneEndsInHasGroundWhereTheSceneLeavesTheParty) {
+    const struct {
+        const char* path;
+        D3DXVECTOR3 at;
+    } endings[] = {
+        {"06.qkms/d08_00", {0, 0, 10}},       {"06.qkms/d07_00", {0, 0, -12}},
+        {"06.qkms/d07_05reboss", {-6, 0, 0}}, {"06.qkms/d07_02reboss", {-6, 0, 0}},
+        {"06.qkms/d07_10boss", {0, 16, 64}},  {"06.qkms/d07_11boss", {0, 0, 0}},
+        {"06.qkms/d07_11boss2", {0, 0, 0}},   {"06.qkms/d07_05hall", {-6, 0, 0}},
+        {"06.qkms/d07_02hall", {-6, 0, 0}},   {"06.qkms/d07_11throne", {0, 0, 0}},
+        {"06.qkms/d07_11throne2", {0, 0, 0}},
+    };
+    for (const auto& e : endings) {
+        Load(e.path);
+        const Body b = Drop(e.at.x + 0.03f, e.at.y + 2, e.at.z + 0.03f);
+        EXPECT_TRUE(b.found) << e.path;
+        EXPECT_NEAR(b.feet.y, e.at.y, 1e-3f) << e.path;
+    }
+}
