@@ -1,7 +1,7 @@
 // What the save files of this chapter hold, read back through the game's own reader: per slot
 // with a file, the read result and, when it reads, the save point, the chapter it belongs to,
 // whether a later chapter may carry it over, the played member, the gold and the flags that
-// are not zero. A replay that saves can so check what the next start will find.
+// are not zero; nothing while there is no save file. A replay that saves can so check what the next start will find.
 #include <filesystem>
 
 #include "MainCode/Data/TCarryOver.h"
@@ -44,7 +44,7 @@ void WriteSaveFiles(const kvreplay::StateContext&, nlohmann::json& document) {
         std::error_code error;
         if (std::filesystem::exists(MakeSaveFilePath(slot, -1), error)) files.push_back(DescribeSave(slot));
     }
-    document["saveFiles"] = files;
+    if (!files.empty()) document["saveFiles"] = files;
 }
 
 const kvreplay::StateFieldRegistration saveFiles("saveFiles", &WriteSaveFiles);
