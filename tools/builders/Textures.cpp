@@ -191,7 +191,8 @@ RgbaImage Generate(const SourceValue& entry) {
         const SourceValue noise = entry["noise"];
         noise.AllowOnly({"cell", "colours", "seed"});
         const double cell = static_cast<double>(noise["cell"].Int(1, kLargest));
-        const auto [a, b] = TwoColours(noise["colours"]);
+        const auto ab = TwoColours(noise["colours"]);
+        const std::uint32_t a = ab[0], b = ab[1];
         const std::uint32_t seed = Seed(noise);
         return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) {
             return Blend(a, b, (Fractal(x, y, cell, w, h, seed) - 0.5) * 1.6 + 0.5);
@@ -205,7 +206,8 @@ RgbaImage Generate(const SourceValue& entry) {
         const auto bw = static_cast<std::uint32_t>(brick.At(0).Int(2, kLargest));
         const auto bh = static_cast<std::uint32_t>(brick.At(1).Int(2, kLargest));
         const std::uint32_t mortar = Colour(bricks["mortar"]);
-        const auto [a, b] = TwoColours(bricks["colours"]);
+        const auto ab = TwoColours(bricks["colours"]);
+        const std::uint32_t a = ab[0], b = ab[1];
         const std::uint32_t seed = Seed(bricks);
         return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) {
             const std::uint32_t row = y / bh;
@@ -221,7 +223,8 @@ RgbaImage Generate(const SourceValue& entry) {
         const SourceValue planks = entry["planks"];
         planks.AllowOnly({"width", "colours", "seed"});
         const auto width = static_cast<std::uint32_t>(planks["width"].Int(2, kLargest));
-        const auto [a, b] = TwoColours(planks["colours"]);
+        const auto ab = TwoColours(planks["colours"]);
+        const std::uint32_t a = ab[0], b = ab[1];
         const std::uint32_t seed = Seed(planks);
         return GenerateImage(w, h, [=](std::uint32_t x, std::uint32_t y) {
             const std::uint32_t board = x / width;
