@@ -123,6 +123,11 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
     frame_->AddChild(enemyTarget1_);
     // The conditions outlast map changes in the record; the attack boosts do not.
     for (int i = 0; i < 6; ++i) statusTimers_[kPoison + i].Start(record.savedValues[i]);
+    // The record keeps level and experience but not a level up still to come (a map change or
+    // a scene may store the member before it showed): experience on the next threshold levels
+    // up as soon as the member is free.
+    levelUpPending_ = level_ < static_cast<int>(GetLevelCap()) &&
+                      static_cast<std::uint32_t>(exp_) >= static_cast<std::uint32_t>((level_ + 1) * 1000);
     expTable_ = ReadFactorTable("ex.tbl");
     abpTable_ = ReadFactorTable("abp.tbl");
     if (TGameData* data = GetGameData())
@@ -175,7 +180,8 @@ void TPartyMember::Detach() {
 }
 
 void TPartyMember::PlaceAt(const D3DXVECTOR3& position, const D3DXVECTOR3& direction) {
-    frame_->SetDirection(direction, D3DXVECTOR3(0, 1, 0));
+    // The direction is the one the member faces; the model looks along minus z.
+    frame_->SetDirection(-direction, D3DXVECTOR3(0, 1, 0));
     frame_->SetPosition(position);
     groundHeight_ = position.y + 0.01f;
     groundNormal_ = D3DXVECTOR3(0, 1, 0);

@@ -171,6 +171,9 @@ D3DXVECTOR3 TFieldScene::StartShift(const D3DXVECTOR3& position) {
 void TFieldScene::PlaceAtStart(TPartyMember* player, const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
                                const D3DXVECTOR3& eye) {
     player->PlaceAt(StartShift(position), direction);
+    // An eye given on the start point itself settles behind the target's facing: the target
+    // takes the hero's turn before the first tick copies it.
+    cameraTarget_->GetMatrix() = player->GetFramePtr()->GetMatrix();
     camera_->Place(eye, position, 100);
 }
 

@@ -99,6 +99,32 @@ TEST_F(LevelTest, AGainPastTheThresholdStopsThereAndLevelsUpAfterItsPopup) {
     for (int g = 0; g < 6; ++g) EXPECT_EQ(player->GetLevelGain(g), 0);
 }
 
+// A map change or a scene stores the member before its level up showed; the member built
+// again from its record must not stay below the level its experience reached.
+TEST_F(LevelTest, AMemberRebuiltAtItsThresholdLevelsUpOnceFree) {
+    const int level = enemy->GetLevel();
+    const auto at = [level](int offset) { return static_cast<std::uint32_t>(level + offset) * 1000; };
+    const struct {
+        const char* label;
+        std::uint32_t levelOffset, exp;
+        bool levelsUp;
+    } cases[] = {
+        {"on the next threshold", 0, at(1), true},
+        {"just below it", 0, at(1) - 1, false},
+        {"past it (an older record)", 0, at(1) + 400, true},
+        {"at the level cap", GetLevelCap() - static_cast<std::uint32_t>(level), GetLevelCap() * 1000, false},
+    };
+    for (const auto& c : cases) {
+        Rebuild(c.levelOffset, c.exp);
+        EXPECT_EQ(player->IsLevelUpPending(), c.levelsUp) << c.label;
+        const int built = player->GetLevel();
+        Tick();
+        EXPECT_EQ(player->GetLevel(), built + (c.levelsUp ? 1 : 0)) << c.label;
+        EXPECT_EQ(player->GetExp(), static_cast<int>(c.exp)) << c.label << ": the experience is kept";
+        EXPECT_FALSE(player->IsLevelUpPending()) << c.label;
+    }
+}
+
 TEST_F(LevelTest, GainPopupsComeOneEvery120Ticks) {
     WriteTables(1, 0);
     Rebuild(0, 0);

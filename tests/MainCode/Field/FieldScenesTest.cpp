@@ -227,6 +227,8 @@ TEST_F(FieldScenesTest, TheHeroStandsOnEachSampleMapWithTheCameraBehind) {
         EXPECT_GT(p.x - m.start.x, 0.019f);
         EXPECT_LT(p.x - m.start.x, 0.051f);
         EXPECT_EQ(p.y, m.start.y);
+        // The maps' starts face minus z, with the camera behind on plus z.
+        EXPECT_NEAR(player->GetFrontVector().z, -1.0f, 1e-5f) << m.path;
         for (int tick = 0; tick < 60; ++tick) ASSERT_TRUE(scene->Update()) << m.path << " tick " << tick;
         p = player->GetPosition();
         EXPECT_NEAR(p.y, m.start.y, 0.05f) << m.path << ": stands on the ground";
@@ -272,6 +274,35 @@ TEST_F(FieldScenesTest, AGivenStartWinsOverTheMapsStart) {
     EXPECT_NEAR(p.x, 4.035f, 0.016f);
     EXPECT_EQ(p.y, 0.0f);
     EXPECT_NEAR(p.z, 2.035f, 0.016f);
+}
+
+// A start, from a save, an event or a map change, turns the hero to its direction and puts
+// the camera behind the hero, also when the eye is given on the start point itself.
+TEST_F(FieldScenesTest, AStartFacesItsDirectionWithTheCameraBehind) {
+    const struct {
+        D3DXVECTOR3 direction;
+        bool eyeOnStart;
+    } starts[] = {
+        {{0, 0, -1}, true}, {{-1, 0, 0}, true}, {{1, 0, 0}, true}, {{0, 0, 1}, true}, {{-1, 0, 0}, false},
+    };
+    const D3DXVECTOR3 position(4, 0, 2);
+    for (const auto& s : starts) {
+        const std::string label = "direction (" + std::to_string(s.direction.x) + ", " + std::to_string(s.direction.z) +
+                                  (s.eyeOnStart ? "), eye on the start" : "), eye given behind");
+        const D3DXVECTOR3 eye = s.eyeOnStart ? position : position - 6.0f * s.direction + D3DXVECTOR3(0, 3, 0);
+        scene.reset();
+        TMapData map("06.qkms/map02", &position, &s.direction, &eye);
+        scene = TFieldScene::Create(map, host);
+        const D3DXVECTOR3 front = player->GetFrontVector();
+        EXPECT_NEAR(front.x, s.direction.x, 1e-5f) << label;
+        EXPECT_NEAR(front.z, s.direction.z, 1e-5f) << label;
+        D3DXVECTOR3 camera;
+        scene->GetCamera()->GetCameraFrame()->GetPosition(&camera);
+        D3DXVECTOR3 back(camera.x - position.x, 0, camera.z - position.z);
+        ASSERT_GT(D3DXVec3Length(&back), 1.0f) << label;
+        D3DXVec3Normalize(&back, &back);
+        EXPECT_NEAR(D3DXVec3Dot(&back, &s.direction), -1.0f, 1e-3f) << label;
+    }
 }
 
 TEST_F(FieldScenesTest, TheBattleTickRunsItsStepsInOrder) {
