@@ -29,7 +29,8 @@ void TVillager::Attach(TFieldScene* scene) {
         D3DXVECTOR3 random(a, 0.0f, b);
         D3DXVec3Normalize(&direction_, &random);
     }
-    GetFramePtr()->SetDirection(direction_, D3DXVECTOR3(0, 1, 0));
+    // The description gives the way the villager faces; the model looks along minus z.
+    GetFramePtr()->SetDirection(-direction_, D3DXVECTOR3(0, 1, 0));
 }
 
 void TVillager::SetControlMode(int mode) {

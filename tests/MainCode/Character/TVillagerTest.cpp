@@ -110,6 +110,17 @@ TEST_F(Villagers, AVillagerWithoutADirectionFacesBetweenPlusXAndPlusZ) {
     EXPECT_NEAR(D3DXVec3Length(&d), 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(v.GetPosition().x, 3.0f);
     EXPECT_FLOAT_EQ(v.GetPosition().z, 4.0f);
+    const D3DXVECTOR3 front = v.GetFrontVector();
+    EXPECT_NEAR(front.x, d.x, 1e-5f);
+    EXPECT_NEAR(front.z, d.z, 1e-5f);
+}
+
+TEST_F(Villagers, AVillagerFacesTheDirectionItsDescriptionGives) {
+    for (const D3DXVECTOR3& direction : {D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(-1, 0, 0), D3DXVECTOR3(0.6f, 0, -0.8f)}) {
+        const D3DXVECTOR3 front = Place(D3DXVECTOR3(3, 0, 4), 0, direction).GetFrontVector();
+        EXPECT_NEAR(front.x, direction.x, 1e-5f) << direction.x << ", " << direction.z;
+        EXPECT_NEAR(front.z, direction.z, 1e-5f) << direction.x << ", " << direction.z;
+    }
 }
 
 TEST_F(Villagers, ConfirmTalksWithinBothSizesAndHalfAUnitWhileFacingWithinThirtyDegrees) {
