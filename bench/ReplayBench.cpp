@@ -2,8 +2,8 @@
 // battle ground (map02: the hero's combos, the enemies, their effects and the battle display)
 // and the town. Each run is a process of its own, so its processor time counts every thread
 // (the renderer's too); it is reported per tick, with the ticks per second, once with one
-// rendering thread (LP_NUM_THREADS=0, the steadiest measure of a frame) and once with the
-// renderer's default threads.
+// rendering thread (LP_NUM_THREADS=0, what the game itself asks for unless told otherwise) and
+// once with a rendering thread per core (the renderer's own default).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/SampleGame.h"
@@ -50,7 +52,7 @@ bool Play(const Stretch& s, bool oneThread, double& cpu, double& wall) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
-    if (oneThread) env.emplace_back("LP_NUM_THREADS=0");
+    env.emplace_back("LP_NUM_THREADS=" + std::to_string(oneThread ? 0u : std::max(1u, std::thread::hardware_concurrency())));
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
         if (v.rfind("LP_NUM_THREADS=", 0) != 0 && v.rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(v);

@@ -106,6 +106,7 @@ GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
 SDL_GLContext g_current = nullptr;
 
 RenderStats g_stats;
+bool g_countPixels = false;
 
 class GlDevice;
 
@@ -160,6 +161,7 @@ public:
         gl_.DeleteFramebuffers(1, &fbo_);
         gl_.DeleteFramebuffers(1, &readFbo_);
         gl_.DeleteSamplers(2, samplers_);
+        gl_.DeleteQueries(2, pixelQueries_);
         if (g_current == context_) g_current = nullptr;
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -176,6 +178,7 @@ public:
         gl_.GenFramebuffers(1, &fbo_);
         gl_.GenFramebuffers(1, &readFbo_);
         gl_.GenSamplers(2, samplers_);
+        gl_.GenQueries(2, pixelQueries_);
         gl_.FrontFace(GL_CCW);
         gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -205,7 +208,17 @@ protected:
     HRESULT PresentFrame() override {
         if (CooperativeLevel() != D3D_OK) return D3DERR_DEVICELOST;
         MakeCurrent();
+        CountPixelsOfFrame();
         Surface* bb = BackBuffer();
+        boundTargets_ = false;
+        glStateDirty_ = true;
+        ++g_stats.frames;
+        // A window nobody can see is not drawn: the frame stays in the back buffer for whoever
+        // reads it, and goes to the driver now as a shown one's would.
+        if (WindowUnseen()) {
+            gl_.Flush();
+            return D3D_OK;
+        }
         GlTexture* t = SurfaceTexture(*bb);
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
         gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
@@ -215,21 +228,19 @@ protected:
         gl_.Disable(GL_SCISSOR_TEST);
         gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl_.Viewport(0, 0, w, h);
-        gl_.ClearColor(0, 0, 0, 1);
-        gl_.Clear(GL_COLOR_BUFFER_BIT);
+        // The stretch below covers the whole window, so nothing of an earlier picture stays.
         const GLint bw = static_cast<GLint>(bb->desc.Width), bh = static_cast<GLint>(bb->desc.Height);
         gl_.BlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
                             bw == w && bh == h ? GL_NEAREST : GL_LINEAR);
+        g_stats.pixelsPresented += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
         SDL_GL_SwapWindow(window_);
-        ++g_stats.frames;
-        boundTargets_ = false;
-        glStateDirty_ = true;
         return D3D_OK;
     }
 
     void ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
         MakeCurrent();
         BindTargets();
+        StartPixelCount();
         Surface* rt = RenderTarget();
         float c[4];
         ColorToFloats(color, c);
@@ -258,6 +269,7 @@ protected:
             gl_.Scissor(x1, y1, x2 - x1, y2 - y1);
             gl_.Clear(mask);
             ++g_stats.clears;
+            g_stats.pixelsCleared += static_cast<std::uint64_t>(x2 - x1) * static_cast<std::uint64_t>(y2 - y1);
         }
         gl_.Disable(GL_SCISSOR_TEST);
         if (flags & D3DCLEAR_TARGET) rt->drawnSinceRead = true;
@@ -267,6 +279,7 @@ protected:
     HRESULT Draw(const DrawCall& call) override {
         MakeCurrent();
         BindTargets();
+        StartPixelCount();
         const DeviceState& s = State();
         VertexLayout layout = VertexLayoutOf(s.fvf);
         if (layout.position < 0 || layout.size > call.stride) return D3DERR_INVALIDCALL;
@@ -348,6 +361,45 @@ private:
             SDL_GL_MakeCurrent(window_, context_);
             g_current = context_;
         }
+    }
+
+    // The count of shaded pixels runs from a frame's first draw to its present; a frame's count
+    // is read at the next present, when the driver has long finished it, so that counting
+    // does not wait for the frame.
+    void StartPixelCount() {
+        if (!g_countPixels || pixelQueryRunning_ || !pixelQueriesWork_) return;
+        gl_.GetError();
+        gl_.BeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, pixelQueries_[pixelQuery_]);
+        if (gl_.GetError() != GL_NO_ERROR) {
+            pixelQueriesWork_ = false;  // the driver cannot count them
+            return;
+        }
+        pixelQueryRunning_ = true;
+    }
+
+    void CountPixelsOfFrame() {
+        const bool counted = pixelQueryRunning_;
+        if (pixelQueryRunning_) {
+            gl_.EndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+            pixelQueryRunning_ = false;
+        }
+        const int previous = pixelQuery_ ^ 1;
+        if (pixelQueryPending_[previous]) {
+            GLuint64 n = 0;
+            gl_.GetQueryObjectui64v(pixelQueries_[previous], GL_QUERY_RESULT, &n);
+            g_stats.pixelsShaded += n;
+            g_stats.pixelsShadedCounted = true;
+            pixelQueryPending_[previous] = false;
+        }
+        pixelQueryPending_[pixelQuery_] = counted;
+        pixelQuery_ = previous;
+    }
+
+    // No screen under the video driver, or the window hidden or minimised.
+    bool WindowUnseen() const {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return true;
+        return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
     }
 
     void ApplyWindowMode(const D3DPRESENT_PARAMETERS& p) {
@@ -669,6 +721,11 @@ private:
     ShaderKey currentKey_{};
     GLuint vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, fbo_ = 0, readFbo_ = 0;
     GLuint samplers_[2] = {};
+    GLuint pixelQueries_[2] = {};
+    int pixelQuery_ = 0;  // the one the frame being drawn counts into
+    bool pixelQueryPending_[2] = {};
+    bool pixelQueryRunning_ = false;
+    bool pixelQueriesWork_ = true;
     bool lost_ = false;
     bool boundTargets_ = false;
     bool glStateDirty_ = true;
@@ -741,5 +798,7 @@ IDirect3D8* CreateGlDirect3D() { return new GlDirect3D; }
 namespace platform {
 
 RenderStats GetRenderStats() { return d3d::g_stats; }
+
+void CountShadedPixels(bool on) { d3d::g_countPixels = on; }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -201,6 +202,11 @@ HWND WindowFromSdlId(unsigned id) {
 
 bool EnsureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Mesa's software rasteriser hands each frame to a worker thread per core by default. For
+    // frames of our size waking them costs more than they share: a frame then takes about
+    // half again the processor time, and a window at the title twice as much. So the drawing
+    // thread rasterises by itself unless the user chose a number; other drivers ignore it.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "video: %s\n", SDL_GetError());
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -29,6 +29,7 @@ namespace platform::gl {
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                       \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                         \
     X(PFNGLFINISHPROC, Finish)                                                                 \
+    X(PFNGLFLUSHPROC, Flush)                                                                   \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                       \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                 \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                       \
@@ -87,7 +88,12 @@ namespace platform::gl {
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                                           \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                         \
     X(PFNGLUNIFORM4IVPROC, Uniform4iv)                                                         \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                             \
+    X(PFNGLGENQUERIESPROC, GenQueries)                                                         \
+    X(PFNGLDELETEQUERIESPROC, DeleteQueries)                                                   \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                                                         \
+    X(PFNGLENDQUERYPROC, EndQuery)                                                             \
+    X(PFNGLGETQUERYOBJECTUI64VPROC, GetQueryObjectui64v)
 
 struct Functions {
 #define KV_GL_DECLARE(type, name) type name = nullptr;

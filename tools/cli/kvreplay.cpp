@@ -1,6 +1,6 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
-//          [--wound MEMBER:HP:MP]... [--record FILE] [--stats]
+//          [--wound MEMBER:HP:MP]... [--record FILE] [--stats [--stats-from TICK]] [--window]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -11,9 +11,13 @@
 // --learn has the members of those saves know the skills (a new game knows none, and learning
 // one in play takes many fights), --wound leaves them with only that HP and MP (a new game
 // starts unhurt, and the sample's enemies take long to wear a hero down).
-// --stats prints, once the run is over, what its ticks cost from tick 0 on: ticks per second,
+// --stats prints, once the run is over, what its ticks cost from tick 0 on (or from the tick of
+// --stats-from, to leave out the way to a stretch of play): ticks per second,
 // the processor time per tick of all the process's threads (the renderer's included) and what
 // the device drew per frame.
+// --window shows the replay in a window on the display, at the speed of play: with --stats, the
+// load of the game in a window over a stretch of play (a replay otherwise runs unseen and as
+// fast as it can).
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
@@ -58,7 +62,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
-    "                [--wound MEMBER:HP:MP]... [--record FILE] [--stats]\n";
+    "                [--wound MEMBER:HP:MP]... [--record FILE] [--stats [--stats-from TICK]] [--window]\n";
 
 struct Options {
     std::string game;
@@ -83,6 +87,8 @@ struct Options {
     std::vector<Wound> wounds;  // in those saves
     std::string record;
     bool stats = false;
+    bool window = false;
+    unsigned statsFrom = 0;
 };
 
 double WallSeconds() {
@@ -97,6 +103,12 @@ double ProcessSeconds() {
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+std::string Fixed(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
 }
 
 // What the ticks from the mark on cost.
@@ -125,6 +137,12 @@ struct RunCost {
                     per(now.programChanges, render.programChanges), per(now.clears, render.clears),
                     per(now.readBacks, render.readBacks),
                     static_cast<unsigned long long>(now.programsBuilt - render.programsBuilt));
+        // In screens of the back buffer's size (640 x 480), so that a figure of 1 is one pass over it.
+        const double screen = 640.0 * 480.0;
+        std::printf("per frame in screens: pixels shaded %s, cleared %.2f, presented %.2f\n",
+                    now.pixelsShadedCounted ? Fixed(per(now.pixelsShaded, render.pixelsShaded) / screen).c_str() : "(not counted)",
+                    per(now.pixelsCleared, render.pixelsCleared) / screen,
+                    per(now.pixelsPresented, render.pixelsPresented) / screen);
     }
 };
 
@@ -153,7 +171,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--ticks" || a == "--seed" || a == "--event") {
+        if (a == "--ticks" || a == "--seed" || a == "--event" || a == "--stats-from") {
             unsigned long long n = 0;
             if (!value(v) || !ParseNumber(v, 0xFFFFFFFFull, n)) {
                 if (error.empty()) error = a + " takes a decimal number, not \"" + v + "\"";
@@ -162,6 +180,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (a == "--ticks") {
                 o.ticks = static_cast<unsigned>(n);
                 o.ticksGiven = true;
+            } else if (a == "--stats-from") {
+                o.statsFrom = static_cast<unsigned>(n);
             } else if (a == "--event") {
                 if (n < static_cast<unsigned long long>(event::kFirstEvent) ||
                     n > static_cast<unsigned long long>(event::kLastEvent)) {
@@ -174,6 +194,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--input" || a == "--record") {
             if (!value(v)) return false;
             (a == "--input" ? o.input : o.record) = v;
@@ -316,7 +338,7 @@ int main(int argc, char** argv) {
 
     if (!recording) {
         // Headless and silent, whatever the caller's environment says.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!o.window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     // Keep Mesa's driver loaded to the end: unloaded (the start-up probe makes and drops a
@@ -385,11 +407,13 @@ int main(int argc, char** argv) {
     settings.input = o.input.empty() ? nullptr : &input;
     settings.recorder = recording ? &recorder : nullptr;
     settings.sound = &sound;
+    settings.realTime = o.window;
     long long handed = -1;  // the last tick handed on while the game ran
     RunCost cost;
+    platform::CountShadedPixels(o.stats);
     settings.afterTick = [&](unsigned tick, TGameWnd* window) {
         handed = tick;
-        if (tick == 0) cost.Mark();
+        if (tick == o.statsFrom) cost.Mark();
         if (tick == 0 && !saves.path.empty()) {
             // Start-up has pointed the game at the folder's saves; the replay's own go there.
             SetSaveFolder(saves.path + "/");
@@ -461,7 +485,7 @@ int main(int argc, char** argv) {
         code = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, 1);
         ran = driver.TicksRun();
     }
-    if (o.stats) cost.Print(ran);
+    if (o.stats) cost.Print(ran > o.statsFrom ? ran - o.statsFrom : 0);
     // Documents asked for after the game ended (or in the pass it ended in) show what it
     // left; no picture is left to take then.
     for (const auto& [tick, file] : o.states)

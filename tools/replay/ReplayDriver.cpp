@@ -88,7 +88,7 @@ void ReplayDriver::Pump(bool wait) {
     if (keys_) HoldButtons(window, settings_.input ? settings_.input->WordAt(next) : 0);
     clock_.Set(PassClock(clock_.Now(), window->GetTop()));
     MixSound();
-    if (settings_.recorder) {
+    if (settings_.recorder || settings_.realTime) {
         const DWORD due = realStart_ + static_cast<DWORD>(static_cast<std::uint64_t>(next) * 1000 / 60);
         const DWORD now = platform::HostMilliseconds();
         if (static_cast<std::int32_t>(due - now) > 0) platform::HostSleep(due - now);

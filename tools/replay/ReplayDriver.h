@@ -43,6 +43,7 @@ public:
         // Set: the sound is mixed by the virtual clock before each pass and its threads are
         // let finish what that mix asked of them, so what the game hears is the same each run.
         platform::SoundByHand* sound = nullptr;
+        bool realTime = false;  // passes paced to the host's clock, as recordings are
         // After start-up (tick 0) and after every pass; the window is that of the game.
         std::function<void(unsigned tick, TGameWnd* window)> afterTick;
     };

@@ -1,7 +1,8 @@
-// The sample game's maps as the map load uses them: every save point's map reads, and its
-// collision and area meshes hold a ground to stand on; the battle ground has its walls, ramp,
-// roof and pit where a body meets them, and the proving ground its slopes, ledge and pit; the
-// maps the event scenes end in hold ground where each scene leaves the party.
+// The sample game's maps as the map load uses them: every save point's map reads, its
+// collision and area meshes hold a ground to stand on and its mesh pieces all stand on the
+// grid; the battle ground has its walls, ramp, roof and pit where a body meets them, and the
+// proving ground its slopes, ledge and pit; the maps the event scenes end in hold ground where
+// each scene leaves the party.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -73,7 +74,7 @@ private:
 };
 
 TEST_F(SampleMapsTest, EverySavePointMapLoadsWithGroundAtItsStart) {
-    for (const char* path : {"06.qkms/map01", "06.qkms/map02", "06.qkms/map03"}) {
+    for (const char* path : {"06.qkms/map01", "06.qkms/map02", "06.qkms/map03", "trial.qkms/map04", "trial.qkms/map06"}) {
         Load(path);
         ASSERT_TRUE(map->Contents().startPresent) << path;
         const D3DXVECTOR3 start = map->Contents().startPosition;
@@ -89,6 +90,10 @@ TEST_F(SampleMapsTest, EverySavePointMapLoadsWithGroundAtItsStart) {
         const D3DXVECTOR3 eye = map->Contents().startCamera;
         area.Update(&eye, &start);
         EXPECT_GT(area.GetRoot()->GetMeshes().size(), 0u) << path;
+        // A piece whose centre lies off the grid would be dropped and never shown.
+        std::size_t filed = 0;
+        for (const auto& cell : area.GetPieces()) filed += cell.second.size();
+        EXPECT_EQ(filed, map->Contents().meshPieces.size()) << path;
 
         TCamera8 engine;
         engine.SetProjection(map->Contents().nearClip, map->Contents().farClip, map->Contents().fieldOfView, 640, 480);

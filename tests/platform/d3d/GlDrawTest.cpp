@@ -340,6 +340,37 @@ TEST_F(GlDeviceTest, ProgramsKeptPerStatesDrawWithTheValuesOfTheirDraw) {
     tex->Release();
 }
 
+// What frames cost, as kvreplay --stats reports it: a frame's shaded pixels are read at the
+// next present; the test's window is hidden, so presenting draws no window and keeps the
+// picture in the back buffer. The software rasteriser counts the whole 4 x 4 blocks a draw
+// touches, so its figure is at least the pixels drawn and at most the blocks around them.
+TEST_F(GlDeviceTest, FramesCountTheirShadedAndClearedPixelsAndAnUnseenWindowIsNotDrawn) {
+    GameDefaults();
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    dev->SetRenderState(D3DRS_ZENABLE, 0);
+    platform::CountShadedPixels(true);
+    dev->Present(nullptr, nullptr, nullptr, nullptr);  // the count starts with a frame
+    const platform::RenderStats before = platform::GetRenderStats();
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ScreenRect(0, 0, 8, 4, 0.5f, 0xFFFF0000);
+    dev->Present(nullptr, nullptr, nullptr, nullptr);
+    ScreenRect(8, 8, 12, 12, 0.5f, 0xFF00FF00);
+    dev->Present(nullptr, nullptr, nullptr, nullptr);
+    const platform::Image shown = Read();
+    dev->Present(nullptr, nullptr, nullptr, nullptr);  // reads the second frame's count
+    platform::CountShadedPixels(false);
+    const platform::RenderStats after = platform::GetRenderStats();
+    EXPECT_TRUE(after.pixelsShadedCounted);
+    EXPECT_GE(after.pixelsShaded - before.pixelsShaded, 8u * 4u + 4u * 4u);
+    EXPECT_LE(after.pixelsShaded - before.pixelsShaded, 12u * 8u + 8u * 8u);
+    EXPECT_EQ(after.pixelsCleared - before.pixelsCleared, kSize * kSize);
+    EXPECT_EQ(after.frames - before.frames, 3u);
+    EXPECT_EQ(after.pixelsPresented - before.pixelsPresented, 0u);
+    EXPECT_EQ(shown.At(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(shown.At(9, 9), 0xFF00FF00u);
+    EXPECT_EQ(shown.At(14, 1), 0xFF000000u);
+}
+
 // Direct3D's rules for which faces a cull mode drops, with perspective vertices: a triangle
 // clockwise on the screen is a front face.
 TEST_F(GlDeviceTest, CullModesFollowScreenWinding) {
