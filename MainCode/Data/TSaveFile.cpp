@@ -315,12 +315,7 @@ int TGameData::Load(std::int32_t slot, std::int32_t chapter) {
         }
     }
     for (auto& effect : itemEffects_) effect.Clear();
-    for (TPartyRecord& r : members_) {
-        if (r.hp > 0) continue;
-        r.hp = r.maxHp;
-        r.mp = r.maxMp;
-        r.useGauge = 0;
-    }
+    ReviveFallen();
     RelearnFromPoints();
     UpdateMasteryFlags();
     return kSaveOk;

@@ -8,7 +8,8 @@
 //                          game's save at the save point, the played member holding the weapon
 //                          with those of its skills in its slots)
 //     learn MEMBER SKILL   kvreplay's --learn MEMBER:SKILL (the saves' member knows the skill)
-//     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the saves' member has only that left)
+//     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the member of the saves, or of the
+//                          event's new game, has only that left)
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -181,7 +182,8 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     for (const char* save : {"0:32:999999", "0:32:1057:2500"})
         EXPECT_EQ(Kvreplay(game + " --ticks 1 --save " + save, true), 2) << save;
     EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32:1057:2700:2705", true), 0);
-    for (const char* shaping : {"--learn 8:1110", "--learn 0:0", "--wound 0:1", "--wound 0:x:1"})
+    // --learn and --wound shape saves (--wound also an event's new game); without one they are a fault.
+    for (const char* shaping : {"--learn 8:1110", "--learn 0:0", "--wound 0:1", "--wound 0:x:1", "--wound 0:1:0"})
         EXPECT_EQ(Kvreplay(game + " --ticks 1 " + shaping, true), 2) << shaping;
     // No picture is left of the pass the game ended in, nor after it.
     for (const char* tick : {"86", "100"})

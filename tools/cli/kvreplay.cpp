@@ -9,8 +9,9 @@
 // weapon id the played member holds that weapon, so a replay can fight with any weapon kind,
 // and with skill ids after it (up to five of the weapon's own) those skills fill the slots.
 // --learn has the members of those saves know the skills (a new game knows none, and learning
-// one in play takes many fights), --wound leaves them with only that HP and MP (a new game
-// starts unhurt, and the sample's enemies take long to wear a hero down).
+// one in play takes many fights), --wound leaves them (or the new game of --event) with only
+// that HP and MP (a new game starts unhurt, and the sample's enemies take long to wear a hero
+// down).
 // --stats prints, once the run is over, what its ticks cost from tick 0 on (or from the tick of
 // --stats-from, to leave out the way to a stretch of play): ticks per second,
 // the processor time per tick of all the process's threads (the renderer's included) and what
@@ -84,7 +85,7 @@ struct Options {
     struct Wound {
         unsigned member, hp, mp;
     };
-    std::vector<Wound> wounds;  // in those saves
+    std::vector<Wound> wounds;  // in those saves, or the new game of --event
     std::string record;
     bool stats = false;
     bool window = false;
@@ -264,8 +265,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "no game folder";
         return false;
     }
-    if ((!o.learnt.empty() || !o.wounds.empty()) && o.saves.empty()) {
-        error = "--learn and --wound shape the saves of --save: they need one";
+    if (!o.learnt.empty() && o.saves.empty()) {
+        error = "--learn shapes the saves of --save: it needs one";
+        return false;
+    }
+    if (!o.wounds.empty() && o.saves.empty() && o.event == 0) {
+        error = "--wound shapes the saves of --save or the new game of --event: it needs one";
         return false;
     }
     if (!o.record.empty() && (!o.input.empty() || !o.saves.empty())) {
@@ -273,6 +278,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Leaves the members named with only the HP and MP given (never more than their maximum).
+void ApplyWounds(TGameData& data, const std::vector<Options::Wound>& wounds) {
+    for (const Options::Wound& w : wounds)
+        if (TPartyRecord* record = data.GetMember(static_cast<std::int32_t>(w.member))) {
+            record->hp = static_cast<std::int32_t>(std::min<unsigned>(w.hp, record->maxHp));
+            record->mp = static_cast<std::int32_t>(std::min<unsigned>(w.mp, record->maxMp));
+        }
 }
 
 // What this run appended to the error log, as UTF-8 lines.
@@ -454,11 +468,7 @@ int main(int argc, char** argv) {
                 }
                 for (const auto& [member, skill] : o.learnt)
                     data->LearnSkill(static_cast<std::int32_t>(member), static_cast<std::int32_t>(skill));
-                for (const Options::Wound& w : o.wounds)
-                    if (TPartyRecord* record = data->GetMember(static_cast<std::int32_t>(w.member))) {
-                        record->hp = static_cast<std::int32_t>(std::min<unsigned>(w.hp, record->maxHp));
-                        record->mp = static_cast<std::int32_t>(std::min<unsigned>(w.mp, record->maxMp));
-                    }
+                ApplyWounds(*data, o.wounds);
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
             }
@@ -467,6 +477,7 @@ int main(int argc, char** argv) {
         // change into that event, covered in black as between two scenes.
         if (tick == 0 && o.event != 0 && window) {
             GetGameData()->NewGame();
+            ApplyWounds(*GetGameData(), o.wounds);
             window->ClearLoops();
             window->QueueLoop(TChangeLoop::CreateEvent(window, 15, 0xF00, static_cast<int>(o.event), -1));
         }
