@@ -211,23 +211,25 @@ int TSaveSlotLoop::StepQuestionDimOut() {
     return kContinue;
 }
 
-int TSaveSlotLoop::StepWriteOut() {
+bool TSaveSlotLoop::SlideWrittenRow() {
     TLerpInt& x = rowX_[row_];
     x.Step();
-    if (x.StepIndex() < x.Steps()) return kContinue;
+    return x.StepIndex() >= x.Steps();
+}
+
+int TSaveSlotLoop::StepWriteOut() {
+    if (!SlideWrittenRow()) return kContinue;
     writeResult_ = WriteSlot();
     RefreshPage();
     if (writeResult_ != 0) ShowWriteFailure();
-    x.Set(-512, 64, 10, 0);
+    rowX_[row_].Set(-512, 64, 10, 0);
     SetStep(&TSaveSlotLoop::StepWriteIn);
     return kContinue;
 }
 
 int TSaveSlotLoop::StepWriteIn() {
-    TLerpInt& x = rowX_[row_];
-    x.Step();
-    if (x.StepIndex() < x.Steps()) return kContinue;
-    x.Set(64, 64, 10, 0);
+    if (!SlideWrittenRow()) return kContinue;
+    rowX_[row_].Set(64, 64, 10, 0);
     PlayPageSe(writeResult_ == 0 ? menu::kSeStart : menu::kSeRefused);
     SetStep(&TSaveSlotLoop::StepSaveSelect);
     return kContinue;

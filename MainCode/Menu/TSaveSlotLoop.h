@@ -114,6 +114,8 @@ private:
     // One tick of the rows' x; true once the page turn's slide is over.
     bool CascadeRowX();
     bool RowsSettled(menu::Cascade c) const;
+    // One step of the written row's slide out or back in; true once it is at its end.
+    bool SlideWrittenRow();
     // A failed write shows in the row of the slot.
     void ShowWriteFailure();
     // The question, once the cover has dimmed: yes under the cursor, the picture for a save of
