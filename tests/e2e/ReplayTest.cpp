@@ -146,7 +146,7 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
     kvtest::TempDir second;
     ASSERT_EQ(Play(r, first.Path()), 0) << "kvreplay failed: see its messages above";
     ASSERT_EQ(Play(r, second.Path()), 0);
-    for (const std::string& note : MissingDataNotes(kvtest::ReadText((first / kMessages).string())))
+    for (const std::string& note : MissingDataNotes(kvtest::ReadText(first / kMessages)))
         ADD_FAILURE() << "the run played without data it asked for: " << note;
 
     std::vector<std::string> files;
