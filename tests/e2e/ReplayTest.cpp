@@ -10,6 +10,8 @@
 //     learn MEMBER SKILL   kvreplay's --learn MEMBER:SKILL (the saves' member knows the skill)
 //     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the saves' member has only that left)
 //     raise MEMBER HP MP   kvreplay's --raise MEMBER:MAXHP:MAXMP (the saves' member has those maxima, filled)
+//     allow NOTE           a note of missing data that starts so is expected (the data lacks it on
+//                          purpose) and must be there; any other such note fails the replay
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +43,7 @@ struct Replay {
     std::vector<std::string> options;
     std::vector<unsigned> states;
     std::vector<unsigned> shots;
+    std::vector<std::string> allowed;  // starts of the notes of missing data the replay expects
 };
 
 std::vector<std::string> ReplayNames() {
@@ -52,7 +56,7 @@ std::vector<std::string> ReplayNames() {
 }
 
 Replay ReadReplay(const std::string& name) {
-    Replay r{name, {}, {}, {}};
+    Replay r{name, {}, {}, {}, {}};
     std::istringstream lines(kvtest::ReadText((kReplays / name / "checks.txt").string()));
     for (std::string line; std::getline(lines, line);) {
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -60,6 +64,14 @@ Replay ReadReplay(const std::string& name) {
         std::string what;
         unsigned value = 0;
         if (!(fields >> what)) continue;
+        if (what == "allow") {
+            std::string note;
+            std::getline(fields >> std::ws, note);
+            while (!note.empty() && std::isspace(static_cast<unsigned char>(note.back()))) note.pop_back();
+            if (note.empty()) ADD_FAILURE() << name << ": checks.txt: \"allow\" needs the start of a note";
+            else r.allowed.push_back(note);
+            continue;
+        }
         if (!(fields >> value)) ADD_FAILURE() << name << ": checks.txt: \"" << line << "\" needs a number";
         if (what == "ticks" || what == "seed" || what == "event") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
         else if (what == "state") r.states.push_back(value);
@@ -146,8 +158,14 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
     kvtest::TempDir second;
     ASSERT_EQ(Play(r, first.Path()), 0) << "kvreplay failed: see its messages above";
     ASSERT_EQ(Play(r, second.Path()), 0);
-    for (const std::string& note : MissingDataNotes(kvtest::ReadText(first / kMessages)))
-        ADD_FAILURE() << "the run played without data it asked for: " << note;
+    const std::vector<std::string> notes = MissingDataNotes(kvtest::ReadText(first / kMessages));
+    const auto startsWith = [](const std::string& note, const std::string& start) { return note.rfind(start, 0) == 0; };
+    for (const std::string& note : notes)
+        if (std::none_of(r.allowed.begin(), r.allowed.end(), [&](const std::string& a) { return startsWith(note, a); }))
+            ADD_FAILURE() << "the run played without data it asked for: " << note;
+    for (const std::string& a : r.allowed)
+        if (std::none_of(notes.begin(), notes.end(), [&](const std::string& note) { return startsWith(note, a); }))
+            ADD_FAILURE() << "checks.txt allows \"" << a << "\", but the run noted no such missing data";
 
     std::vector<std::string> files;
     for (unsigned t : r.states) files.push_back(StateFile(t));
