@@ -44,7 +44,7 @@ replay_args() {
       ticks|seed|event) printf '%s\n' "--$what" "$value" ;;
       save) printf '%s\n' --save "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
       learn) printf '%s\n' --learn "$value:${rest// /}" ;;
-      wound) printf '%s\n' --wound "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
+      wound|raise) printf '%s\n' "--$what" "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
     esac
   done | sed 's/:$//'
 }

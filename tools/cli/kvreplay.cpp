@@ -1,6 +1,7 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
-//          [--wound MEMBER:HP:MP]... [--record FILE] [--stats [--stats-from TICK]] [--window]
+//          [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--record FILE] [--stats [--stats-from TICK]]
+//          [--window]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -11,7 +12,8 @@
 // --learn has the members of those saves know the skills (a new game knows none, and learning
 // one in play takes many fights), --wound leaves them (or the new game of --event) with only
 // that HP and MP (a new game starts unhurt, and the sample's enemies take long to wear a hero
-// down).
+// down), --raise gives the saves' members those maxima, filled (a new game's hero has too little
+// MP for the dearer skills, and levels come slowly).
 // --stats prints, once the run is over, what its ticks cost from tick 0 on (or from the tick of
 // --stats-from, to leave out the way to a stretch of play): ticks per second,
 // the processor time per tick of all the process's threads (the renderer's included) and what
@@ -63,7 +65,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
-    "                [--wound MEMBER:HP:MP]... [--record FILE] [--stats [--stats-from TICK]] [--window]\n";
+    "                [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--record FILE] [--stats [--stats-from TICK]]\n"
+    "                [--window]\n";
 
 struct Options {
     std::string game;
@@ -86,6 +89,7 @@ struct Options {
         unsigned member, hp, mp;
     };
     std::vector<Wound> wounds;  // in those saves, or the new game of --event
+    std::vector<Wound> raises;  // the maxima, in those saves; applied before the wounds
     std::string record;
     bool stats = false;
     bool window = false;
@@ -240,17 +244,21 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.learnt.emplace_back(static_cast<unsigned>(member), static_cast<unsigned>(skill));
-        } else if (a == "--wound") {
+        } else if (a == "--wound" || a == "--raise") {
+            // Maxima stay within what the status page shows (four digits) and above 0.
+            const bool raise = a == "--raise";
+            const unsigned long long most = raise ? 9999 : 0x7FFFFFFFull;
             unsigned long long member = 0, hp = 0, mp = 0;
             const auto first = value(v) ? v.find(':') : std::string::npos;
             const auto second = first == std::string::npos ? first : v.find(':', first + 1);
             if (second == std::string::npos || !ParseNumber(v.substr(0, first), TGameData::kMembers - 1, member) ||
-                !ParseNumber(v.substr(first + 1, second - first - 1), 0x7FFFFFFFull, hp) ||
-                !ParseNumber(v.substr(second + 1), 0x7FFFFFFFull, mp)) {
-                if (error.empty()) error = a + " takes MEMBER:HP:MP, not \"" + v + "\"";
+                !ParseNumber(v.substr(first + 1, second - first - 1), most, hp) ||
+                !ParseNumber(v.substr(second + 1), most, mp) || (raise && (hp == 0 || mp == 0))) {
+                if (error.empty()) error = a + (raise ? " takes MEMBER:MAXHP:MAXMP (1 to 9999), not \"" : " takes MEMBER:HP:MP, not \"") + v + "\"";
                 return false;
             }
-            o.wounds.push_back({static_cast<unsigned>(member), static_cast<unsigned>(hp), static_cast<unsigned>(mp)});
+            (raise ? o.raises : o.wounds)
+                .push_back({static_cast<unsigned>(member), static_cast<unsigned>(hp), static_cast<unsigned>(mp)});
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -265,8 +273,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "no game folder";
         return false;
     }
-    if (!o.learnt.empty() && o.saves.empty()) {
-        error = "--learn shapes the saves of --save: it needs one";
+    if ((!o.learnt.empty() || !o.raises.empty()) && o.saves.empty()) {
+        error = "--learn and --raise shape the saves of --save: they need one";
         return false;
     }
     if (!o.wounds.empty() && o.saves.empty() && o.event == 0) {
@@ -468,6 +476,11 @@ int main(int argc, char** argv) {
                 }
                 for (const auto& [member, skill] : o.learnt)
                     data->LearnSkill(static_cast<std::int32_t>(member), static_cast<std::int32_t>(skill));
+                for (const Options::Wound& r : o.raises)
+                    if (TPartyRecord* record = data->GetMember(static_cast<std::int32_t>(r.member))) {
+                        record->hp = record->maxHp = static_cast<std::int32_t>(r.hp);
+                        record->mp = record->maxMp = static_cast<std::int32_t>(r.mp);
+                    }
                 ApplyWounds(*data, o.wounds);
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
