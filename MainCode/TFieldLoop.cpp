@@ -78,6 +78,9 @@ TFieldLoop* TFieldLoop::CreateFromSave(TGameWnd* window, int savePointId) {
 
 TFieldLoop* TFieldLoop::CreateFromEvent(TGameWnd* window, const std::string& map, const D3DXVECTOR3& position,
                                         const D3DXVECTOR3& direction, const D3DXVECTOR3& cameraEye) {
+    // A scene that a map's down event started goes on with the story: the member who fell
+    // there comes back on its feet, as a loaded save does, or it would fall again at once.
+    if (TGameData* data = GetGameData()) data->ReviveFallen();
     std::unique_ptr<TFieldLoop> host(new TFieldLoop(window));
     host->Begin(TSceneMaker().MakeFromEvent(map, host.get(), position, direction, cameraEye));
     return host.release();

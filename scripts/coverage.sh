@@ -4,14 +4,28 @@
 # the share of lines reached per folder of MainCode/ and pro_common/ and for the whole game code.
 #   scripts/coverage.sh            all replays
 #   REPLAYS="town-walk hero-run" scripts/coverage.sh
-# The lcov report is left in build-coverage/coverage.info; `genhtml` turns it into pages.
+#   scripts/coverage.sh --unreached [FOLDER...]
+#                                  also lists, file by file, the functions no replay entered
+#                                  (of the folders given, MainCode/ when none is)
+# JOBS (default: the processor count) bounds the compile jobs and the replays run at once;
+# BUILD (default build-coverage) names the build folder.
+# The lcov report is left in $BUILD/coverage.info; `genhtml` turns it into pages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+unreached=()
+if [ "${1:-}" = --unreached ]; then
+  shift
+  unreached=("${@:-MainCode/}")
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--unreached [FOLDER...]]" >&2
+  exit 2
+fi
+jobs=${JOBS:-$(nproc)}
 scripts/deps.sh --coverage
-build=build-coverage
+build=${BUILD:-build-coverage}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_COVERAGE=ON -DKV_TESTS=OFF -DKV_BENCH=OFF >/dev/null
-cmake --build "$build" --target kestrovan kvreplay kvgamefiles kvbuildgame
+cmake --build "$build" -j "$jobs" --target kestrovan kvreplay kvgamefiles kvbuildgame
 game=$build/coverage-game
 scripts/prepare-game.sh "$build" "$game" >/dev/null
 
@@ -30,7 +44,7 @@ replay_args() {
       ticks|seed|event) printf '%s\n' "--$what" "$value" ;;
       save) printf '%s\n' --save "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
       learn) printf '%s\n' --learn "$value:${rest// /}" ;;
-      wound) printf '%s\n' --wound "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
+      wound|raise) printf '%s\n' "--$what" "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
     esac
   done | sed 's/:$//'
 }
@@ -47,7 +61,7 @@ run_one() {
 }
 export -f run_one replay_args
 export build game
-echo $replays | tr " " "\n" | xargs -P "$(nproc)" -I{} bash -c 'run_one {}'
+echo $replays | tr " " "\n" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
 lcov --quiet --capture --directory "$build" --output-file "$build/all.info" --rc lcov_branch_coverage=0 2>/dev/null
 lcov --quiet --extract "$build/all.info" "$root/MainCode/*" "$root/pro_common/*" \
@@ -69,3 +83,30 @@ awk -v root="$root/" '
     }
     for (k in lf) printf "%-34s %6d of %6d lines  %5.1f %%\n", k, lh[k], lf[k], 100 * lh[k] / lf[k]
   }' "$build/coverage.info" | sort
+
+# The functions no replay entered, per file of the folders asked for: lcov's function records
+# (FN: first line and symbol, FNDA: calls and symbol), symbols demangled. Inline functions and
+# templates appear once per symbol lcov saw.
+if [ ${#unreached[@]} -gt 0 ]; then
+  echo
+  echo "Functions no replay entered:"
+  awk -v root="$root/" -v folders="${unreached[*]}" '
+    BEGIN { n = split(folders, want, " ") }
+    /^SF:/ {
+      file = substr($0, 4); sub("^" root, "", file); keep = 0
+      for (i = 1; i <= n; ++i) if (index(file, want[i]) == 1) keep = 1
+    }
+    keep && /^FN:/ { split(substr($0, 4), f, ","); line[file, f[2]] = f[1]; names[file] = names[file] " " f[2] }
+    keep && /^FNDA:/ { split(substr($0, 6), f, ","); calls[file, f[2]] += f[1] }
+    END {
+      for (file in names) {
+        m = split(substr(names[file], 2), list, " ")
+        for (i = 1; i <= m; ++i)
+          if (!((file, list[i]) in seen) && calls[file, list[i]] == 0) {
+            seen[file, list[i]] = 1
+            printf "%s\t%d\t%s\n", file, line[file, list[i]], list[i]
+          }
+      }
+    }' "$build/coverage.info" | sort -t"$(printf '\t')" -k1,1 -k2,2n | c++filt |
+    awk -F"\t" '$1 != last { print $1; last = $1 } { printf "  %5d  %s\n", $2, $3 }'
+fi

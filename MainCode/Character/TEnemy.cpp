@@ -676,17 +676,7 @@ void TEnemy::React2(int element, int weaponKind, int knockBits, int strength, bo
 void TEnemy::React4(int element, int weaponKind, int knockBits, int, bool, float, float knockDivisor,
                     float launchSpeed, int damage) {
     BeginReaction(4, damage, knockBits, element, weaponKind);
-    reactionCounter_ = 4;
-    if (reactionLevel_ > 99999) {
-        if (reactionLevel_ == kLevelAirborne) Juggle();
-        return;
-    }
-    knockDivisor_ = knockDivisor;
-    motionRate_ = 1.0f;
-    currentGravity_ = -0.002f;
-    SetVerticalSpeed(launchSpeed);
-    reactionLevel_ = kLevelAirborne;
-    SetBasicState(kStateLaunched);
+    if (LaunchByHit(knockDivisor, launchSpeed)) SetBasicState(kStateLaunched);
 }
 
 void TEnemy::React8(int element, int weaponKind, int knockBits, int strength, bool timedHold, bool fromFront,

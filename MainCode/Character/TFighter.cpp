@@ -220,6 +220,20 @@ void TFighter::PlayHitSe(int, int hitType, int weaponKind, bool magic) {
     if (weaponKind == 3 || weaponKind == 4) PlaySe(101 + offset);
 }
 
+bool TFighter::LaunchByHit(float knockDivisor, float launchSpeed) {
+    reactionCounter_ = 4;
+    if (reactionLevel_ >= kLevelAirborne) {
+        if (reactionLevel_ == kLevelAirborne) Juggle();
+        return false;
+    }
+    knockDivisor_ = knockDivisor;
+    motionRate_ = 1.0f;
+    currentGravity_ = -0.002f;
+    SetVerticalSpeed(launchSpeed);
+    reactionLevel_ = kLevelAirborne;
+    return true;
+}
+
 void TFighter::Juggle() {
     // Integer steps of three air hits; the first two would give no divisor at all, so they
     // count as the first step.

@@ -124,6 +124,10 @@ public:
     // A hit while airborne: lifts once per tick and holds the falling motion back.
     virtual void Juggle();
     virtual void Launch(float power);
+    // The launch of a type-4 hit, after its effects and damage: already airborne, a juggle;
+    // held higher, nothing; else thrown up at the speed, falling slowly. True when launched
+    // now: the caller then puts on its launched state.
+    bool LaunchByHit(float knockDivisor, float launchSpeed);
     // Hit effects at the head, facing as the fighter does.
     void SpawnEffectRaised(int effectId);
     void SpawnElementHitEffect(int element);

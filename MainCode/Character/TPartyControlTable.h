@@ -15,7 +15,7 @@ public:
     using P = TPartyMember;
 
     static const ControlHandler (&Table())[TPartyMember::kControlModes];
-    // The kind's action-state table for the kinds that keep theirs here.
+    // The kind's action-state table (kind 11's class keeps its own; here it is the common block).
     static const std::vector<State>& Actions(int kind);
     // States 0-24, the same in every kind: the common skills.
     static std::vector<State> CommonBlock();

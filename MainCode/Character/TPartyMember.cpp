@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "MainCode/Character/TPartyMemberKind.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
@@ -92,17 +93,19 @@ std::uint32_t Confuse(std::uint32_t n) {
 }  // namespace
 
 TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelName, TFieldLoop* host,
-                           int commandCapacity)
+                           int weaponKind)
     : TFighter(-1, kPartySize, 1.0f, true, true, kPartyGravity, true, true, true, record.maxHp, record.hp,
                record.maxMp, record.mp, record.stats[0], record.stats[1], record.stats[2], record.stats[3],
                record.rates[0], record.rates[1], record.rates[2], record.rates[3], record.rates[4], record.rates[5],
                modelName),
       memberIndex_(record.id),
+      weaponKind_(weaponKind),
+      kindInfo_(GetPartyKindInfo(weaponKind)),
       enemyTarget0_(CreateFrame("enemyTarget0")),
       enemyTarget1_(CreateFrame("enemyTarget1")),
       itemGaugeCapacity_(record.useGaugeMax),
       itemGaugeUsed_(record.useGauge),
-      commands_(static_cast<std::size_t>(commandCapacity > 0 ? commandCapacity : 0), 0),
+      commands_(static_cast<std::size_t>(kindInfo_.commandCapacity), 0),
       level_(static_cast<int>(record.level)),
       exp_(static_cast<int>(record.experience)),
       accessoryIds_(record.accessories),
@@ -132,6 +135,7 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
     abpTable_ = ReadFactorTable("abp.tbl");
     if (TGameData* data = GetGameData())
         if (host_) host_->GetSkillGauge()->SetSelected(data->GetSelectedSkillSlot());
+    SetUpKind(record);
 }
 
 TPartyMember::~TPartyMember() {
@@ -197,10 +201,6 @@ void TPartyMember::SnapToGround() {
     shadowFrame_->GetPosition(&p);
     groundHeight_ = p.y - 0.01f;
     SetPosition(D3DXVECTOR3(p.x, p.y - 0.02f, p.z));
-}
-
-void TPartyMember::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
-    SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
 }
 
 bool TPartyMember::IsAttacking() {

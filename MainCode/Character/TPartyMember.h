@@ -1,12 +1,15 @@
-// The fighter the player controls: the abstract base of the twelve weapon-kind classes. On
-// top of the fighter it carries the player's side of the game: input and the host's battle
-// display, level and experience, the weapons in use with their trails, the command buffer,
-// the sound sets, the lock-on target, and the per-tick steps for battle and town maps.
+// The fighter the player controls, of one of the twelve weapon kinds. On top of the fighter it
+// carries the player's side of the game: input and the host's battle display, level and
+// experience, the weapons in use with their trails, the command buffer, the sound sets, the
+// lock-on target, and the per-tick steps for battle and town maps. Its weapon kind's facts
+// (TPartyKindInfo) and action-state table decide its moves; what a kind's class may change
+// besides is the one protected section of hooks below.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 class TEffect;
 class TFieldLoop;
 class TInput;
+struct TPartyKindInfo;
 
 // A countdown of the member's conditions: ticks left and a counter of the ticks within the
 // running cycle.
@@ -108,8 +112,8 @@ public:
     // other than 0 or 1 and for a kind the member cannot use: the caller checks.
     static TCountedPtr<TPartyMember> Create(TFieldLoop* host, int memberIndex);
 
-    // Built only by the weapon-kind classes.
-    TPartyMember(const TPartyRecord& record, const std::string& modelName, TFieldLoop* host, int commandCapacity);
+    // Built only by the weapon-kind classes, for their kind.
+    TPartyMember(const TPartyRecord& record, const std::string& modelName, TFieldLoop* host, int weaponKind);
     ~TPartyMember() override = 0;
 
     // The per-tick step on battle maps.
@@ -120,6 +124,8 @@ public:
     void PlaySe(int soundId) override;
     void PlayVoice(int voiceId) override;
     void PostUpdate() override { UpdateHud(); }
+    // The common hit effects; then, by the kind, the air combo's lift and carry (codes 1-3)
+    // and the holding rings (codes 4 and 5).
     void OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) override;
     // A hit ends a time stop first (its loop stops, its end sounds and flashes in front of the
     // camera), then lands as usual.
@@ -161,6 +167,8 @@ public:
         return reactionLevel_ == 1 && controlMode_ != kModeRecoveryAttack && controlMode_ != kModeUseItem;
     }
     void ResetBattleState() override;
+    // Modes 0-3 are also the move state; every kind runs the one table of control modes.
+    void SetControlMode(int mode) override;
 
     // The operations the party member adds.
     virtual bool UpdateInBattle();
@@ -169,8 +177,6 @@ public:
     // them (battle maps); each does nothing when that body is on.
     virtual void UseTownBody();
     virtual void UseBattleBody();
-    // The hands' weapon models for the weapon id's kind (the kinds' classes give them).
-    virtual void SetWeaponModels(int weaponId) { (void)weaponId; }
     virtual void PlayDeathVoice();
     virtual void SpawnAttackHitEffects(TFighter* victim, int attackerCode, int damage, bool alreadyHit);
     virtual void DrawHud();
@@ -179,30 +185,26 @@ public:
     virtual void SetRightWeapon(const TCountedPtr<TWeponInstance>& weapon);
     virtual void PlayActionVoice(int actionCode);
     virtual bool IsHighAboveGround();
-    virtual bool IsAirAction(int) { return false; }
-    // Whether the skill's long press is a move of the air; most kinds ask the state's form.
-    virtual bool IsAirSkill(int skillId, int state) {
-        (void)skillId;
-        return IsAirAction(state);
-    }
-    virtual int GetDefaultAction() = 0;
-    virtual int GetSkillAction(int skillId, bool held) = 0;
     virtual void UpdateLockTarget();
     virtual void ProcessButtons();
-    virtual void OnAttackPressed() {}
-    virtual void OnSkillPressed() {}
-    virtual void OnAttackHeld() {}
-    virtual void OnSkillHeld();
-    virtual void OnAttackReleased() = 0;
-    virtual void OnSkillReleased();
-    virtual void OnBothReleased() {}
-    // The kind's own start of an action state (control mode 19 with the state's motion and
-    // handler) and switch of control mode.
-    virtual void StartAction(int state) = 0;
-    void SetControlMode(int mode) override = 0;
-    // The action codes of the kind's own motions, after the party's: false for a code the
-    // kind does not know.
-    virtual bool DispatchKindCode(const TPatternRecord&) { return false; }
+
+    // What the weapon kind answers.
+    int GetWeaponKind() const { return weaponKind_; }
+    // The ground charge attack.
+    int GetDefaultAction() const;
+    // Skill 0 is state 0; a common skill starts state 1 (3 when held); a basic skill or one of
+    // this kind's the state of the short- or long-press map (0 for a skill the map lacks);
+    // any other skill -1.
+    int GetSkillAction(int skillId, bool held);
+    const std::map<std::int32_t, std::int32_t>& GetShortPressMap() const { return shortPress_; }
+    const std::map<std::int32_t, std::int32_t>& GetLongPressMap() const { return longPress_; }
+    // Whether the state is a move of the air.
+    bool IsAirAction(int state) const;
+    // Whether the skill's long press is a move of the air: by the state's form, or for kind 1
+    // by the skill's icon.
+    bool IsAirSkill(int skillId, int state) const;
+    // The hands' weapon records for the weapon id's kind.
+    void SetWeaponModels(int weaponId);
 
     // TPartyCharacter: what the game data stores back into the party record.
     TPartyCharacterValues GetRecordValues() const override;
@@ -414,6 +416,30 @@ public:
     const std::vector<std::uint32_t>& GetAbpTable() const { return abpTable_; }
 
 protected:
+    // ---- What a kind's class may change ----
+    // The start of an action state from the kind's table: control mode 19 with the state's
+    // motion and handler; a state the table lacks, or whose motion the model lacks, starts
+    // nothing, and an action it was to follow ends into idle.
+    virtual void StartAction(int state);
+    // The action codes of the kind's own motions, after the party's: false for a code the
+    // kind does not know.
+    virtual bool DispatchKindCode(const TPatternRecord&) { return false; }
+    // The buttons' presses, holds and releases as ProcessButtons reads them. The attack
+    // button's hold past twenty ticks starts the kind's ground, dash or air charge; its
+    // release the kind's dash attack, its first air attack or the first step of its ground
+    // combo.
+    virtual void OnAttackPressed() {}
+    virtual void OnSkillPressed() {}
+    virtual void OnAttackHeld();
+    virtual void OnSkillHeld();
+    virtual void OnAttackReleased();
+    virtual void OnSkillReleased();
+    virtual void OnBothReleased() {}
+
+    // ---- The member's own workings ----
+    // The maps of the common skills 1-5 (states 5-23) and of the kind's weapon skills, the
+    // control mode 0, the weapons' trails, the weapons and the accessories of the record.
+    void SetUpKind(const TPartyRecord& record);
     // Takes the model mesh off the own frame and puts the named model (prepared, under the old
     // mesh's name) and its motion patterns in its place.
     void SwapModel(const std::string& name);
@@ -519,6 +545,10 @@ protected:
     void SetButtons(int age, std::uint32_t word);
 
     int memberIndex_;
+    int weaponKind_;
+    const TPartyKindInfo& kindInfo_;
+    std::map<std::int32_t, std::int32_t> shortPress_;
+    std::map<std::int32_t, std::int32_t> longPress_;
     bool battleBodyOn_ = true;
     bool talking_ = false;
     int talkTarget_ = -1;

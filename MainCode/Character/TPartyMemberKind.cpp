@@ -1,15 +1,13 @@
 #include "MainCode/Character/TPartyMemberKind.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "MainCode/Character/TPartyControlTable.h"
 #include "MainCode/Character/TPartyMemberKind11.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TSkillTable.h"
-#include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TSkillGauge.h"
-#include "MainCode/Effect/TSmashEffect.h"
-#include "MainCode/Field/TFieldScene.h"
 #include "MainCode/TFieldLoop.h"
 
 namespace {
@@ -17,93 +15,94 @@ namespace {
 constexpr int kKinds = 12;
 constexpr int kCommonSkill = 1;
 
-const TPartyKindInfo kKindInfo[kKinds] = {
-    {33, 10, false, true, {"hero01", "heroine01"}},
-    {33, 10, false, true, {"hero01", "heroine01"}},
-    {35, 10, true, true, {"hero02", "heroine02"}},
-    {35, 10, true, false, {nullptr, "heroine03"}},
-    {35, 10, true, false, {nullptr, "heroine03"}},
-    {31, 10, false, true, {"hero04", nullptr}},
-    {31, 10, false, true, {"hero04", nullptr}},
-    {31, 10, false, true, {"hero04", nullptr}},
-    {35, 10, true, true, {"hero05", nullptr}},
-    {31, 10, false, true, {nullptr, "heroine06"}},
-    {31, 10, true, false, {"hero07", nullptr}},
-    {29, 3, true, false, {nullptr, "heroine08"}},
-};
+using Hits = TPartyHitMove;
+
+// By kind: the ground charge, the command capacity, the hands, the models; the held attack's
+// dash and air states; the released attack's dash, air and ground states; whether the air
+// attack keeps the chain flag; the hits; the air skills by icon; the weapon skills; the air
+// states.
+const std::vector<TPartyKindInfo>& KindInfos() {
+    static const std::vector<TPartyKindInfo> infos = {
+        {33, 10, false, true, {"hero01", "heroine01"}, 45, 41, 43, 35, 25, false, Hits::kLiftAndRing, false,
+         {{2000, 47, 49},  {2001, 51, 53},   {2002, 55, 57},   {2003, 59, 62},
+          {2004, 65, 67},  {2005, 69, 71},   {2006, 73, 75},   {2007, 77, 79},
+          {2008, 81, 83},  {2009, 85, 87},   {2010, 89, 91},   {2011, 93, 95},
+          {2012, 97, 99},  {2013, 101, 104}, {2014, 107, 109}, {2015, 111, 114}},
+         {65, 67, 69, 71, 77, 79, 85, 87}},
+        // No state of kind 1 is an air move: a skill queued in the air combo is dropped.
+        {33, 10, false, true, {"hero01", "heroine01"}, 45, 41, 43, 35, 25, false, Hits::kLiftAndRing, true,
+         {{2100, 47, 49}, {2101, 51, 53}, {2102, 55, 57}, {2103, 59, 61}, {2104, 63, 65},
+          {2105, 67, 69}, {2106, 71, 73}, {2107, 75, 77}, {2108, 79, 81}, {2109, 83, 85}},
+         {}},
+        {35, 10, true, true, {"hero02", "heroine02"}, 47, 43, 45, 37, 25, false, Hits::kLift, false,
+         {{2200, 49, 51}, {2201, 53, 55},  {2202, 57, 59},  {2203, 61, 64}, {2204, 67, 69},
+          {2205, 71, 73}, {2206, 75, 77},  {2207, 79, 81},  {2208, 83, 85}, {2209, 87, 90},
+          {2210, 93, 95}, {2211, 97, 99}, {2212, 101, 103}, {2213, 105, 107}},
+         {67, 69, 71, 73, 93, 95, 97, 99}},
+        {35, 10, true, false, {nullptr, "heroine03"}, 48, 44, 46, 38, 25, false, Hits::kLiftAndRing, false,
+         {{2300, 50, 52}, {2301, 54, 56}, {2302, 58, 60},  {2303, 62, 64},
+          {2304, 66, 68}, {2305, 70, 73}, {2306, 76, 78},  {2307, 80, 83},
+          {2308, 86, 88}, {2309, 90, 92}, {2310, 94, 96},  {2311, 98, 100}},
+         {62, 64, 66, 68, 76, 78, 86, 88, 94, 96, 98, 100}},
+        {35, 10, true, false, {nullptr, "heroine03"}, 47, 43, 45, 37, 25, false, Hits::kLiftAndRing, false,
+         {{2400, 49, 51}, {2401, 53, 55}, {2402, 57, 60}, {2403, 63, 65},
+          {2404, 67, 69}, {2405, 71, 73}, {2406, 75, 78}, {2407, 81, 83}},
+         {63, 65, 71, 73}},
+        // Kinds 5, 6 and 7 wear "hero04" and share their basic moves; none of them gets a lift
+        // from its hits.
+        {31, 10, false, true, {"hero04", nullptr}, 39, 35, 37, 33, 25, false, Hits::kRing, false,
+         {{2500, 41, 43}, {2501, 45, 47}, {2502, 49, 51}, {2503, 53, 56},
+          {2504, 59, 61}, {2505, 63, 65}, {2506, 67, 69}, {2507, 71, 74},
+          {2508, 77, 79}, {2509, 81, 83}, {2510, 85, 87}, {2511, 89, 91}},
+         {59, 61, 81, 83}},
+        {31, 10, false, true, {"hero04", nullptr}, 39, 35, 37, 33, 25, false, Hits::kRing, false,
+         {{2600, 41, 43}, {2601, 45, 47}, {2602, 49, 51}, {2603, 53, 55},
+          {2604, 57, 59}, {2605, 61, 63}, {2606, 65, 67}, {2607, 69, 71}},
+         {}},
+        {31, 10, false, true, {"hero04", nullptr}, 39, 35, 37, 33, 25, false, Hits::kNone, false,
+         {{2700, 41, 43}, {2701, 45, 47}, {2702, 49, 51}, {2703, 53, 56},
+          {2704, 59, 61}, {2705, 63, 65}, {2706, 67, 69}, {2707, 71, 73}},
+         {63, 65}},
+        {35, 10, true, true, {"hero05", nullptr}, 47, 43, 45, 37, 25, false, Hits::kLiftAndRing, false,
+         {{2800, 49, 51}, {2801, 53, 55}, {2802, 57, 59}, {2803, 61, 63}, {2804, 65, 68},
+          {2805, 71, 73}, {2806, 75, 77}, {2807, 79, 81}, {2808, 83, 85}, {2809, 87, 89}},
+         {75, 77, 83, 85}},
+        {31, 10, false, true, {nullptr, "heroine06"}, 39, 35, 37, 33, 25, true, Hits::kRing, false,
+         {{2900, 41, 43}, {2901, 45, 47}, {2902, 49, 51}, {2903, 53, 56}, {2904, 59, 61},
+          {2905, 63, 65}, {2906, 67, 69}, {2907, 71, 73}, {2908, 75, 77}, {2909, 79, 81}},
+         {59, 61, 63, 65, 71, 73, 79, 81}},
+        {31, 10, true, false, {"hero07", nullptr}, 44, 40, 42, 34, 25, false, Hits::kLiftAndRing, false,
+         {{3000, 46, 48}, {3001, 50, 52}, {3002, 54, 56}, {3003, 58, 60},
+          {3004, 62, 64}, {3005, 66, 68}, {3006, 70, 72}, {3007, 74, 76}},
+         {70, 72}},
+        // The bow's air charge is its state 35, its air shot 31.
+        {29, 3, true, false, {nullptr, "heroine08"}, 39, 35, 37, 31, 25, false, Hits::kRing, false,
+         {{3100, 41, 43}, {3101, 45, 47}, {3102, 49, 52}, {3103, 55, 57},
+          {3104, 59, 61}, {3105, 63, 65}, {3106, 67, 69}, {3107, 71, 73}},
+         {59, 61, 67, 69}},
+    };
+    return infos;
+}
 
 // Kind 8 holds a second record in the left hand: the weapon id + 10000.
 constexpr int kSecondHandOffset = 10000;
 
 }  // namespace
 
-const TPartyKindInfo& GetPartyKindInfo(int kind) { return kKindInfo[kind >= 0 && kind < kKinds ? kind : 0]; }
+const TPartyKindInfo& GetPartyKindInfo(int kind) { return KindInfos()[kind >= 0 && kind < kKinds ? kind : 0]; }
 
-const TPartyControlTable::ControlHandler (&TPartyControlTable::Table())[TPartyMember::kControlModes] {
-    static const ControlHandler table[TPartyMember::kControlModes] = {
-        &P::ControlIdle,          &P::ControlWalk,           &P::ControlRun,
-        &P::ControlRun,           &P::ControlJump,           &P::ControlFall,
-        &P::ControlLand,          &P::ControlFlinchBack,     &P::ControlFlinchForward,
-        &P::ControlKnockDownBack, &P::ControlKnockDownForward, &P::ControlDown,
-        &P::ControlDown,          &P::ControlLaunched,       &P::ControlLaunchFall,
-        &P::ControlBounce,        &P::ControlHold,           &P::ControlRecoveryAttack,
-        &P::ControlUseItem,       &P::ControlAction,
-    };
-    return table;
-}
+// ---- What the member's weapon kind decides ----
 
-const std::vector<TPartyControlTable::State>& TPartyControlTable::Actions(int kind) {
-    static const std::vector<State> common = CommonBlock();
-    static const std::vector<State> kind0 = Kind0();
-    return kind == 0 ? kind0 : common;
-}
-
-// States 0-24, the same in every kind: the common skills.
-std::vector<TPartyControlTable::State> TPartyControlTable::CommonBlock() {
-    return {
-        State{},
-        CommonSkill(19, &P::ActionCommonSkill), EndToIdle(20), CommonSkill(21, &P::ActionCommonSkillCharged),
-        EndToIdle(20),
-        Skill(22, 5, 7, 6), EndToIdle(23), Skill(24, 5, 7, 8), EndToIdle(23),
-        Skill(25, 9, 11, 10, P::kAttackBoost1), EndToIdle(26),
-        Skill(27, 9, 11, 12, P::kAttackBoost2), EndToIdle(26),
-        Skill(28, 13, 15, 14), EndToIdle(29), Skill(30, 13, 15, 16), EndToIdle(29),
-        Skill(31, 17, 19, 18), EndToIdle(32), Skill(33, 17, 19, 20), EndToIdle(32),
-        EndTo(34, 22), EndToIdle(35), EndTo(36, 24), EndToIdle(35),
-    };
-}
-
-std::vector<TPartyControlTable::State> TPartyControlTable::Kind0() {
-    std::vector<State> t = CommonBlock();
-    AddGroundCombo(t, 33, {37, 38, 39, 40, 41, 42, 43, 44});  // 25-32
-    t.push_back(ChargeEnd(56, 34));                            // 33 ground charge
-    t.push_back(EndToIdle(42));                                // 34
-    AddAirMoves(t, 33, {45, 46, 47, 48, 49, 50, 51, 52});      // 35-42
-    AddDashMoves(t, 33, {53, 54, 55, 54});                     // 43-46
-    AddGroundSkill(t, {58, 59, 60, 59});                       // 47-50 skill 2000
-    AddGroundSkill(t, {61, 54, 62, 54});                       // 51-54 skill 2001
-    AddGroundSkill(t, {63, 54, 64, 54});                       // 55-58 skill 2002
-    AddJumpOffSkill(t, 35, 41, {65, 66, 67, 68, 69, 70});      // 59-64 skill 2003
-    AddDropSkill(t, {71, 72, 73, 74});                         // 65-68 skill 2004
-    AddHoverSkill(t, 41, {83, 84, 85, 84});                    // 69-72 skill 2005
-    AddGroundSkill(t, {86, 59, 87, 59});                       // 73-76 skill 2006
-    AddHoverSkill(t, 41, {91, 84, 92, 84});                    // 77-80 skill 2007
-    AddGroundSkill(t, {93, 89, 94, 89});                       // 81-84 skill 2008
-    AddHoverSkill(t, 41, {97, 84, 98, 84});                    // 85-88 skill 2009
-    AddGroundSkill(t, {99, 40, 100, 40});                      // 89-92 skill 2010
-    AddGroundSkill(t, {103, 59, 104, 59});                     // 93-96 skill 2011
-    AddGroundSkill(t, {105, 59, 106, 59});                     // 97-100 skill 2012
-    AddJumpOffSkill(t, 35, 41, {109, 110, 67, 111, 112, 67});  // 101-106 skill 2013
-    AddGroundSkill(t, {113, 40, 114, 40});                     // 107-110 skill 2014
-    AddJumpOffSkill(t, 35, 41, {117, 118, 67, 117, 118, 67});  // 111-116 skill 2015
-    return t;
-}
-
-template <int Kind>
-TPartyMemberKind<Kind>::TPartyMemberKind(TFieldLoop* host, const TPartyRecord& record, const std::string& modelName)
-    : TPartyMember(record, modelName, host, GetPartyKindInfo(Kind).commandCapacity) {
+void TPartyMember::SetUpKind(const TPartyRecord& record) {
     chain_ = false;
-    InitCommandMaps();
+    for (int skill = 1; skill <= 5; ++skill) {
+        shortPress_[skill] = 1 + 4 * skill;
+        longPress_[skill] = 3 + 4 * skill;
+    }
+    for (const std::array<int, 3>& skill : kindInfo_.weaponSkills) {
+        shortPress_[skill[0]] = skill[1];
+        longPress_[skill[0]] = skill[2];
+    }
     SetControlMode(0);
     leftAfterImage_ = TAfterImage::Create(GetLeftWeaponFrame(), this);
     rightAfterImage_ = TAfterImage::Create(GetRightWeaponFrame(), this);
@@ -112,73 +111,37 @@ TPartyMemberKind<Kind>::TPartyMemberKind(TFieldLoop* host, const TPartyRecord& r
     SetAccessory(record.accessories[1], 'B');
 }
 
-template <int Kind>
-TPartyMemberKind<Kind>::~TPartyMemberKind() = default;
+void TPartyMember::SetControlMode(int mode) { ApplyControlMode(mode, TPartyControlTable::Table()); }
 
-// The kinds 1 to 11 have their own weapon skills, moves and charges (TPartyMemberKindN); the
-// general definitions below are kind 0's.
-template <int Kind>
-void TPartyMemberKind<Kind>::InitCommandMaps() {
-    FillCommandMaps({{2000, 47, 49},  {2001, 51, 53},   {2002, 55, 57},   {2003, 59, 62},
-                     {2004, 65, 67},  {2005, 69, 71},   {2006, 73, 75},   {2007, 77, 79},
-                     {2008, 81, 83},  {2009, 85, 87},   {2010, 89, 91},   {2011, 93, 95},
-                     {2012, 97, 99},  {2013, 101, 104}, {2014, 107, 109}, {2015, 111, 114}});
-}
-
-template <int Kind>
-void TPartyMemberKind<Kind>::FillCommandMaps(std::initializer_list<std::array<int, 3>> weaponSkills) {
-    for (int skill = 1; skill <= 5; ++skill) {
-        shortPress_[skill] = 1 + 4 * skill;
-        longPress_[skill] = 3 + 4 * skill;
-    }
-    for (const std::array<int, 3>& skill : weaponSkills) {
-        shortPress_[skill[0]] = skill[1];
-        longPress_[skill[0]] = skill[2];
-    }
-}
-
-template <int Kind>
-void TPartyMemberKind<Kind>::SetControlMode(int mode) {
-    ApplyControlMode(mode, TPartyControlTable::Table());
-}
-
-template <int Kind>
-void TPartyMemberKind<Kind>::StartAction(int state) {
-    const std::vector<ActionState>& table = TPartyControlTable::Actions(Kind);
+void TPartyMember::StartAction(int state) {
+    const std::vector<ActionState>& table = TPartyControlTable::Actions(weaponKind_);
     StartFromTable(state, table.data(), static_cast<int>(table.size()));
 }
 
-template <int Kind>
-void TPartyMemberKind<Kind>::StartCheckedAction(int state, const std::vector<ActionState>& table) {
-    StartFromTable(state, table.data(), static_cast<int>(table.size()));
+int TPartyMember::GetDefaultAction() const { return kindInfo_.defaultAction; }
+
+int TPartyMember::GetSkillAction(int skillId, bool held) {
+    if (skillId == 0) return 0;
+    const int skillKind = FindSkill(skillId).kind;
+    if (skillKind == kCommonSkill) return held ? 3 : 1;
+    if (skillKind == 0 || skillKind == weaponKind_ + 4) return (held ? longPress_ : shortPress_)[skillId];
+    return -1;
 }
 
-template <int Kind>
-bool TPartyMemberKind<Kind>::IsAirAction(int state) {
-    switch (state) {
-        case 65: case 67: case 69: case 71: case 77: case 79: case 85: case 87:
-            return true;
-        default:
-            return false;
-    }
+bool TPartyMember::IsAirAction(int state) const {
+    const std::vector<int>& air = kindInfo_.airStates;
+    return std::find(air.begin(), air.end(), state) != air.end();
 }
 
-template <int Kind>
-bool TPartyMemberKind<Kind>::IsAirSkill(int skillId, int state) {
-    if constexpr (Kind == 1) {
+bool TPartyMember::IsAirSkill(int skillId, int state) const {
+    if (kindInfo_.airSkillByIcon) {
         const int icon = FindSkill(skillId).icon;
         return icon >= 32 && icon <= 36;
     }
     return IsAirAction(state);
 }
 
-template <int Kind>
-void TPartyMemberKind<Kind>::OnAttackHeld() {
-    StartHeldAttack(33, 45, 41);
-}
-
-template <int Kind>
-void TPartyMemberKind<Kind>::StartHeldAttack(int groundCharge, int dashCharge, int airCharge) {
+void TPartyMember::OnAttackHeld() {
     if (attackHold_ <= kHoldTicks || attackHold_ == -1) return;
     attackHold_ = -1;
     if (controlMode_ == kModeAction) {
@@ -187,29 +150,14 @@ void TPartyMemberKind<Kind>::StartHeldAttack(int groundCharge, int dashCharge, i
     }
     if (!CanControl()) return;
     if (controlMode_ >= kModeIdle && controlMode_ <= kModeRun)
-        StartAction(groundCharge);
+        StartAction(kindInfo_.defaultAction);
     else if (controlMode_ == kModeDash)
-        StartAction(dashCharge);
+        StartAction(kindInfo_.dashCharge);
     else if (IsHighAboveGround())
-        StartAction(airCharge);
+        StartAction(kindInfo_.airCharge);
 }
 
-template <int Kind>
-int TPartyMemberKind<Kind>::GetSkillAction(int skillId, bool held) {
-    if (skillId == 0) return 0;
-    const int skillKind = FindSkill(skillId).kind;
-    if (skillKind == kCommonSkill) return held ? 3 : 1;
-    if (skillKind == 0 || skillKind == Kind + 4) return (held ? longPress_ : shortPress_)[skillId];
-    return -1;
-}
-
-template <int Kind>
-void TPartyMemberKind<Kind>::OnAttackReleased() {
-    StartReleasedAttack(43, 35, 25);
-}
-
-template <int Kind>
-void TPartyMemberKind<Kind>::StartReleasedAttack(int dashAttack, int airAttack, int groundAttack) {
+void TPartyMember::OnAttackReleased() {
     if (attackHold_ == -1) {
         attackHold_ = 0;  // the release after a charge
         return;
@@ -217,30 +165,30 @@ void TPartyMemberKind<Kind>::StartReleasedAttack(int dashAttack, int airAttack, 
     if (!CanControl()) return;
     switch (controlMode_) {
         case kModeDash:
-            StartAction(dashAttack);
+            StartAction(kindInfo_.dashAttack);
             break;
         case kModeJump:
         case kModeFall:
-            chain_ = false;
-            StartAction(airAttack);
+            if (!kindInfo_.airAttackKeepsChain) chain_ = false;
+            StartAction(kindInfo_.airAttack);
             break;
         case kModeAction:
             PushCommand(1);
             break;
         default:
-            StartAction(groundAttack);
+            StartAction(kindInfo_.groundAttack);
             break;
     }
 }
 
-template <int Kind>
-void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
+void TPartyMember::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
     SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
-    // Kinds 5, 6, 7, 9 and 11 have hooks of their own.
-    constexpr bool shared = Kind == 0 || Kind == 1 || Kind == 3 || Kind == 4 || Kind == 8 || Kind == 10;
-    // Kind 2's hits only lift and carry.
-    constexpr bool liftOnly = Kind == 2;
-    if (!(shared || liftOnly) || alreadyHit) return;
+    const TPartyHitMove hits = kindInfo_.hits;
+    if (hits == TPartyHitMove::kNone || alreadyHit) return;
+    if (hits == TPartyHitMove::kRing) {
+        SpawnHoldingRing(victim, attackerCode);
+        return;
+    }
     switch (attackerCode) {
         case 1:
         case 2:
@@ -256,34 +204,20 @@ void TPartyMemberKind<Kind>::OnHitLanded(TFighter* victim, int attackerCode, int
             break;
         case 4:
         case 5:
-            if (!liftOnly) SpawnHoldingRing(victim, attackerCode);
+            if (hits == TPartyHitMove::kLiftAndRing) SpawnHoldingRing(victim, attackerCode);
             break;
         default:
             break;
     }
 }
 
-template <int Kind>
-void TPartyMemberKind<Kind>::SetWeaponModels(int weaponId) {
+void TPartyMember::SetWeaponModels(int weaponId) {
     const int kind = FindWepon(weaponId).kind;
     const TPartyKindInfo& hands = GetPartyKindInfo(kind);
     const int leftId = kind == 8 ? weaponId + kSecondHandOffset : weaponId;
     SetLeftWeapon(hands.leftHand ? CopyWepon(leftId) : TCountedPtr<TWeponInstance>());
     SetRightWeapon(hands.rightHand ? CopyWepon(weaponId) : TCountedPtr<TWeponInstance>());
 }
-
-template class TPartyMemberKind<0>;
-template class TPartyMemberKind<1>;
-template class TPartyMemberKind<2>;
-template class TPartyMemberKind<3>;
-template class TPartyMemberKind<4>;
-template class TPartyMemberKind<5>;
-template class TPartyMemberKind<6>;
-template class TPartyMemberKind<7>;
-template class TPartyMemberKind<8>;
-template class TPartyMemberKind<9>;
-template class TPartyMemberKind<10>;
-template class TPartyMemberKind<11>;
 
 namespace {
 
@@ -314,8 +248,8 @@ TCountedPtr<TPartyMember> TPartyMember::Create(TFieldLoop* host, int memberIndex
     const TPartyRecord* record = memberIndex == 0 || memberIndex == 1 ? data->GetMember(memberIndex) : nullptr;
     if (!record) return TCountedPtr<TPartyMember>();
     const int kind = FindWepon(record->weapon).kind;
-    if (kind < 0 || kind >= kKinds || !kKindInfo[kind].models[memberIndex]) return TCountedPtr<TPartyMember>();
-    TCountedPtr<TPartyMember> member(kBuilders[kind](host, *record, kKindInfo[kind].models[memberIndex]));
+    if (kind < 0 || kind >= kKinds || !KindInfos()[kind].models[memberIndex]) return TCountedPtr<TPartyMember>();
+    TCountedPtr<TPartyMember> member(kBuilders[kind](host, *record, KindInfos()[kind].models[memberIndex]));
     data->ApplySkillBonuses(memberIndex);
     if (TMesh8* model = member->GetModel()) ScanMeshColourRegion(*model);
     return member;

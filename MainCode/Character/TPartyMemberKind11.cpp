@@ -12,7 +12,6 @@ namespace {
 constexpr float kDegree = 0.017453292f;
 // Attacker code of the spark arrows: none on the hit, sparks on the flight.
 constexpr int kSparkArrow = 100000;
-constexpr int kAirShot = 31;
 constexpr int kAirShotAgain = 33;
 constexpr int kAirCharge = 35;
 
@@ -57,35 +56,10 @@ private:
 
 }  // namespace
 
-// ---- The kind's table, maps and buttons ----
-
-template <>
-void TPartyMemberKind<11>::InitCommandMaps() {
-    FillCommandMaps({{3100, 41, 43}, {3101, 45, 47}, {3102, 49, 52}, {3103, 55, 57},
-                     {3104, 59, 61}, {3105, 63, 65}, {3106, 67, 69}, {3107, 71, 73}});
-}
-
-template <>
-bool TPartyMemberKind<11>::IsAirAction(int state) {
-    return state == 59 || state == 61 || state == 67 || state == 69;
-}
-
-template <>
-void TPartyMemberKind<11>::OnAttackHeld() { StartHeldAttack(29, 39, kAirCharge); }
-
-template <>
-void TPartyMemberKind<11>::OnAttackReleased() { StartReleasedAttack(37, kAirShot, 25); }
-
-template <>
-void TPartyMemberKind<11>::OnHitLanded(TFighter* victim, int attackerCode, int damage, bool alreadyHit) {
-    SpawnAttackHitEffects(victim, attackerCode, damage, alreadyHit);
-    if (!alreadyHit) SpawnHoldingRing(victim, attackerCode);
-}
-
 // ---- The bow ----
 
 TPartyMemberKind11::TPartyMemberKind11(TFieldLoop* host, const TPartyRecord& record, const std::string& modelName)
-    : TPartyMemberKind<11>(host, record, modelName), arrowMesh_(TMesh8::Load("effect/arw00.msh")) {}
+    : TPartyMember(record, modelName, host, GetKind()), arrowMesh_(TMesh8::Load("effect/arw00.msh")) {}
 
 TPartyMemberKind11::~TPartyMemberKind11() = default;
 

@@ -150,17 +150,7 @@ void TPartyMember::React4(int element, int weaponKind, int knockBits, int, bool,
                           float launchSpeed, int damage) {
     SpawnReactionEffects(4, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
-    reactionCounter_ = 4;
-    if (reactionLevel_ >= kLevelAirborne) {
-        if (reactionLevel_ == kLevelAirborne) Juggle();
-        return;
-    }
-    knockDivisor_ = knockDivisor;
-    motionRate_ = 1.0f;
-    currentGravity_ = -0.002f;
-    SetVerticalSpeed(launchSpeed);
-    reactionLevel_ = kLevelAirborne;
-    SetControlMode(kModeLaunched);
+    if (LaunchByHit(knockDivisor, launchSpeed)) SetControlMode(kModeLaunched);
 }
 
 void TPartyMember::React8(int element, int weaponKind, int knockBits, int strength, bool flag0x200, bool fromFront,

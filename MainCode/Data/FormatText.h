@@ -1,13 +1,16 @@
-// The texts the menus and the item presentation print into their rows and windows.
+// The texts the game prints from a printf format: the rows and windows of the menus, the item
+// presentation and the save slots, and the save files' names.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-// A text of at most 255 bytes from a printf format.
+// The whole text, however long: a save file's name holds its folder's whole path.
 template <class... Args>
 std::string Format(const char* format, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<std::size_t>(n), '\0');
+    std::snprintf(out.data(), out.size() + 1, format, args...);
+    return out;
 }

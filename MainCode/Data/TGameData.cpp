@@ -257,6 +257,11 @@ void TGameData::RestoreMember(std::int32_t member) {
     }
 }
 
+void TGameData::ReviveFallen() {
+    for (int i = 0; i < kMembers; ++i)
+        if (members_[i].hp <= 0) RestoreMember(i);
+}
+
 bool TGameData::LearnSkill(std::int32_t member, std::int32_t skillId) {
     if (!ValidMember(member) || skillId == 0 || skillId == -1) return false;
     TPartyRecord& r = members_[member];

@@ -97,6 +97,8 @@ public:
     // slot outside 0-4 change nothing.
     void StoreMember(const TPartyCharacter& character);
     void RestoreMember(std::int32_t member);
+    // Every member whose HP is 0 or below gets its HP and MP back and an empty use gauge.
+    void ReviveFallen();
     bool LearnSkill(std::int32_t member, std::int32_t skillId);
     std::int32_t GetSkillSlot(std::int32_t member, std::int32_t slot) const;
     void SetSkillSlot(std::int32_t member, std::int32_t slot, std::int32_t skillId);

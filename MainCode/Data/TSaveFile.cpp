@@ -1,12 +1,12 @@
 #include "MainCode/Data/TSaveFile.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Data/TAccessoryTable.h"
 #include "MainCode/Data/TCarryOver.h"
+#include "MainCode/Data/FormatText.h"
 #include "MainCode/Data/TGameTables.h"
 #include "MainCode/Data/THrdefTable.h"
 #include "MainCode/Data/TItemTable.h"
@@ -27,19 +27,6 @@ std::uint8_t RotateLeft(std::uint8_t b, unsigned n) {
 std::uint8_t RotateRight(std::uint8_t b, unsigned n) {
     n &= 7;
     return n ? static_cast<std::uint8_t>((b >> n) | (b << (8 - n))) : b;
-}
-
-std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
-    va_end(again);
-    return out;
 }
 
 struct SavePointRange {
@@ -315,12 +302,7 @@ int TGameData::Load(std::int32_t slot, std::int32_t chapter) {
         }
     }
     for (auto& effect : itemEffects_) effect.Clear();
-    for (TPartyRecord& r : members_) {
-        if (r.hp > 0) continue;
-        r.hp = r.maxHp;
-        r.mp = r.maxMp;
-        r.useGauge = 0;
-    }
+    ReviveFallen();
     RelearnFromPoints();
     UpdateMasteryFlags();
     return kSaveOk;

@@ -137,15 +137,8 @@ int TMenuTopLoop::StepSelect() {
 
 int TMenuTopLoop::StepSlideOut() {
     StepMusicFade();
-    for (int i = 0; i < kEntries - 1; ++i) {
-        x_[i].StepBack();
-        if (x_[i].StepIndex() >= 5) return kContinue;
-    }
-    TLerpInt& last = x_[kEntries - 1];
-    if (last.StepIndex() > 0) {
-        last.StepBack();
-        return kContinue;
-    }
+    // The column is out on the tick after its last entry is back at its start.
+    if (menu::CascadeOut(x_.data(), kEntries) != menu::Cascade::kResting) return kContinue;
     if (!openPage_) {
         SetStep(&TMenuTopLoop::StepClose);
         return kContinue;

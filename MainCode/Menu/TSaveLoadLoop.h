@@ -3,15 +3,9 @@
 // over from the chapter-start screen).
 #pragma once
 
-#include <memory>
-
 #include "MainCode/Field/TLerpFloat.h"
-#include "MainCode/Field/TLerpInt.h"
-#include "MainCode/Menu/TIntCycle.h"
-#include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/Menu/TSaveSlotLoop.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
-#include "pro_common/code/dx/dx8/3d/TText8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 
 class TSaveLoadLoop : public TSaveSlotLoop {
@@ -27,48 +21,24 @@ public:
 
     int GetMode() const { return mode_; }
     int GetChapter() const { return chapter_; }
-    int GetWriteResult() const { return writeResult_; }
-    bool IsSelecting() const;
-    bool IsAsking() const;
 
 private:
-    int Tick();
     void DrawScreen();
 
     int StepDimIn();
-    int StepSlideIn();
-    int StepSelectLoad();
-    int StepSelectSave();
-    int StepPageOutLeft();
-    int StepPageOutRight();
-    int StepPageIn();
-    int StepSlideOut();
     int StepDimOut();
     int StepLeaveToTitle();
-    int StepConfirmDimIn();
-    int StepConfirmIn();
-    int StepConfirm();
-    int StepConfirmOut();
-    int StepConfirmDimOut();
-    int StepWriteOut();
-    int StepWriteIn();
 
-    // The moves shared by both select steps: true when one of them acted this tick.
-    bool Navigate();
-    void SetSelectStep();
-    void RefreshPage();
-    void AimRowsLeft(bool out);
-    void AimRowsRight(bool out);
-    void ResetRowX();
-    // Advances the rows' x in a cascade; true when the last row is at its end.
-    bool CascadeRowX();
     void PlaySe(unsigned id);
     void PlayPageSe(unsigned id) override { PlaySe(id); }
+    bool SavesSlots() const override { return mode_ == kSave; }
+    void RefreshPage() override;
+    void LoadSlot() override;
+    int WriteSlot() override;
+    void LeaveList() override;
 
-    TRepeatWord repeat_;
     int mode_;
     int chapter_;
-    int writeResult_ = 0;
     TLerpFloat dim_;
     TSprite8 dimCover_;
     TSprite8 background_;

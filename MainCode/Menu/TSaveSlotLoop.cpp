@@ -13,8 +13,10 @@
 using menu::Font;
 using menu::Pos;
 
-TSaveSlotLoop::TSaveSlotLoop(TGameWnd* window)
+TSaveSlotLoop::TSaveSlotLoop(TGameWnd* window, Settle rows, Settle questionDim)
     : TStepLoop(window),
+      rowsSettle_(rows),
+      questionDimSettle_(questionDim),
       titleWindow_("sprite.ptx/window16", D3DPOOL_MANAGED, 0),
       titleText_("WinTips0", 64, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       pageWindow_("sprite.ptx/window16", D3DPOOL_MANAGED, 0),
@@ -48,6 +50,190 @@ void TSaveSlotLoop::HideQuestion() {
 }
 
 TSaveSlotLoop::~TSaveSlotLoop() = default;
+
+bool TSaveSlotLoop::IsSelecting() const {
+    return step_ == static_cast<UpdateHandler>(&TSaveSlotLoop::StepSaveSelect) ||
+           step_ == static_cast<UpdateHandler>(&TSaveSlotLoop::StepLoadSelect);
+}
+
+bool TSaveSlotLoop::IsAsking() const {
+    return step_ == static_cast<UpdateHandler>(&TSaveSlotLoop::StepQuestionDimIn) ||
+           step_ == static_cast<UpdateHandler>(&TSaveSlotLoop::StepQuestionIn) || IsAnswering() ||
+           step_ == static_cast<UpdateHandler>(&TSaveSlotLoop::StepQuestionOut) ||
+           step_ == static_cast<UpdateHandler>(&TSaveSlotLoop::StepQuestionDimOut);
+}
+
+bool TSaveSlotLoop::IsAnswering() const {
+    return step_ == static_cast<UpdateHandler>(&TSaveSlotLoop::StepQuestion);
+}
+
+int TSaveSlotLoop::UpdateRepeat() {
+    repeat_.Update(input_);
+    return CallStep();
+}
+
+bool TSaveSlotLoop::Pressed(std::uint32_t mask) const { return input_ && input_->IsPressed(mask); }
+bool TSaveSlotLoop::Direction(std::uint32_t mask) const { return Pressed(mask) || repeat_.Has(mask); }
+
+bool TSaveSlotLoop::RowsSettled(menu::Cascade c) const {
+    return rowsSettle_ == Settle::kOnArrival ? menu::IsDone(c) : c == menu::Cascade::kResting;
+}
+
+bool TSaveSlotLoop::CascadeRowX() { return RowsSettled(menu::CascadeIn(rowX_.data(), kRows)); }
+
+void TSaveSlotLoop::SetSelectStep() {
+    if (SavesSlots()) {
+        SetStep(&TSaveSlotLoop::StepSaveSelect);
+    } else {
+        SetStep(&TSaveSlotLoop::StepLoadSelect);
+    }
+}
+
+int TSaveSlotLoop::StepListSlideIn() {
+    titleX_.Step();
+    pageX_.Step();
+    if (RowsSettled(menu::CascadeIn(rowY_.data(), kRows))) SetSelectStep();
+    return kContinue;
+}
+
+bool TSaveSlotLoop::Navigate() {
+    if (Direction(TInput::kUp)) {
+        row_ = row_ == 0 ? kRows - 1 : row_ - 1;
+        PlayPageSe(menu::kSeListCursor);
+    } else if (Direction(TInput::kDown)) {
+        row_ = row_ == kRows - 1 ? 0 : row_ + 1;
+        PlayPageSe(menu::kSeListCursor);
+    } else if (Direction(TInput::kLeft)) {
+        // The old page leaves to the right, the new one comes in from the left.
+        page_ = page_ == 0 ? kPages - 1 : page_ - 1;
+        PlayPageSe(menu::kSeListCursor);
+        AimRows(64, 1152);
+        pageInFrom_ = -512;
+        SetStep(&TSaveSlotLoop::StepPageOut);
+    } else if (Direction(TInput::kRight)) {
+        page_ = page_ == kPages - 1 ? 0 : page_ + 1;
+        PlayPageSe(menu::kSeListCursor);
+        AimRows(64, -512);
+        pageInFrom_ = 1152;
+        SetStep(&TSaveSlotLoop::StepPageOut);
+    } else if (Pressed(TInput::kB)) {
+        PlayPageSe(menu::kSeCancel);
+        AimRows(64, 64);
+        SetStep(&TSaveSlotLoop::StepListSlideOut);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int TSaveSlotLoop::StepSaveSelect() {
+    if (!Navigate() && Pressed(TInput::kA)) {
+        PlayPageSe(menu::kSeDecide);
+        if (status_[row_] == 1) {
+            rowX_[row_].Set(64, 1152, 10, 0);
+            SetStep(&TSaveSlotLoop::StepWriteOut);
+        } else {
+            SetStep(&TSaveSlotLoop::StepQuestionDimIn);
+        }
+    }
+    StepHighlightsAndHideQuestion();
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepLoadSelect() {
+    if (!Navigate() && Pressed(TInput::kA)) {
+        if (status_[row_] != 0) {
+            PlayPageSe(menu::kSeRefused);
+        } else {
+            LoadSlot();
+            return kFinished;
+        }
+    }
+    StepHighlightsAndHideQuestion();
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepPageOut() {
+    if (!CascadeRowX()) return kContinue;
+    RefreshPage();
+    AimRows(pageInFrom_, 64);
+    SetStep(&TSaveSlotLoop::StepPageIn);
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepPageIn() {
+    if (CascadeRowX()) SetSelectStep();
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepListSlideOut() {
+    titleX_.StepBack();
+    pageX_.StepBack();
+    if (menu::IsDone(menu::CascadeOut(rowY_.data(), kRows))) LeaveList();
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepQuestionDimIn() {
+    questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
+    const bool moved = questionDim_.Step();
+    const bool over = questionDimSettle_ == Settle::kOnArrival ? questionDim_.StepIndex() >= questionDim_.Steps()
+                                                              : !moved;
+    if (!over) return kContinue;
+    AimQuestion();
+    SetStep(&TSaveSlotLoop::StepQuestionIn);
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepQuestionIn() {
+    if (SlideQuestionIn()) SetStep(&TSaveSlotLoop::StepQuestion);
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepQuestion() {
+    if (AnswerQuestion()) SetStep(&TSaveSlotLoop::StepQuestionOut);
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepQuestionOut() {
+    if (SlideQuestionOut()) SetStep(&TSaveSlotLoop::StepQuestionDimOut);
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepQuestionDimOut() {
+    questionCover_.SetColor(menu::BlackAlpha(questionDim_.Value()), -1);
+    if (questionDim_.StepBack()) return kContinue;
+    if (choice_ != 0) {
+        SetStep(&TSaveSlotLoop::StepSaveSelect);
+    } else {
+        rowX_[row_].Set(64, 1152, 10, 0);
+        SetStep(&TSaveSlotLoop::StepWriteOut);
+    }
+    return kContinue;
+}
+
+bool TSaveSlotLoop::SlideWrittenRow() {
+    TLerpInt& x = rowX_[row_];
+    x.Step();
+    return x.StepIndex() >= x.Steps();
+}
+
+int TSaveSlotLoop::StepWriteOut() {
+    if (!SlideWrittenRow()) return kContinue;
+    writeResult_ = WriteSlot();
+    RefreshPage();
+    if (writeResult_ != 0) ShowWriteFailure();
+    rowX_[row_].Set(-512, 64, 10, 0);
+    SetStep(&TSaveSlotLoop::StepWriteIn);
+    return kContinue;
+}
+
+int TSaveSlotLoop::StepWriteIn() {
+    if (!SlideWrittenRow()) return kContinue;
+    rowX_[row_].Set(64, 64, 10, 0);
+    PlayPageSe(writeResult_ == 0 ? menu::kSeStart : menu::kSeRefused);
+    SetStep(&TSaveSlotLoop::StepSaveSelect);
+    return kContinue;
+}
 
 void TSaveSlotLoop::WriteSlotRows(bool showForeign, int chapter) {
     char line[32];

@@ -8,7 +8,11 @@
 //                          game's save at the save point, the played member holding the weapon
 //                          with those of its skills in its slots)
 //     learn MEMBER SKILL   kvreplay's --learn MEMBER:SKILL (the saves' member knows the skill)
-//     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the saves' member has only that left)
+//     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the member of the saves, or of the
+//                          event's new game, has only that left)
+//     raise MEMBER HP MP   kvreplay's --raise MEMBER:MAXHP:MAXMP (the saves' member has those maxima, filled)
+//     allow NOTE           a note of missing data that starts so is expected (the data lacks it on
+//                          purpose) and must be there; any other such note fails the replay
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,9 +20,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -38,6 +44,7 @@ struct Replay {
     std::vector<std::string> options;
     std::vector<unsigned> states;
     std::vector<unsigned> shots;
+    std::vector<std::string> allowed;  // starts of the notes of missing data the replay expects
 };
 
 std::vector<std::string> ReplayNames() {
@@ -50,7 +57,7 @@ std::vector<std::string> ReplayNames() {
 }
 
 Replay ReadReplay(const std::string& name) {
-    Replay r{name, {}, {}, {}};
+    Replay r{name, {}, {}, {}, {}};
     std::istringstream lines(kvtest::ReadText((kReplays / name / "checks.txt").string()));
     for (std::string line; std::getline(lines, line);) {
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -58,6 +65,14 @@ Replay ReadReplay(const std::string& name) {
         std::string what;
         unsigned value = 0;
         if (!(fields >> what)) continue;
+        if (what == "allow") {
+            std::string note;
+            std::getline(fields >> std::ws, note);
+            while (!note.empty() && std::isspace(static_cast<unsigned char>(note.back()))) note.pop_back();
+            if (note.empty()) ADD_FAILURE() << name << ": checks.txt: \"allow\" needs the start of a note";
+            else r.allowed.push_back(note);
+            continue;
+        }
         if (!(fields >> value)) ADD_FAILURE() << name << ": checks.txt: \"" << line << "\" needs a number";
         if (what == "ticks" || what == "seed" || what == "event") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
         else if (what == "state") r.states.push_back(value);
@@ -69,8 +84,8 @@ Replay ReadReplay(const std::string& name) {
         }
         else if (unsigned skill = 0; what == "learn" && fields >> skill)
             r.options.insert(r.options.end(), {"--learn", std::to_string(value) + ":" + std::to_string(skill)});
-        else if (unsigned hp = 0, mp = 0; what == "wound" && fields >> hp >> mp)
-            r.options.insert(r.options.end(), {"--wound", std::to_string(value) + ":" + std::to_string(hp) + ":" + std::to_string(mp)});
+        else if (unsigned hp = 0, mp = 0; (what == "wound" || what == "raise") && fields >> hp >> mp)
+            r.options.insert(r.options.end(), {"--" + what, std::to_string(value) + ":" + std::to_string(hp) + ":" + std::to_string(mp)});
         else ADD_FAILURE() << name << ": checks.txt: unknown check \"" << what << "\"";
     }
     return r;
@@ -85,14 +100,31 @@ std::string Quote(const std::string& s) {
 std::string StateFile(unsigned tick) { return "state-" + std::to_string(tick) + ".json"; }
 std::string ShotFile(unsigned tick) { return "shot-" + std::to_string(tick) + ".png"; }
 
-// Runs kvreplay with the arguments; returns its exit code.
-int Kvreplay(const std::string& arguments, bool quiet = false) {
-    const std::string command = Quote(KV_REPLAY_PROGRAM) + " " + arguments + (quiet ? " 2>/dev/null" : "");
+// Runs kvreplay with the arguments; returns its exit code. Its messages go to the file named, or
+// are dropped when quiet, or else pass through.
+int Kvreplay(const std::string& arguments, bool quiet = false, const std::string& messages = "") {
+    const std::string command = Quote(KV_REPLAY_PROGRAM) + " " + arguments +
+                                (!messages.empty() ? " 2>" + Quote(messages) : quiet ? " 2>/dev/null" : "");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs the replay, writing every checked file into out; returns kvreplay's exit code.
+const char kMessages[] = "messages.txt";
+
+// The lines of kvreplay's messages that name a sound, a motion or an action code the game's
+// data lacks: the game goes on without them, so only its messages show that a replay plays
+// less than its data asks for.
+std::vector<std::string> MissingDataNotes(const std::string& messages) {
+    static const std::regex missing(R"(^(unknown (sound id|action code) -?[0-9]+|mesh .*: no animation -?[0-9]+)$)");
+    std::vector<std::string> notes;
+    std::istringstream lines(messages);
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, missing)) notes.push_back(line);
+    return notes;
+}
+
+// Runs the replay, writing every checked file and its messages into out; returns kvreplay's
+// exit code.
 int Play(const Replay& r, const fs::path& out) {
     std::string command = Quote(KV_E2E_GAME);
     const fs::path input = kReplays / r.name / "input.txt";
@@ -100,7 +132,10 @@ int Play(const Replay& r, const fs::path& out) {
     for (const auto& o : r.options) command += " " + Quote(o);
     for (unsigned t : r.states) command += " --state " + Quote(std::to_string(t) + ":" + (out / StateFile(t)).string());
     for (unsigned t : r.shots) command += " --shot " + Quote(std::to_string(t) + ":" + (out / ShotFile(t)).string());
-    return Kvreplay(command);
+    const int code = Kvreplay(command, false, (out / kMessages).string());
+    const std::string messages = kvtest::ReadText((out / kMessages).string());
+    std::cerr << messages;
+    return code;
 }
 
 // Every key of the stored document is in the run's with the same value; keys the stored one
@@ -124,6 +159,14 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
     kvtest::TempDir second;
     ASSERT_EQ(Play(r, first.Path()), 0) << "kvreplay failed: see its messages above";
     ASSERT_EQ(Play(r, second.Path()), 0);
+    const std::vector<std::string> notes = MissingDataNotes(kvtest::ReadText(first / kMessages));
+    const auto startsWith = [](const std::string& note, const std::string& start) { return note.rfind(start, 0) == 0; };
+    for (const std::string& note : notes)
+        if (std::none_of(r.allowed.begin(), r.allowed.end(), [&](const std::string& a) { return startsWith(note, a); }))
+            ADD_FAILURE() << "the run played without data it asked for: " << note;
+    for (const std::string& a : r.allowed)
+        if (std::none_of(notes.begin(), notes.end(), [&](const std::string& note) { return startsWith(note, a); }))
+            ADD_FAILURE() << "checks.txt allows \"" << a << "\", but the run noted no such missing data";
 
     std::vector<std::string> files;
     for (unsigned t : r.states) files.push_back(StateFile(t));
@@ -181,8 +224,13 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     for (const char* save : {"0:32:999999", "0:32:1057:2500"})
         EXPECT_EQ(Kvreplay(game + " --ticks 1 --save " + save, true), 2) << save;
     EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32:1057:2700:2705", true), 0);
-    for (const char* shaping : {"--learn 8:1110", "--learn 0:0", "--wound 0:1", "--wound 0:x:1"})
+    // --learn, --wound and --raise shape saves (--wound also an event's new game); without one they are a fault.
+    for (const char* shaping : {"--learn 8:1110", "--learn 0:0", "--wound 0:1", "--wound 0:x:1", "--wound 0:1:0"})
         EXPECT_EQ(Kvreplay(game + " --ticks 1 " + shaping, true), 2) << shaping;
+    for (const char* shaping : {"--raise 0:0:500", "--raise 0:500:10000", "--raise 0:500"})
+        EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32 " + shaping, true), 2) << shaping;
+    EXPECT_EQ(Kvreplay(game + " --ticks 1 --raise 0:900:500", true), 2) << "--raise without a save";
+    EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32 --raise 0:900:500 --wound 0:100:50", true), 0);
     // No picture is left of the pass the game ended in, nor after it.
     for (const char* tick : {"86", "100"})
         EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),
@@ -192,6 +240,23 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     // A game that ends by itself before its ticks is a good run.
     EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --state 100:" + Quote(dir / "end.json"), true), 0);
     EXPECT_EQ(nlohmann::json::parse(kvtest::ReadText(dir / "end.json"))["tick"], 86);
+}
+
+// A note of missing data fails a replay; other messages (an effect id the sample draws nothing
+// for, a texture the device refused) do not.
+TEST(ReplayMessages, NamesOnlySoundsMotionsAndActionCodesTheDataLacks) {
+    const std::string messages =
+        "unknown sound id 102\n"
+        "unknown effect id 911\n"
+        "mesh char06/hero01.tob: no animation 117\n"
+        "unknown action code 5500\n"
+        "texture face: the device refused 4096x4096\n"
+        "  unknown sound id 3 said a script\n"
+        "unknown attack id 40100\n";
+    EXPECT_EQ(MissingDataNotes(messages),
+              (std::vector<std::string>{"unknown sound id 102", "mesh char06/hero01.tob: no animation 117",
+                                        "unknown action code 5500"}));
+    EXPECT_TRUE(MissingDataNotes("").empty());
 }
 
 // The README shows the game through pictures of stored replays; each must be a shot its replay

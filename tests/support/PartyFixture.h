@@ -230,7 +230,7 @@ protected:
     // Starts the state, lets set-up run, then steps until the action moves on: the state
     // that follows, or where the member went; with the ticks it took.
     int RunToEnd(int state, const std::function<void()>& setUp = nullptr, int* ticks = nullptr) {
-        actor->StartAction(state);
+        actor->SetActionState(state);
         if (setUp) setUp();
         for (int t = 1; t <= 2 * kFrames; ++t) {
             Step();
@@ -244,7 +244,7 @@ protected:
     // Runs the chain from the state until the member leaves the action; the states it passed.
     std::vector<int> Chain(int state) {
         std::vector<int> states{state};
-        actor->StartAction(state);
+        actor->SetActionState(state);
         for (int t = 0; t < 60 && actor->GetControlMode() == 19; ++t) {
             Step();
             if (actor->GetControlMode() == 19 && actor->GetActionState() != states.back())
@@ -260,7 +260,7 @@ protected:
             actor->ResetCommands();
             actor->SetControlMode(0);
             Raise(0);
-            actor->StartAction(row[0]);
+            actor->SetActionState(row[0]);
             ASSERT_EQ(actor->GetActionState(), row[0]);
             EXPECT_EQ(actor->GetModel()->GetAnimationIndex(), row[1]) << row[0];
             int ticks = 0;

@@ -1,6 +1,7 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
-//          [--wound MEMBER:HP:MP]... [--record FILE] [--stats [--stats-from TICK]] [--window]
+//          [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--record FILE] [--stats [--stats-from TICK]]
+//          [--window]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -9,8 +10,10 @@
 // weapon id the played member holds that weapon, so a replay can fight with any weapon kind,
 // and with skill ids after it (up to five of the weapon's own) those skills fill the slots.
 // --learn has the members of those saves know the skills (a new game knows none, and learning
-// one in play takes many fights), --wound leaves them with only that HP and MP (a new game
-// starts unhurt, and the sample's enemies take long to wear a hero down).
+// one in play takes many fights), --wound leaves them (or the new game of --event) with only
+// that HP and MP (a new game starts unhurt, and the sample's enemies take long to wear a hero
+// down), --raise gives the saves' members those maxima, filled (a new game's hero has too little
+// MP for the dearer skills, and levels come slowly).
 // --stats prints, once the run is over, what its ticks cost from tick 0 on (or from the tick of
 // --stats-from, to leave out the way to a stretch of play): ticks per second,
 // the processor time per tick of all the process's threads (the renderer's included) and what
@@ -62,7 +65,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
-    "                [--wound MEMBER:HP:MP]... [--record FILE] [--stats [--stats-from TICK]] [--window]\n";
+    "                [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--record FILE] [--stats [--stats-from TICK]]\n"
+    "                [--window]\n";
 
 struct Options {
     std::string game;
@@ -84,7 +88,8 @@ struct Options {
     struct Wound {
         unsigned member, hp, mp;
     };
-    std::vector<Wound> wounds;  // in those saves
+    std::vector<Wound> wounds;  // in those saves, or the new game of --event
+    std::vector<Wound> raises;  // the maxima, in those saves; applied before the wounds
     std::string record;
     bool stats = false;
     bool window = false;
@@ -239,17 +244,21 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.learnt.emplace_back(static_cast<unsigned>(member), static_cast<unsigned>(skill));
-        } else if (a == "--wound") {
+        } else if (a == "--wound" || a == "--raise") {
+            // Maxima stay within what the status page shows (four digits) and above 0.
+            const bool raise = a == "--raise";
+            const unsigned long long most = raise ? 9999 : 0x7FFFFFFFull;
             unsigned long long member = 0, hp = 0, mp = 0;
             const auto first = value(v) ? v.find(':') : std::string::npos;
             const auto second = first == std::string::npos ? first : v.find(':', first + 1);
             if (second == std::string::npos || !ParseNumber(v.substr(0, first), TGameData::kMembers - 1, member) ||
-                !ParseNumber(v.substr(first + 1, second - first - 1), 0x7FFFFFFFull, hp) ||
-                !ParseNumber(v.substr(second + 1), 0x7FFFFFFFull, mp)) {
-                if (error.empty()) error = a + " takes MEMBER:HP:MP, not \"" + v + "\"";
+                !ParseNumber(v.substr(first + 1, second - first - 1), most, hp) ||
+                !ParseNumber(v.substr(second + 1), most, mp) || (raise && (hp == 0 || mp == 0))) {
+                if (error.empty()) error = a + (raise ? " takes MEMBER:MAXHP:MAXMP (1 to 9999), not \"" : " takes MEMBER:HP:MP, not \"") + v + "\"";
                 return false;
             }
-            o.wounds.push_back({static_cast<unsigned>(member), static_cast<unsigned>(hp), static_cast<unsigned>(mp)});
+            (raise ? o.raises : o.wounds)
+                .push_back({static_cast<unsigned>(member), static_cast<unsigned>(hp), static_cast<unsigned>(mp)});
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -264,8 +273,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "no game folder";
         return false;
     }
-    if ((!o.learnt.empty() || !o.wounds.empty()) && o.saves.empty()) {
-        error = "--learn and --wound shape the saves of --save: they need one";
+    if ((!o.learnt.empty() || !o.raises.empty()) && o.saves.empty()) {
+        error = "--learn and --raise shape the saves of --save: they need one";
+        return false;
+    }
+    if (!o.wounds.empty() && o.saves.empty() && o.event == 0) {
+        error = "--wound shapes the saves of --save or the new game of --event: it needs one";
         return false;
     }
     if (!o.record.empty() && (!o.input.empty() || !o.saves.empty())) {
@@ -273,6 +286,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Leaves the members named with only the HP and MP given (never more than their maximum).
+void ApplyWounds(TGameData& data, const std::vector<Options::Wound>& wounds) {
+    for (const Options::Wound& w : wounds)
+        if (TPartyRecord* record = data.GetMember(static_cast<std::int32_t>(w.member))) {
+            record->hp = static_cast<std::int32_t>(std::min<unsigned>(w.hp, record->maxHp));
+            record->mp = static_cast<std::int32_t>(std::min<unsigned>(w.mp, record->maxMp));
+        }
 }
 
 // What this run appended to the error log, as UTF-8 lines.
@@ -454,11 +476,12 @@ int main(int argc, char** argv) {
                 }
                 for (const auto& [member, skill] : o.learnt)
                     data->LearnSkill(static_cast<std::int32_t>(member), static_cast<std::int32_t>(skill));
-                for (const Options::Wound& w : o.wounds)
-                    if (TPartyRecord* record = data->GetMember(static_cast<std::int32_t>(w.member))) {
-                        record->hp = static_cast<std::int32_t>(std::min<unsigned>(w.hp, record->maxHp));
-                        record->mp = static_cast<std::int32_t>(std::min<unsigned>(w.mp, record->maxMp));
+                for (const Options::Wound& r : o.raises)
+                    if (TPartyRecord* record = data->GetMember(static_cast<std::int32_t>(r.member))) {
+                        record->hp = record->maxHp = static_cast<std::int32_t>(r.hp);
+                        record->mp = record->maxMp = static_cast<std::int32_t>(r.mp);
                     }
+                ApplyWounds(*data, o.wounds);
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
             }
@@ -467,6 +490,7 @@ int main(int argc, char** argv) {
         // change into that event, covered in black as between two scenes.
         if (tick == 0 && o.event != 0 && window) {
             GetGameData()->NewGame();
+            ApplyWounds(*GetGameData(), o.wounds);
             window->ClearLoops();
             window->QueueLoop(TChangeLoop::CreateEvent(window, 15, 0xF00, static_cast<int>(o.event), -1));
         }

@@ -78,7 +78,7 @@ protected:
     int Play(int skillId, bool held) {
         hero->ResetBattleState();
         hero->SetSkillCallback(skillId, held);
-        hero->StartAction(held ? 3 : 1);
+        hero->SetActionState(held ? 3 : 1);
         const TPartyMember::SkillHandler move = hero->GetFirstSkillCallback();
         int ticks = 0;
         while ((hero.get()->*move)() && ticks < 5000) {
@@ -132,7 +132,7 @@ TEST_F(SkillTest, EverySkillMoveSpendsItsMpAndNamesOnlyKnownEffectsAndAttacks) {
 TEST_F(SkillTest, MovesHoldOnTheirFrameAndRefuseMpNotAboveTheCost) {
     // A single event fires on the first tick past frame 4.5 and never holds.
     hero->SetSkillCallback(100, false);
-    hero->StartAction(1);
+    hero->SetActionState(1);
     for (int tick = 0; tick < 5; ++tick) hero->ActionCommonSkill(*hero->GetCurrentAction());
     EXPECT_TRUE(hero->voices.empty());
     hero->ActionCommonSkill(*hero->GetCurrentAction());
@@ -144,7 +144,7 @@ TEST_F(SkillTest, MovesHoldOnTheirFrameAndRefuseMpNotAboveTheCost) {
         hero->voices.clear();
         hero->ResetBattleState();
         hero->SetSkillCallback(102, charged);
-        hero->StartAction(charged ? 3 : 1);
+        hero->SetActionState(charged ? 3 : 1);
         int ticks = 0;
         while (hero->voices.empty()) {
             hero->ActionCommonSkill(*hero->GetCurrentAction());
@@ -204,7 +204,7 @@ TEST_F(SkillTest, HealsAddHpAndTheTimedEffect) {
 
 TEST_F(SkillTest, CommonSkillStatesChainAShortPressIntoALongOneButNothingAfterALongOne) {
     hero->SetSkillCallback(100, false);
-    hero->StartAction(1);
+    hero->SetActionState(1);
     // Chosen during state 1: the long press of 101 becomes the chained move.
     hero->SetSkillCallback(101, true);
     hero->SetPendingCommand(TPartyMember::kPendingState, 3);
@@ -222,7 +222,7 @@ TEST_F(SkillTest, CommonSkillStatesChainAShortPressIntoALongOneButNothingAfterAL
     EXPECT_EQ(hero->GetActionState(), 4);
     // A pending attack after a short press starts the kind's default action.
     hero->SetSkillCallback(107, false);
-    hero->StartAction(1);
+    hero->SetActionState(1);
     hero->SetPendingCommand(TPartyMember::kPendingAttack, 0);
     for (int tick = 0; tick < 40 && hero->GetActionState() == 1; ++tick) hero->ActionCommonSkill(*hero->GetCurrentAction());
     EXPECT_EQ(hero->GetActionState(), hero->GetDefaultAction());
@@ -376,14 +376,14 @@ TEST_F(SkillTest, AHitBreaksTimeStopThenLandsAndMayInflictItsConditions) {
 
 TEST_F(SkillTest, TheGuardSkillCountersACounterableHit) {
     hero->AddHp(4000);
-    hero->StartAction(17);
+    hero->SetActionState(17);
     const int hp = hero->GetHp();
     hero->ReceiveHit(Hit(root.Get(), 1, 0).Get());
     EXPECT_EQ(hero->GetHp(), hp) << "no damage";
     EXPECT_EQ(hero->GetActionState(), hero->GetDefaultAction());
     EXPECT_EQ(hero->GetBlinkDuration(), 30);
     // Flag 0x80 cannot be countered.
-    hero->StartAction(19);
+    hero->SetActionState(19);
     hero->ReceiveHit(Hit(root.Get(), 0x81, 0).Get());
     EXPECT_LT(hero->GetHp(), hp);
 }

@@ -67,7 +67,7 @@ protected:
     std::vector<int> Run(int state) {
         hero_->SetControlMode(0);
         hero_->SetGroundState(0, true, false, false, false, D3DXVECTOR3(0, 1, 0));
-        hero_->StartAction(state);
+        hero_->SetActionState(state);
         std::vector<int> states{state};
         for (int t = 0; t < 400 && hero_->GetControlMode() == 19; ++t) {
             // A plunge waits for the ground: it lands after a while.

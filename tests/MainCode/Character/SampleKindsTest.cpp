@@ -103,7 +103,7 @@ TEST_F(SampleKindsTest, EveryMoveHasItsMotionPatternsPosesAndHits) {
         // Every state of the kind starts: its motion is the model's.
         for (int state = 1; state < k.states; ++state) {
             m->SetControlMode(0);
-            m->StartAction(state);
+            m->SetActionState(state);
             EXPECT_EQ(Where(), state) << k.model;
         }
         // The bow looses arrows of every kind, and nothing else speaks in the other kinds.
@@ -186,7 +186,7 @@ TEST_F(SampleKindsTest, TheBowsShotsLooseArrowsOnTheirFrames) {
     Build(kKinds[2]);
     m->Attach(&scene);
     // The first shot: one arrow with its hit volume, flying forward (minus z).
-    m->StartAction(25);
+    m->SetActionState(25);
     for (int t = 0; t < 40 && m->GetAttackObjects().empty(); ++t) {
         Step();
         effects.Update();

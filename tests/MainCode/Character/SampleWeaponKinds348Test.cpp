@@ -126,13 +126,13 @@ TEST_F(SampleWeaponKinds348Test, EveryMoveHasItsMotionAndEveryStrikeItsHit) {
         // Every state of the table starts on the sample's model.
         for (int state = 5; state <= k.lastState; ++state) {
             member->SetControlMode(0);
-            member->StartAction(state);
+            member->SetActionState(state);
             EXPECT_EQ(member->GetControlMode(), 19) << k.kind << " state " << state;
             EXPECT_EQ(member->GetActionState(), state) << k.kind << " state " << state;
         }
         for (int state : k.attackStates) {
             member->SetControlMode(0);
-            member->StartAction(state);
+            member->SetActionState(state);
             std::vector<int> hits, codes;
             Events(model->GetAnimationIndex(), &hits, &codes);
             EXPECT_FALSE(hits.empty() && codes.empty()) << k.kind << " state " << state << " strikes nothing";
@@ -140,7 +140,7 @@ TEST_F(SampleWeaponKinds348Test, EveryMoveHasItsMotionAndEveryStrikeItsHit) {
         }
         // The first two air strikes carry the combo on when they land.
         for (std::size_t i = 0; i < k.airCombo.size(); ++i) {
-            member->StartAction(k.airCombo[i]);
+            member->SetActionState(k.airCombo[i]);
             std::vector<int> hits, codes;
             Events(model->GetAnimationIndex(), &hits, &codes);
             ASSERT_FALSE(hits.empty());

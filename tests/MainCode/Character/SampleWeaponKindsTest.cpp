@@ -124,7 +124,7 @@ TEST_F(SampleWeaponKindsTest, ModelPatternsAndPosesAgreeOnEveryMotion) {
             for (int s = 1; s <= last; ++s) {
                 member->ResetCommands();
                 member->SetControlMode(0);
-                member->StartAction(s);
+                member->SetActionState(s);
                 EXPECT_EQ(member->GetActionState(), s) << name << " state " << s;
             }
         }
@@ -137,7 +137,7 @@ TEST_F(SampleWeaponKindsTest, EveryAttackingMoveStrikesWithADefinedHit) {
         for (int state : k.strikes) {
             member->ResetCommands();
             member->SetControlMode(0);
-            member->StartAction(state);
+            member->SetActionState(state);
             ASSERT_EQ(member->GetActionState(), state);
             const int motion = member->GetModel()->GetAnimationIndex();
             // The strikes of the motion's events name hits of the table.

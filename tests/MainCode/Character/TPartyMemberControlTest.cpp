@@ -94,7 +94,7 @@ TEST_F(HeroTest, AHoldActsOnceAfterTwentyTicksAndItsReleaseOnlyResets) {
 }
 
 TEST_F(HeroTest, ReleasesDuringAnActionQueueAtMostNinePresses) {
-    hero->StartAction(33);
+    hero->SetActionState(33);
     hero->SetControlMode(19);
     for (int i = 0; i < 12; ++i) {
         Hold(A);

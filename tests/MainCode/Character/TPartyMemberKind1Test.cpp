@@ -121,15 +121,15 @@ TEST_F(Kind1Test, ABadStateOrMotionEndsTheActionIntoIdle) {
     WriteFighter("hero01", std::vector<int>(100, kFrames), std::vector<float>(100, 1.0f),
                  std::vector<kvtools::PatternMotion>(100, Frames(kFrames)));
     auto shortModel = std::make_unique<TPartyMemberKind1>(host, *GetGameData()->GetMember(0), "hero01");
-    shortModel->StartAction(47);
+    shortModel->SetActionState(47);
     ASSERT_EQ(shortModel->GetControlMode(), 19);
     shortModel->PushCommand(1);
-    shortModel->StartAction(83);
+    shortModel->SetActionState(83);
     EXPECT_EQ(shortModel->GetControlMode(), 0);
     EXPECT_EQ(shortModel->GetCommandCount(), 0);
     // Outside an action a bad state changes nothing.
     shortModel->SetControlMode(2);
-    shortModel->StartAction(83);
+    shortModel->SetActionState(83);
     EXPECT_EQ(shortModel->GetControlMode(), 2);
 }
 

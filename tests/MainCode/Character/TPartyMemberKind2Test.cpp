@@ -115,7 +115,7 @@ TEST_F(Kind2Test, PendingCommandsAndQueuedPressesChooseTheNextState) {
 
 TEST_F(Kind2Test, AHoverLowAboveTheGroundSpendsAPendingAttackAndStillFalls) {
     Raise(0.5f);
-    member->StartAction(71);
+    member->SetActionState(71);
     member->SetPendingCommand(1, 0);
     member->SetVelocity(D3DXVECTOR3(0, -0.2f, 0));
     Step();
@@ -188,7 +188,7 @@ TEST_F(Kind2Test, HitsLiftAndCarryButHoldNoVictimInARing) {
         member->SetChain(false);
         member->SetVelocity(D3DXVECTOR3());
         member->SetPosition(D3DXVECTOR3());
-        member->StartAction(37);
+        member->SetActionState(37);
         member->PushCommand(1);
         member->OnHitLanded(&foe, c.code, 10, c.alreadyHit);
         EXPECT_FLOAT_EQ(member->GetVelocity().y, c.vy) << c.code;

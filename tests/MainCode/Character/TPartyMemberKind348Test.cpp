@@ -208,7 +208,7 @@ TEST_F(KindMovesTest, TheAttackButtonStartsTheMoveOfTheControlMode) {
             << "kind " << c.kind << " mode " << c.mode << (c.held ? " held" : " tapped");
     }
     // Held during an action it becomes the pending attack; tapped, a queued press.
-    member->StartAction(25);
+    member->SetActionState(25);
     for (int t = 0; t < 23; ++t) {
         Hold(A);
         member->ProcessButtons();
@@ -322,7 +322,7 @@ TEST_F(KindMovesTest, AirComboHitsLiftTheMemberAndLetTheComboGoOn) {
     for (int kind : {3, 4, 8}) {
         Build(kind, kind == 8 ? 89 : 111);
         const int first = kind == 3 ? 38 : 37;
-        member->StartAction(first);
+        member->SetActionState(first);
         member->PushCommand(1);
         member->OnHitLanded(nullptr, 1, 10, false);
         EXPECT_FLOAT_EQ(member->GetVelocity().y, 0.05f) << kind;
@@ -344,7 +344,7 @@ TEST_F(KindMovesTest, LandingEndsTheDropSkillsIntoTheirGroundFinisher) {
     for (const auto& c : cases) {
         Build(c.kind, c.kind == 8 ? 89 : 111);
         Raise(3.0f);
-        member->StartAction(c.state);
+        member->SetActionState(c.state);
         for (int t = 0; t < 10; ++t) Step();
         EXPECT_EQ(Where(), c.state) << c.state;  // the motion has ended; the drop goes on
         member->SetGroundState(0, true, false, true, false, D3DXVECTOR3(0, 1, 0));
@@ -358,26 +358,26 @@ TEST_F(KindMovesTest, AStateOrMotionTheTablesLackEndsTheActionIntoIdle) {
     Build(3, 60);
     member->SetControlMode(2);
     for (int state : {-1, 0, 102, 5000, 50}) {
-        member->StartAction(state);
+        member->SetActionState(state);
         EXPECT_EQ(member->GetControlMode(), 2) << state;  // outside an action nothing starts
     }
     // A pending skill whose motion the model lacks ends the combo step into idle.
-    member->StartAction(25);
+    member->SetActionState(25);
     member->PushCommand(1);
     member->SetPendingCommand(2, 50);
-    member->StartAction(50);
+    member->SetActionState(50);
     EXPECT_EQ(member->GetControlMode(), 0);
     EXPECT_EQ(member->GetCommandCount(), 0);
     EXPECT_EQ(member->GetPendingCommand(), 0);
-    member->StartAction(25);
+    member->SetActionState(25);
     member->SetPendingCommand(2, 52);
     for (int t = 0; t < kFrames; ++t) Step();
     EXPECT_EQ(member->GetControlMode(), 0);
     // A state past the table's end, asked for during an action, ends it too.
     for (int kind : {3, 4, 8}) {
         Build(kind, kind == 8 ? 89 : 111);
-        member->StartAction(25);
-        member->StartAction(kind == 3 ? 102 : kind == 4 ? 85 : 91);
+        member->SetActionState(25);
+        member->SetActionState(kind == 3 ? 102 : kind == 4 ? 85 : 91);
         EXPECT_EQ(member->GetControlMode(), 0) << kind;
     }
 }

@@ -138,7 +138,7 @@ TEST_F(Kind567Test, EachStatePlaysItsMotionAndEndsWhereItsTableSays) {
         for (const Row& row : Rows(kind)) {
             hero->SetControlMode(0);
             Raise(0);
-            hero->StartAction(row.state);
+            hero->SetActionState(row.state);
             ASSERT_EQ(Where(), row.state) << "kind " << kind;
             EXPECT_EQ(hero->GetModel()->GetAnimationIndex(), row.motion) << "kind " << kind << " state " << row.state;
             int ticks = 0;
@@ -148,9 +148,9 @@ TEST_F(Kind567Test, EachStatePlaysItsMotionAndEndsWhereItsTableSays) {
         // The table ends with the last row; the common block opens it.
         EXPECT_EQ(Rows(kind).back().state + 1, sizes[kind - 5]);
         hero->SetControlMode(2);
-        hero->StartAction(sizes[kind - 5]);
+        hero->SetActionState(sizes[kind - 5]);
         EXPECT_EQ(hero->GetControlMode(), 2) << kind;
-        hero->StartAction(5);
+        hero->SetActionState(5);
         EXPECT_EQ(hero->GetModel()->GetAnimationIndex(), 22) << kind;
     }
 }
@@ -243,7 +243,7 @@ TEST_F(Kind567Test, TheAttackButtonStartsTheMoveOfTheControlMode) {
         }
         // Held during an action: a pending attack; tapped: a queued press.
         Build(kind);
-        hero->StartAction(25);
+        hero->SetActionState(25);
         PressButton(A, true);
         EXPECT_EQ(hero->GetPendingCommand(), 1);
         PressButton(A, false);
@@ -273,7 +273,7 @@ TEST_F(Kind567Test, SkillsStartFromTheButtonByTheirFormAndTheMode) {
     for (const auto& c : cases) {
         Build(c.kind);
         hero->SetControlMode(c.mode == 19 ? 0 : c.mode);
-        if (c.mode == 19) hero->StartAction(25);
+        if (c.mode == 19) hero->SetActionState(25);
         Raise(3.0f);
         GetGameData()->SetSkillSlot(0, 0, c.skill);
         SetSlot(0);
@@ -303,7 +303,7 @@ TEST_F(Kind567Test, ARisingSkillJumpsIntoItsFollowUpAndAPlungeWaitsForTheGround)
     for (const auto& p : plunges) {
         Build(p.kind);
         Ground(false);
-        hero->StartAction(p.state);
+        hero->SetActionState(p.state);
         for (int t = 0; t < 10; ++t) Step();
         EXPECT_EQ(Where(), p.state) << p.state;
         Ground(true);
@@ -311,7 +311,7 @@ TEST_F(Kind567Test, ARisingSkillJumpsIntoItsFollowUpAndAPlungeWaitsForTheGround)
         EXPECT_EQ(Where(), p.landing) << p.state;
         EXPECT_EQ(hero->GetModel()->GetAnimationIndex(), p.landingMotion) << p.state;
         Ground(false);
-        hero->StartAction(p.state);
+        hero->SetActionState(p.state);
         Ground(true);
         Step();
         EXPECT_EQ(Where(), p.landing) << p.state << " landing at once";
@@ -323,20 +323,20 @@ TEST_F(Kind567Test, ABadStateAskedForDuringAnActionEndsItIntoIdle) {
     for (int kind : {5, 6, 7}) {
         Build(kind);
         // A pending state the table lacks, at the end of a combo step.
-        hero->StartAction(25);
+        hero->SetActionState(25);
         hero->SetPendingCommand(2, 500);
         for (int t = 0; t < kFrames; ++t) Step();
         EXPECT_EQ(Where(), kIdle) << kind;
         // Started straight from an action: the action ends, the commands go.
-        hero->StartAction(27);
+        hero->SetActionState(27);
         hero->PushCommand(1);
-        hero->StartAction(1000);
+        hero->SetActionState(1000);
         EXPECT_EQ(hero->GetControlMode(), 0) << kind;
         EXPECT_EQ(hero->GetCommandCount(), 0) << kind;
         // Outside an action it starts nothing.
         hero->SetControlMode(2);
         for (int state : {-1, 0, 93, 5000}) {
-            hero->StartAction(state);
+            hero->SetActionState(state);
             EXPECT_EQ(hero->GetControlMode(), 2) << kind << " state " << state;
         }
     }
@@ -347,9 +347,9 @@ TEST_F(Kind567Test, AStateWhoseMotionTheModelLacksEndsTheActionIntoIdle) {
     WriteFighter("hero04", std::vector<int>(61, kFrames), std::vector<float>(61, 1.0f),
                  std::vector<kvtools::PatternMotion>(61, Frames(kFrames)));
     Build(5);
-    hero->StartAction(63);  // motion 88
+    hero->SetActionState(63);  // motion 88
     EXPECT_EQ(hero->GetControlMode(), 0);
-    hero->StartAction(25);
+    hero->SetActionState(25);
     ASSERT_EQ(Where(), 25);
     hero->SetPendingCommand(2, 77);  // skill 2508, motion 100
     for (int t = 0; t < kFrames; ++t) Step();
@@ -396,7 +396,7 @@ TEST_F(Kind567Test, HitsGiveNoLiftAndKinds5And6HoldTheVictimInARing) {
         Build(c.kind);
         hero->Attach(&scene);
         effects.Clear();
-        hero->StartAction(25);
+        hero->SetActionState(25);
         hero->PushCommand(1);
         hero->OnHitLanded(&foe, c.code, 10, c.alreadyHit);
         // No lift, no step, the queued press untouched, no chain.

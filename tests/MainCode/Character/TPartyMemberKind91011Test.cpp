@@ -85,7 +85,7 @@ protected:
     void CheckSkills(const std::vector<SkillCase>& cases, int busyState) {
         for (const SkillCase& c : cases) {
             int where = PressIn(c.mode == 19 ? 0 : c.mode, B, c.held ? 23 : 1, [&] {
-                if (c.mode == 19) m->StartAction(busyState);
+                if (c.mode == 19) m->SetActionState(busyState);
                 GetGameData()->SetSkillSlot(0, 0, c.skill);
                 GetGameData()->SetSkillSlot(1, 0, c.skill);
                 SetSlot(0);
@@ -163,7 +163,7 @@ TEST_F(Kind91011MovesTest, Kind9ButtonsAndSkillsStartTheMoveOfTheControlMode) {
 
 TEST_F(Kind91011MovesTest, Kind9HitsGiveNoLiftAndNoChain) {
     Build(9);
-    m->StartAction(33);
+    m->SetActionState(33);
     m->PushCommand(1);
     m->SetVelocity(D3DXVECTOR3());
     for (int code : {1, 2, 3}) m->OnHitLanded(nullptr, code, 10, false);
@@ -233,7 +233,7 @@ TEST_F(Kind91011MovesTest, Kind10ButtonsAndSkillsStartTheMoveOfTheControlMode) {
 
 TEST_F(Kind91011MovesTest, Kind10HitsOfTheAirComboLiftAndSetTheChain) {
     Build(10);
-    m->StartAction(34);
+    m->SetActionState(34);
     m->PushCommand(1);
     m->SetVelocity(D3DXVECTOR3());
     m->OnHitLanded(nullptr, 2, 10, false);
@@ -279,7 +279,7 @@ TEST_F(Kind91011MovesTest, Kind11AirShotsSinkRepeatAndTurnIntoTheChargeAtAnyHeig
     });
     // Sinking while the shot plays, whatever it is falling at; the chain flag goes at its end.
     Raise(3.0f);
-    m->StartAction(31);
+    m->SetActionState(31);
     m->SetVelocity(D3DXVECTOR3(0, -0.3f, 0));
     m->SetChain(true);
     Step();
@@ -288,7 +288,7 @@ TEST_F(Kind91011MovesTest, Kind11AirShotsSinkRepeatAndTurnIntoTheChargeAtAnyHeig
     EXPECT_EQ(Where(), 32);
     EXPECT_FALSE(m->IsChainSet());
     // The air charge hovers, and at its end leaves the chain flag as it is.
-    m->StartAction(35);
+    m->SetActionState(35);
     m->SetVelocity(D3DXVECTOR3(0, -0.3f, 0));
     m->SetChain(true);
     Step();
@@ -306,7 +306,7 @@ TEST_F(Kind91011MovesTest, Kind11ShotsRepeatWhilePressesAreQueuedTwoAtMost) {
     ASSERT_EQ(Where(), 25);
     for (int i = 0; i < 3; ++i) Tap();
     EXPECT_EQ(m->GetCommandCount(), 2);
-    m->StartAction(25);
+    m->SetActionState(25);
     std::vector<int> motionsStarted;
     int ticks = 0;
     for (; ticks < 40 && m->GetControlMode() == 19; ++ticks) {
@@ -319,7 +319,7 @@ TEST_F(Kind91011MovesTest, Kind11ShotsRepeatWhilePressesAreQueuedTwoAtMost) {
     EXPECT_EQ(Where(), kIdle);
     // In the air the same: each queued press shoots again.
     Raise(3.0f);
-    m->StartAction(31);
+    m->SetActionState(31);
     m->PushCommand(1);
     m->PushCommand(1);
     motionsStarted.clear();
@@ -336,7 +336,7 @@ TEST_F(Kind91011MovesTest, Kind11LandingLeavesTheAirShotsAndDropsTheTaps) {
     Build(11);
     for (int state : {31, 33, 35}) {
         m->ResetCommands();
-        m->StartAction(state);
+        m->SetActionState(state);
         m->PushCommand(1);
         Step();
         Ground(true);
@@ -371,13 +371,13 @@ TEST_F(Kind91011MovesTest, AStateOrMotionTheKindLacksEndsTheActionIntoIdle) {
         Build(c.kind);
         // Outside an action nothing starts.
         m->SetControlMode(2);
-        m->StartAction(c.badState);
+        m->SetActionState(c.badState);
         EXPECT_EQ(m->GetControlMode(), 2) << c.kind;
         // Inside one the action ends, its commands with it.
-        m->StartAction(25);
+        m->SetActionState(25);
         m->PushCommand(1);
         m->SetPendingCommand(2, 41);
-        m->StartAction(c.badState);
+        m->SetActionState(c.badState);
         EXPECT_EQ(Where(), kIdle) << c.kind << " " << c.badState;
         EXPECT_EQ(m->GetCommandCount(), 0);
         EXPECT_EQ(m->GetPendingCommand(), 0);
@@ -387,7 +387,7 @@ TEST_F(Kind91011MovesTest, AStateOrMotionTheKindLacksEndsTheActionIntoIdle) {
                  std::vector<kvtools::PatternMotion>(38, Frames(kFrames)));
     Build(9);
     m->PushCommand(1);
-    m->StartAction(25);  // motion 37
+    m->SetActionState(25);  // motion 37
     ASSERT_EQ(Where(), 25);
     for (int t = 0; t < kFrames; ++t) Step();
     EXPECT_EQ(Where(), kIdle);  // 27 plays motion 39

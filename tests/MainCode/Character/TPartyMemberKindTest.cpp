@@ -46,7 +46,7 @@ TEST_F(Kind0Test, EachStatePlaysItsMotionAndEndsWhereItsTableSays) {
     };
     for (const auto& row : rows) {
         hero->SetControlMode(0);
-        hero->StartAction(row[0]);
+        hero->SetActionState(row[0]);
         ASSERT_EQ(hero->GetActionState(), row[0]);
         EXPECT_EQ(hero->GetModel()->GetAnimationIndex(), row[1]) << row[0];
         int ticks = 0;
@@ -151,7 +151,7 @@ TEST_F(Kind0Test, HitsOfTheAirComboLiftAndCarryAndLetItGoOn) {
         hero->SetChain(false);
         hero->SetVelocity(D3DXVECTOR3());
         hero->SetPosition(D3DXVECTOR3());
-        hero->StartAction(35);
+        hero->SetActionState(35);
         hero->PushCommand(1);
         hero->OnHitLanded(nullptr, c.code, 10, c.alreadyHit);
         EXPECT_FLOAT_EQ(hero->GetVelocity().y, c.vy) << c.code;
@@ -178,7 +178,7 @@ TEST_F(Kind0Test, SkillsStartFromTheButtonByTheirFormAndTheMode) {
         for (int i = 0; i < 8; ++i) Hold(0);
         hero->ResetCommands();
         hero->SetControlMode(c.mode == 19 ? 0 : c.mode);
-        if (c.mode == 19) hero->StartAction(47);
+        if (c.mode == 19) hero->SetActionState(47);
         GetGameData()->SetSkillSlot(0, 0, c.skill);
         SetSlot(0);
         const int ticks = c.held ? 23 : 1;
@@ -210,7 +210,7 @@ TEST_F(Kind0Test, ARisingSkillJumpsIntoItsAirFollowUpAndFalls) {
 
 TEST_F(Kind0Test, LandingEndsThePlungeAndLeavesTheAirActions) {
     // The plunge waits for the ground, even before its motion has ended.
-    hero->StartAction(41);
+    hero->SetActionState(41);
     Step();
     Ground(true);
     Step();
@@ -220,7 +220,7 @@ TEST_F(Kind0Test, LandingEndsThePlungeAndLeavesTheAirActions) {
     for (int state : {69, 36, 35}) {
         hero->ResetCommands();
         hero->events.clear();
-        hero->StartAction(state);
+        hero->SetActionState(state);
         hero->PushCommand(1);
         Step();
         Ground(true);
@@ -231,7 +231,7 @@ TEST_F(Kind0Test, LandingEndsThePlungeAndLeavesTheAirActions) {
         EXPECT_EQ(hero->GetCommandCount(), 0) << state;
     }
     // A hover holds the member in the air while its motion plays.
-    hero->StartAction(69);
+    hero->SetActionState(69);
     hero->SetVelocity(D3DXVECTOR3(0, -0.3f, 0));
     Step();
     EXPECT_FLOAT_EQ(hero->GetVelocity().y, 0.0f);
@@ -293,7 +293,7 @@ TEST_F(Kind0Test, TheFirstAirStrikeAndItsFallDriftWithTheHeldDirection) {
     for (const auto& c : cases) {
         hero->SetControlMode(2);  // the run's speed, 0.05 a tick
         Raise(3.0f);
-        hero->StartAction(c.state);
+        hero->SetActionState(c.state);
         Step(TInput::kUp);
         EXPECT_NEAR(hero->GetPosition().z, c.drifts ? -0.05f : 0.0f, 1e-6f) << c.state;
     }
@@ -302,7 +302,7 @@ TEST_F(Kind0Test, TheFirstAirStrikeAndItsFallDriftWithTheHeldDirection) {
 TEST_F(Kind0Test, AStateTheTableLacksStartsNothing) {
     hero->SetControlMode(2);
     for (int state : {-1, 0, 117, 5000}) {
-        hero->StartAction(state);
+        hero->SetActionState(state);
         EXPECT_EQ(hero->GetControlMode(), 2) << state;
         EXPECT_EQ(hero->GetActionState(), 0) << state;
     }

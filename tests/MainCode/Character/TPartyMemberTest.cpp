@@ -135,11 +135,11 @@ TEST_F(PartyTest, ControlModesAndSkillActions) {
     m->SetControlMode(19);
     EXPECT_EQ(m->GetMoveState(), 2);
     EXPECT_EQ(m->GetModel()->GetAnimationIndex(), 19);
-    m->StartAction(7);
+    m->SetActionState(7);
     EXPECT_EQ(m->GetControlMode(), 19);
     EXPECT_EQ(m->GetActionState(), 7);
     EXPECT_FALSE(m->IsAttacking());  // the common states 5-24
-    m->StartAction(30);
+    m->SetActionState(30);
     EXPECT_TRUE(m->IsAttacking());
     EXPECT_EQ(m->GetSkillAction(0, false), 0);
     EXPECT_EQ(m->GetSkillAction(100, false), 1);
@@ -403,7 +403,7 @@ TEST_F(PartyTest, APoseSavedFromOneMemberIsRestoredOnAnother) {
 
 TEST_F(PartyTest, OnlyAHandHoldingAWeaponLeavesATrail) {
     auto m = Make(0, 0);  // the right hand alone
-    m->StartAction(30);
+    m->SetActionState(30);
     ASSERT_TRUE(m->IsAttacking());
     m->UpdateHud();
     EXPECT_EQ(m->GetRightAfterImage()->GetRibbon()->GetMaterial(0)->GetPresetCode(), TAfterImage::kAdditivePreset);

@@ -162,7 +162,7 @@ TEST_F(HostedMenuTest, AtASavePointTheSavePageWritesAndAFailedWriteKeepsTheOldSa
     // The new save cannot be made: the row says so and the old save stays whole.
     std::filesystem::create_directory(path + ".tmp");
     Press(kA);
-    ASSERT_TRUE(RunUntil([&] { return page->IsAsking(); }));
+    ASSERT_TRUE(RunUntil([&] { return page->IsAnswering(); }));
     Press(kA);  // yes
     ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }, 200));
     EXPECT_NE(page->GetWriteResult(), 0);
@@ -171,7 +171,7 @@ TEST_F(HostedMenuTest, AtASavePointTheSavePageWritesAndAFailedWriteKeepsTheOldSa
 
     // Once it can, the slot holds the game as it is now, at this save point.
     Press(kA);
-    ASSERT_TRUE(RunUntil([&] { return page->IsAsking(); }));
+    ASSERT_TRUE(RunUntil([&] { return page->IsAnswering(); }));
     Press(kA);
     ASSERT_TRUE(RunUntil([&] { return page->IsSelecting(); }, 200));
     EXPECT_EQ(page->GetWriteResult(), 0);
