@@ -254,28 +254,25 @@ int TEquipLoop::StepListOpen() {
 }
 
 int TEquipLoop::StepList(bool weapons) {
-    const int before = list_.Index();
-    const TListCursor::TMove move =
-        rows_.Step(list_, static_cast<int>(items_.size()), [this](std::uint32_t mask) { return Direction(mask); });
-    if (move == TListCursor::kRewrite) RefreshRows();
-    if (move != TListCursor::kNone) {
-        // A direction is the one input of this tick.
-    } else if (Pressed(TInput::kA)) {
+    // A direction is the one input of its tick.
+    if (rows_.Steer(
+            list_, static_cast<int>(items_.size()), [this](std::uint32_t mask) { return Direction(mask); },
+            [this] { RefreshRows(); },
+            [this] {
+                DescribeByList();
+                top_->PlaySe(menu::kSeListCursor);
+            }))
+        return kContinue;
+    if (Pressed(TInput::kA)) {
         if (weapons) {
             EquipWeapon();
         } else {
             EquipAccessory();
         }
-        if (!IsInList()) return kContinue;
     } else if (Pressed(TInput::kB)) {
         top_->PlaySe(menu::kSeCancel);
         DescribeBySlot();
         SetStep(&TEquipLoop::StepListClose);
-        return kContinue;
-    }
-    if (list_.Index() != before) {
-        DescribeByList();
-        top_->PlaySe(menu::kSeListCursor);
     }
     return kContinue;
 }

@@ -239,13 +239,16 @@ int TItemLoop::StepListOpen() {
 }
 
 int TItemLoop::StepList() {
-    const int before = list_.Index();
-    const TListCursor::TMove move = rows_.Step(list_, static_cast<int>(list_items_.size()),
-                                               [this](std::uint32_t mask) { return Direction(mask); });
-    if (move == TListCursor::kRewrite) RefreshRows();
-    if (move != TListCursor::kNone) {
-        // A direction is the one input of this tick.
-    } else if (Pressed(TInput::kA)) {
+    // A direction is the one input of its tick.
+    if (rows_.Steer(
+            list_, static_cast<int>(list_items_.size()), [this](std::uint32_t mask) { return Direction(mask); },
+            [this] { RefreshRows(); },
+            [this] {
+                DescribeByList();
+                top_->PlaySe(menu::kSeListCursor);
+            }))
+        return kContinue;
+    if (Pressed(TInput::kA)) {
         TGameData* data = GetGameData();
         TItemStack* chosen = list_items_[list_.Index()];
         if (chosen == &remove_) {
@@ -265,16 +268,11 @@ int TItemLoop::StepList() {
             SetStep(&TItemLoop::StepListClose);
             DescribeByRing();
             top_->PlaySe(menu::kSeDecide);
-            return kContinue;
         }
     } else if (Pressed(TInput::kB)) {
         SetStep(&TItemLoop::StepListClose);
         DescribeByRing();
         top_->PlaySe(menu::kSeCancel);
-    }
-    if (IsInList() && list_.Index() != before) {
-        DescribeByList();
-        top_->PlaySe(menu::kSeListCursor);
     }
     return kContinue;
 }

@@ -184,25 +184,22 @@ int TSkillLoop::StepListSlideIn() {
 }
 
 int TSkillLoop::StepListChoice() {
-    const int before = cursor_.Index();
-    const TListCursor::TMove move =
-        rows_.Step(cursor_, static_cast<int>(list_.size()), [this](std::uint32_t mask) { return Direction(mask); });
-    if (move == TListCursor::kRewrite) RefreshRows();
-    if (move != TListCursor::kNone) {
-        // A direction is the one input of this tick.
-    } else if (Pressed(TInput::kA)) {
-        Commit();
+    // A direction is the one input of its tick.
+    if (rows_.Steer(
+            cursor_, static_cast<int>(list_.size()), [this](std::uint32_t mask) { return Direction(mask); },
+            [this] { RefreshRows(); },
+            [this] {
+                DescribeByRow();
+                top_->PlaySe(menu::kSeListCursor);
+            }))
         return kContinue;
+    if (Pressed(TInput::kA)) {
+        Commit();
     } else if (Pressed(TInput::kB)) {
         if (!list_.empty() && list_.front() == 0) list_.pop_front();
         SetStep(&TSkillLoop::StepListSlideOut);
         DescribeByGauge();
         top_->PlaySe(menu::kSeCancel);
-        return kContinue;
-    }
-    if (cursor_.Index() != before) {
-        DescribeByRow();
-        top_->PlaySe(menu::kSeListCursor);
     }
     return kContinue;
 }
