@@ -624,53 +624,26 @@ void TEnemy::BeginReaction(int hitType, int damage, int knockBits, int element, 
     TakeDamage(damage);
 }
 
-void TEnemy::ResistHit(int level) {
-    if (level == kLevelDown) OnHitWhileDown();
-    else if (level == kLevelAirborne) Juggle();
-}
-
 void TEnemy::KnockDown(bool fromFront) {
-    reactionLevel_ = kLevelDown;
+    TFighter::KnockDown(fromFront);
     SetBasicState(fromFront ? 7 : 8);
 }
 
-void TEnemy::FlinchOrKnockDown(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor) {
-    reactionCounter_ = 4;
-    const int L = reactionLevel_;
-    if (L > 10 && L != kLevelStaggered && L >= strength) {
-        ResistHit(L);
-        return;
-    }
-    knockDivisor_ = knockDivisor;
-    motionRate_ = motionRate;
-    if (knockBits == kHitKnockDown || knockBits == kHitKnockDown2) {
-        KnockDown(fromFront);
-    } else {
-        reactionLevel_ = kLevelFlinch;
-        SetBasicState(fromFront ? 5 : 6);
-    }
+void TEnemy::Flinch(bool fromFront) {
+    TFighter::Flinch(fromFront);
+    SetBasicState(fromFront ? 5 : 6);
 }
 
 void TEnemy::React1(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                     float knockDivisor, int damage) {
     BeginReaction(1, damage, knockBits, element, weaponKind);
-    if (knockBits == 0 && hp_ <= 0) {
-        knockDivisor = 120.0f;
-        knockBits = kHitKnockDown2;
-        motionRate = 1.0f;
-    }
-    FlinchOrKnockDown(knockBits, strength, fromFront, motionRate, knockDivisor);
+    ReactLight(knockBits, strength, fromFront, motionRate, knockDivisor, kHitKnockDown2, 120.0f);
 }
 
 void TEnemy::React2(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                     float knockDivisor, int damage) {
     BeginReaction(2, damage, knockBits, element, weaponKind);
-    if (knockBits == 0 && hp_ <= 0) {
-        knockDivisor = 0.0f;
-        knockBits = kHitKnockDown;
-        motionRate = 1.0f;
-    }
-    FlinchOrKnockDown(knockBits, strength, fromFront, motionRate, knockDivisor);
+    ReactLight(knockBits, strength, fromFront, motionRate, knockDivisor, kHitKnockDown, 0.0f);
 }
 
 void TEnemy::React4(int element, int weaponKind, int knockBits, int, bool, float, float knockDivisor,
@@ -696,7 +669,7 @@ void TEnemy::React8(int element, int weaponKind, int knockBits, int strength, bo
         return;
     }
     if (L != 1 && L >= strength) {
-        ResistHit(L);
+        ResistHit();
         return;
     }
     staggerBy200_ = timedHold;

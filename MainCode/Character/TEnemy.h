@@ -147,11 +147,9 @@ protected:
     virtual int ActionTableSize() const { return 7; }
     // The reaction steps every hit type begins with: lock-on, hit effects, damage.
     void BeginReaction(int hitType, int damage, int knockBits, int element, int weaponKind);
-    void ResistHit(int level);
-    void KnockDown(bool fromFront);
-    // The hit of a flinch: a flinch from the front or the back, or a knock-down for the knock
-    // bits, unless the reaction under way is as strong and resists it.
-    void FlinchOrKnockDown(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor);
+    // States 7 and 8 fall, 5 and 6 flinch (from the front, from the back).
+    void KnockDown(bool fromFront) override;
+    void Flinch(bool fromFront) override;
     void StateLoop();
     void StateFlinch();
     void StateKnocked();

@@ -533,3 +533,41 @@ TCountedPtr<THitVolume>& TFighterEffectLink::LaunchAttack(TCountedPtr<THitVolume
     out = fighter_->LaunchAttack(attackId, frame, position);
     return out;
 }
+
+void TFighter::ReactLight(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor,
+                          int deathBits, float deathDivisor) {
+    if (knockBits == 0 && hp_ <= 0) {
+        knockBits = deathBits;
+        motionRate = 1.0f;
+        knockDivisor = deathDivisor;
+    }
+    FlinchOrKnockDown(knockBits, strength, fromFront, motionRate, knockDivisor);
+}
+
+void TFighter::FlinchOrKnockDown(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor) {
+    reactionCounter_ = 4;
+    const int level = reactionLevel_;
+    if (level > kLevelFlinch && level != kLevelStaggered && level >= strength) {
+        ResistHit();
+        return;
+    }
+    knockDivisor_ = knockDivisor;
+    motionRate_ = motionRate;
+    if (knockBits == kHitKnockDown || knockBits == kHitKnockDown2) {
+        KnockDown(fromFront);
+    } else {
+        Flinch(fromFront);
+    }
+}
+
+void TFighter::ResistHit() {
+    if (reactionLevel_ == kLevelDown) {
+        OnHitWhileDown();
+    } else if (reactionLevel_ == kLevelAirborne) {
+        Juggle();
+    }
+}
+
+void TFighter::KnockDown(bool) { reactionLevel_ = kLevelDown; }
+
+void TFighter::Flinch(bool) { reactionLevel_ = kLevelFlinch; }

@@ -247,6 +247,21 @@ protected:
     void SpawnThunder(const D3DXVECTOR3& at, int attackId);
     // The codes every fighter knows; false for one it does not.
     bool DispatchSharedCode(const TPatternRecord& record);
+    // A light hit (types 1 and 2) after its effects and damage: a blow that kills without
+    // knocking down knocks down all the same (deathBits, at deathDivisor and full motion
+    // rate), then FlinchOrKnockDown.
+    void ReactLight(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor, int deathBits,
+                    float deathDivisor);
+    // A flinch from the front or the back, or a fall for the knock bits, unless the reaction
+    // under way is as strong and resists it.
+    void FlinchOrKnockDown(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor);
+    // A hit the reaction under way resists: one on the downed fighter strikes it again, one
+    // in the air juggles it.
+    void ResistHit();
+    // The fall and the flinch of an unresisted hit: the base sets the reaction level, party
+    // members and enemies put on their own control modes after it.
+    virtual void KnockDown(bool fromFront);
+    virtual void Flinch(bool fromFront);
     // The codes of weapon strikes and small effects; false for a code it does not know.
     bool DispatchStrikeCode(const ActionContext& a, int code);
     // The skill codes of shots, fans, pillars and blasts (10000 to 11026).

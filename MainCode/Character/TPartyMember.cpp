@@ -999,15 +999,18 @@ void TPartyMember::ActionWaitLanding(const ActionState& s) {
     if (groundContact_) StartAction(s.next);
 }
 
-void TPartyMember::ActionHoverStep(const ActionState& s) {
+bool TPartyMember::AirMotionOver(std::optional<float> verticalSpeed) {
     if (OnLanded()) {
         ResetCommands();
-        return;
+        return false;
     }
-    if (model_->AdvanceAnimation(false, 1.0f)) {
-        SetVerticalSpeed(0);
-        return;
-    }
+    if (!model_->AdvanceAnimation(false, 1.0f)) return true;
+    if (verticalSpeed) SetVerticalSpeed(*verticalSpeed);
+    return false;
+}
+
+void TPartyMember::ActionHoverStep(const ActionState& s) {
+    if (!AirMotionOver(0.0f)) return;
     int argument = 0;
     const int id = TakePendingCommand(&argument);
     const int state = PendingState(id, argument);
@@ -1023,21 +1026,13 @@ void TPartyMember::ActionHoverStep(const ActionState& s) {
 
 void TPartyMember::ActionAirFallEnd(const ActionState& s) {
     if (s.flags & kDrift) MoveByInput(false);
-    if (OnLanded()) {
-        ResetCommands();
-        return;
-    }
-    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    if (!AirMotionOver()) return;
     EndMotionThenMode(kModeFall);
 }
 
 void TPartyMember::ActionAirComboStep(const ActionState& s) {
     if (s.flags & kDrift) MoveByInput(false);
-    if (OnLanded()) {
-        ResetCommands();
-        return;
-    }
-    if (model_->AdvanceAnimation(false, 1.0f)) return;
+    if (!AirMotionOver()) return;
     int argument = 0;
     const int id = TakePendingCommand(&argument);
     const int state = PendingState(id, argument);

@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -435,7 +436,18 @@ protected:
     virtual void OnAttackReleased();
     virtual void OnSkillReleased();
     virtual void OnBothReleased() {}
+    // ---- What a kind's own handlers build on ----
+    // The shared start of an action state from the kind's table: control mode 19, the
+    // state, its handler and its motion. A state the table lacks starts nothing.
+    void StartFromTable(int state, const ActionState* table, int size);
+    // A tick of a move of the air: a landing ends it (the commands dropped), else its motion
+    // runs on, at the vertical speed when one is given. True when the motion is over and what
+    // was asked meanwhile decides what follows.
+    bool AirMotionOver(std::optional<float> verticalSpeed = std::nullopt);
+    // A pending state as the families read it: -1 and other negative states are none.
+    static int PendingState(int id, int argument) { return id == kPendingState && argument > 0 ? argument : 0; }
 
+private:
     // ---- The member's own workings ----
     // The maps of the common skills 1-5 (states 5-23) and of the kind's weapon skills, the
     // control mode 0, the weapons' trails, the weapons and the accessories of the record.
@@ -474,17 +486,12 @@ protected:
     // States 1 and 3: the common skill's move, then what was asked meanwhile.
     void ActionCommonSkill(const ActionState& s);
     void ActionCommonSkillCharged(const ActionState& s);
-    // The shared start of an action state from the kind's table: control mode 19, the
-    // state, its handler and its motion. A state the table lacks starts nothing.
-    void StartFromTable(int state, const ActionState* table, int size);
     // Step (c) of the ground families: a pending attack starts the charge, a pending ground
     // state starts itself; true when something started.
     bool StartPendingGround(int charge);
     // Attacker codes 4 and 5: a ring (effect 700 or 701) that holds the victim for 300 or
     // 500 ticks and strikes it for this member.
     void SpawnHoldingRing(TFighter* victim, int attackerCode);
-    // A pending state as the families read it: -1 and other negative states are none.
-    static int PendingState(int id, int argument) { return id == kPendingState && argument > 0 ? argument : 0; }
 
     // The skill in the skill gauge's selected slot.
     int SelectedSkill() const;
@@ -527,10 +534,9 @@ protected:
     void SkillThunderStrike(const D3DXVECTOR3& at, int attackId);
     // A timed item effect of the item meaning, applied to the member's record.
     void ApplyItemMean(int itemId);
-    // The reactions' shared resistance check and the knock-down or flinch that follows.
-    void ReactFlinchOrDown(int knockBits, int strength, bool fromFront, float motionRate, float knockDivisor,
-                           int deathBits);
-    void ResistHit();
+    // Control modes 9 and 10 fall, 7 and 8 flinch (from the front, from the back).
+    void KnockDown(bool fromFront) override;
+    void Flinch(bool fromFront) override;
     // Starts the conditions of the hit's status bits.
     void InflictStatus(int statusBits);
     // The animated meshes that act for the member (their sounds, their follow-ups).

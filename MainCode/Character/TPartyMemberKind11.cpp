@@ -70,14 +70,7 @@ void TPartyMemberKind11::StartAction(int state) {
 }
 
 void TPartyMemberKind11::AirTap(const ActionState& s) {
-    if (OnLanded()) {
-        ResetCommands();
-        return;
-    }
-    if (model_->AdvanceAnimation(false, 1.0f)) {
-        SetVerticalSpeed(-0.01f);
-        return;
-    }
+    if (!AirMotionOver(-0.01f)) return;
     if (PopCommand() == 1) {
         StartAction(kAirShotAgain);
     } else {
@@ -92,18 +85,11 @@ void TPartyMemberKind11::AirTap(const ActionState& s) {
         else
             StartAction(s.end);
     }
-    chain_ = false;
+    SetChain(false);
 }
 
 void TPartyMemberKind11::ActionAirHold(const ActionState& s) {
-    if (OnLanded()) {
-        ResetCommands();
-        return;
-    }
-    if (model_->AdvanceAnimation(false, 1.0f)) {
-        SetVerticalSpeed(0);
-        return;
-    }
+    if (!AirMotionOver(0.0f)) return;
     int argument = 0;
     const int id = TakePendingCommand(&argument);
     const int state = PendingState(id, argument);

@@ -101,49 +101,28 @@ void TPartyMember::InflictStatus(int statusBits) {
 
 // ---- Reactions ----
 
-void TPartyMember::ResistHit() {
-    if (reactionLevel_ == kLevelDown)
-        OnHitWhileDown();
-    else if (reactionLevel_ == kLevelAirborne)
-        Juggle();
+void TPartyMember::KnockDown(bool fromFront) {
+    TFighter::KnockDown(fromFront);
+    SetControlMode(fromFront ? 9 : 10);
 }
 
-void TPartyMember::ReactFlinchOrDown(int knockBits, int strength, bool fromFront, float motionRate,
-                                     float knockDivisor, int deathBits) {
-    if (knockBits == 0 && hp_ <= 0) {
-        knockBits = deathBits;
-        motionRate = 1.0f;
-        knockDivisor = 120.0f;
-    }
-    reactionCounter_ = 4;
-    const int level = reactionLevel_;
-    if (level > kLevelFlinch && level != kLevelStaggered && level >= strength) {
-        ResistHit();
-        return;
-    }
-    knockDivisor_ = knockDivisor;
-    motionRate_ = motionRate;
-    if (knockBits == kHitKnockDown || knockBits == kHitKnockDown2) {
-        reactionLevel_ = kLevelDown;
-        SetControlMode(fromFront ? 9 : 10);
-    } else {
-        reactionLevel_ = kLevelFlinch;
-        SetControlMode(fromFront ? 7 : 8);
-    }
+void TPartyMember::Flinch(bool fromFront) {
+    TFighter::Flinch(fromFront);
+    SetControlMode(fromFront ? 7 : 8);
 }
 
 void TPartyMember::React1(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                           float knockDivisor, int damage) {
     SpawnReactionEffects(1, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
-    ReactFlinchOrDown(knockBits, strength, fromFront, motionRate, knockDivisor, kHitKnockDown2);
+    ReactLight(knockBits, strength, fromFront, motionRate, knockDivisor, kHitKnockDown2, 120.0f);
 }
 
 void TPartyMember::React2(int element, int weaponKind, int knockBits, int strength, bool fromFront, float motionRate,
                           float knockDivisor, int damage) {
     SpawnReactionEffects(2, damage, knockBits, element, weaponKind);
     TakeDamage(damage);
-    ReactFlinchOrDown(knockBits, strength, fromFront, motionRate, knockDivisor, kHitKnockDown);
+    ReactLight(knockBits, strength, fromFront, motionRate, knockDivisor, kHitKnockDown, 120.0f);
 }
 
 void TPartyMember::React4(int element, int weaponKind, int knockBits, int, bool, float, float knockDivisor,
@@ -166,8 +145,7 @@ void TPartyMember::React8(int element, int weaponKind, int knockBits, int streng
     const int level = reactionLevel_;
     if (level == kLevelStaggered) {
         knockDivisor_ = 120.0f;
-        reactionLevel_ = kLevelDown;
-        SetControlMode(fromFront ? 9 : 10);
+        KnockDown(fromFront);
         return;
     }
     if (level > kLevelFlinch && level >= strength) {

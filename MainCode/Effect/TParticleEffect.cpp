@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MainCode/Effect/TClassCounter.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Field/TFieldScene.h"
@@ -133,10 +134,7 @@ bool TParticleBurst::Update() {
     return IsAlive();
 }
 
-std::uint32_t& TParticleEffect::Counter() {
-    static std::uint32_t counter = 0;
-    return counter;
-}
+std::uint32_t& TParticleEffect::Counter() { return TClassCounter<TParticleEffect>::Count(); }
 
 TParticleEffect::TParticleEffect(const std::string& texture, unsigned cellsA, unsigned cellsB, unsigned count,
                                  const TEffectBox* startBox, const TEffectBox* endBox, float step,
@@ -151,10 +149,7 @@ void TParticleEffect::ApplyColour() { GetRoot()->SetMaterialAlpha(colour_[3], tr
 
 void TParticleEffect::KeepColourStep(float colourStep[4]) { colourStep[0] = colourStep[1] = colourStep[2] = 0; }
 
-std::uint32_t& TAddParticleEffect::Counter() {
-    static std::uint32_t counter = 0;
-    return counter;
-}
+std::uint32_t& TAddParticleEffect::Counter() { return TClassCounter<TAddParticleEffect>::Count(); }
 
 TAddParticleEffect::TAddParticleEffect(const std::string& texture, unsigned cellsA, unsigned cellsB, unsigned count,
                                        const TEffectBox* startBox, const TEffectBox* endBox, float step,

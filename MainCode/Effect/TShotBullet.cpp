@@ -1,5 +1,6 @@
 #include "MainCode/Effect/TShotBullet.h"
 
+#include "MainCode/Effect/TClassCounter.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 
@@ -84,34 +85,22 @@ void TTexturedBullet::NextCell() {
     SetCell(b, a, 0.5f);
 }
 
-std::uint32_t& TAddBullet::Counter() {
-    static std::uint32_t counter = 0;
-    return counter;
-}
+std::uint32_t& TAddBullet::Counter() { return TClassCounter<TAddBullet>::Count(); }
 TAddBullet::TAddBullet(const std::string& texture, const D3DXVECTOR3* scale)
     : TTexturedBullet(texture, scale, 4000, false, Counter()) {}
 TAddBullet::~TAddBullet() = default;
 
-std::uint32_t& TAlphaBullet::Counter() {
-    static std::uint32_t counter = 0;
-    return counter;
-}
+std::uint32_t& TAlphaBullet::Counter() { return TClassCounter<TAlphaBullet>::Count(); }
 TAlphaBullet::TAlphaBullet(const std::string& texture, const D3DXVECTOR3* scale)
     : TTexturedBullet(texture, scale, 2300, false, Counter()) {}
 TAlphaBullet::~TAlphaBullet() = default;
 
-std::uint32_t& TAddAnimBullet::Counter() {
-    static std::uint32_t counter = 0;
-    return counter;
-}
+std::uint32_t& TAddAnimBullet::Counter() { return TClassCounter<TAddAnimBullet>::Count(); }
 TAddAnimBullet::TAddAnimBullet(const std::string& texture, const D3DXVECTOR3* scale)
     : TTexturedBullet(texture, scale, 4000, true, Counter()) {}
 TAddAnimBullet::~TAddAnimBullet() = default;
 
-std::uint32_t& TAlphaAnimBullet::Counter() {
-    static std::uint32_t counter = 0;
-    return counter;
-}
+std::uint32_t& TAlphaAnimBullet::Counter() { return TClassCounter<TAlphaAnimBullet>::Count(); }
 TAlphaAnimBullet::TAlphaAnimBullet(const std::string& texture, const D3DXVECTOR3* scale)
     : TTexturedBullet(texture, scale, 2300, true, Counter()) {}
 TAlphaAnimBullet::~TAlphaAnimBullet() = default;

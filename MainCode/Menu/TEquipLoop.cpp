@@ -34,8 +34,7 @@ std::int32_t PlayedMember() {
 }  // namespace
 
 TEquipLoop::TEquipLoop(TGameWnd* window, TMenuTopLoop* top)
-    : TStepLoop(window),
-      top_(top),
+    : TMenuListPage(window, top),
       gauge_(menuhost::GetStatusGauge(top->GetHost())),
       name_("tName", 256, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       title_("WinTips1", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
@@ -95,14 +94,6 @@ std::deque<std::int32_t> TEquipLoop::GetListIds() const {
 bool TEquipLoop::IsInList() const {
     return step_ == static_cast<UpdateHandler>(&TEquipLoop::StepWeaponList) ||
            step_ == static_cast<UpdateHandler>(&TEquipLoop::StepAccessoryList);
-}
-
-bool TEquipLoop::Pressed(std::uint32_t mask) const { return input_ && input_->IsPressed(mask); }
-bool TEquipLoop::Direction(std::uint32_t mask) const { return Pressed(mask) || repeat_.Has(mask); }
-
-int TEquipLoop::UpdateRepeat() {
-    repeat_.Update(input_);
-    return CallStep();
 }
 
 std::int32_t TEquipLoop::WornIn(int slot) const {
@@ -254,28 +245,18 @@ int TEquipLoop::StepListOpen() {
 }
 
 int TEquipLoop::StepList(bool weapons) {
-    const int before = list_.Index();
-    const TListCursor::TMove move =
-        rows_.Step(list_, static_cast<int>(items_.size()), [this](std::uint32_t mask) { return Direction(mask); });
-    if (move == TListCursor::kRewrite) RefreshRows();
-    if (move != TListCursor::kNone) {
-        // A direction is the one input of this tick.
-    } else if (Pressed(TInput::kA)) {
+    // A direction is the one input of its tick.
+    if (SteerList(list_, static_cast<int>(items_.size()))) return kContinue;
+    if (Pressed(TInput::kA)) {
         if (weapons) {
             EquipWeapon();
         } else {
             EquipAccessory();
         }
-        if (!IsInList()) return kContinue;
     } else if (Pressed(TInput::kB)) {
         top_->PlaySe(menu::kSeCancel);
         DescribeBySlot();
         SetStep(&TEquipLoop::StepListClose);
-        return kContinue;
-    }
-    if (list_.Index() != before) {
-        DescribeByList();
-        top_->PlaySe(menu::kSeListCursor);
     }
     return kContinue;
 }

@@ -11,16 +11,14 @@
 #include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TListCursor.h"
-#include "MainCode/Menu/TListRows.h"
-#include "MainCode/Menu/TRepeatWord.h"
-#include "MainCode/TStepLoop.h"
+#include "MainCode/Menu/TMenuListPage.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 
 class TMenuTopLoop;
 class TStatusGauge;
 
-class TEquipLoop : public TStepLoop {
+class TEquipLoop : public TMenuListPage {
 public:
     TEquipLoop(TGameWnd* window, TMenuTopLoop* top);
     ~TEquipLoop() override;
@@ -36,7 +34,6 @@ public:
     float GetAbpTint(int slot) const { return abpTint_[slot].Value(); }
 
 private:
-    int UpdateRepeat();
     int StepOpen();
     int StepSlot();
     int StepListOpen();
@@ -51,24 +48,20 @@ private:
     std::int32_t WornIn(int slot) const;
     std::uint16_t PointsOf(std::int32_t id) const;
     void RefreshAbpText(int slot);
-    void RefreshRows();
+    void RefreshRows() override;
     void DescribeBySlot();
-    void DescribeByList();
+    void DescribeByList() override;
     void Describe(std::int32_t id);
     void ApplyTints();
     void Recapture();
     void StepTints(bool forward);
-    bool Pressed(std::uint32_t mask) const;
-    bool Direction(std::uint32_t mask) const;
     void DrawPage();
 
-    TMenuTopLoop* top_;
     // The host's gauge, null without a host.
     TStatusGauge* gauge_;
     int weaponKind_ = 0;
     int slot_ = 0;
     TListCursor list_;
-    TRepeatWord repeat_;
     TLerpInt gaugeX_, gaugeY_, listX_, listY_, titleX_, titleY_, infoX_, infoY_, nameX_, nameY_;
     TLerpFloat frameTint_, barsTint_, digitsTint_;
     std::array<TLerpFloat, 3> abpTint_;
@@ -81,6 +74,5 @@ private:
     std::array<TText8*, 3> info_{};
     std::array<TText8*, 3> abp_{};
     std::array<std::string, 3> abpLines_;
-    TListRows rows_;
     std::deque<TItemStack*> items_;
 };

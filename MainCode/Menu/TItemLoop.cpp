@@ -27,8 +27,7 @@ constexpr float kQuarterPi = 0.78539816f;
 }  // namespace
 
 TItemLoop::TItemLoop(TGameWnd* window, TMenuTopLoop* top)
-    : TStepLoop(window),
-      top_(top),
+    : TMenuListPage(window, top),
       name_("tName", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       title_("WinTips2", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
@@ -79,14 +78,6 @@ std::deque<std::int32_t> TItemLoop::GetListIds() const {
     std::deque<std::int32_t> ids;
     for (const TItemStack* s : list_items_) ids.push_back(s->id);
     return ids;
-}
-
-bool TItemLoop::Pressed(std::uint32_t mask) const { return input_ && input_->IsPressed(mask); }
-bool TItemLoop::Direction(std::uint32_t mask) const { return Pressed(mask) || repeat_.Has(mask); }
-
-int TItemLoop::UpdateRepeat() {
-    repeat_.Update(input_);
-    return CallStep();
 }
 
 void TItemLoop::LoadPlaceIcon(int place) {
@@ -239,13 +230,9 @@ int TItemLoop::StepListOpen() {
 }
 
 int TItemLoop::StepList() {
-    const int before = list_.Index();
-    const TListCursor::TMove move = rows_.Step(list_, static_cast<int>(list_items_.size()),
-                                               [this](std::uint32_t mask) { return Direction(mask); });
-    if (move == TListCursor::kRewrite) RefreshRows();
-    if (move != TListCursor::kNone) {
-        // A direction is the one input of this tick.
-    } else if (Pressed(TInput::kA)) {
+    // A direction is the one input of its tick.
+    if (SteerList(list_, static_cast<int>(list_items_.size()))) return kContinue;
+    if (Pressed(TInput::kA)) {
         TGameData* data = GetGameData();
         TItemStack* chosen = list_items_[list_.Index()];
         if (chosen == &remove_) {
@@ -265,16 +252,11 @@ int TItemLoop::StepList() {
             SetStep(&TItemLoop::StepListClose);
             DescribeByRing();
             top_->PlaySe(menu::kSeDecide);
-            return kContinue;
         }
     } else if (Pressed(TInput::kB)) {
         SetStep(&TItemLoop::StepListClose);
         DescribeByRing();
         top_->PlaySe(menu::kSeCancel);
-    }
-    if (IsInList() && list_.Index() != before) {
-        DescribeByList();
-        top_->PlaySe(menu::kSeListCursor);
     }
     return kContinue;
 }

@@ -10,15 +10,13 @@
 #include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TListCursor.h"
-#include "MainCode/Menu/TListRows.h"
-#include "MainCode/Menu/TRepeatWord.h"
-#include "MainCode/TStepLoop.h"
+#include "MainCode/Menu/TMenuListPage.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 
 class TMenuTopLoop;
 
-class TItemLoop : public TStepLoop {
+class TItemLoop : public TMenuListPage {
 public:
     static constexpr int kPlaces = 8;
 
@@ -36,7 +34,6 @@ public:
     float GetPlaceAngle(int place) const { return placeAngle_[place].Value(); }
 
 private:
-    int UpdateRepeat();
     int StepOpen();
     int StepRing();
     int StepTurn();
@@ -49,18 +46,14 @@ private:
     void TintRing();
     void LoadPlaceIcon(int place);
     void RefreshRingCounts();
-    void RefreshRows();
+    void RefreshRows() override;
     void ShowDescription(std::int32_t id);
     void DescribeByRing();
-    void DescribeByList();
-    bool Pressed(std::uint32_t mask) const;
-    bool Direction(std::uint32_t mask) const;
+    void DescribeByList() override;
     void DrawPage();
 
-    TMenuTopLoop* top_;
     int ringCursor_ = 0;
     TListCursor list_;
-    TRepeatWord repeat_;
     TLerpInt ringX_, ringY_, cursorX_, cursorY_, listX_, listY_, titleX_, titleY_, nameX_, nameY_, infoX_, infoY_;
     TLerpFloat ringAngle_;
     TLerpFloat ringBright_;
@@ -72,7 +65,6 @@ private:
     TText8 title_;
     TText8 empty_;
     std::array<TText8*, 3> info_{};
-    TListRows rows_;
     std::array<TSprite8, kPlaces> placeIcons_;
     std::array<TSprite8, kPlaces * 2> digits_;
     TItemStack remove_{};

@@ -3,6 +3,8 @@
 // a time, scrolling at the edges, or a page of seven at a time.
 #pragma once
 
+#include "MainCode/TInput.h"
+
 class TListCursor {
 public:
     static constexpr int kRows = 7;
@@ -26,6 +28,13 @@ public:
     enum TMove { kNone, kMoved, kRewrite };
     TMove Move(bool up, bool down, bool left, bool right, int count);
 
+    // The directions of one tick of a list step, read through held(TInput::kUp) and the like:
+    // rewrite() writes the rows again when the entries shown changed, then moved() tells that
+    // the cursor came onto another entry. False when no direction was given: the step reads
+    // its other buttons then.
+    template <class Held, class Rewrite, class Moved>
+    bool Steer(int count, const Held& held, const Rewrite& rewrite, const Moved& moved);
+
     // After an entry at the cursor was taken out of the list (now count long): the cursor stays
     // on an existing row, -1 when the list is empty.
     void AfterRemoval(int count, bool removed);
@@ -38,3 +47,12 @@ public:
     int top = 0;
     int cursor = 0;
 };
+
+template <class Held, class Rewrite, class Moved>
+bool TListCursor::Steer(int count, const Held& held, const Rewrite& rewrite, const Moved& moved) {
+    const int before = Index();
+    const TMove move = Move(held(TInput::kUp), held(TInput::kDown), held(TInput::kLeft), held(TInput::kRight), count);
+    if (move == kRewrite) rewrite();
+    if (Index() != before) moved();
+    return move != kNone;
+}

@@ -9,7 +9,6 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Menu/TIntCycle.h"
 #include "MainCode/Menu/TListCursor.h"
-#include "MainCode/TInput.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 
@@ -31,10 +30,13 @@ public:
     // the item's kind.
     int ShowItem(int row, const TItemStack& stack);
 
-    // One tick of a list step: the pointer wobbles and the cursor moves by the directions
-    // held (held(TInput::kUp) ...) over a list of count entries.
-    template <class Held>
-    TListCursor::TMove Step(TListCursor& cursor, int count, const Held& held);
+    // One tick of a list step: the pointer wobbles and the cursor steers over a list of count
+    // entries (TListCursor::Steer).
+    template <class Held, class Rewrite, class Moved>
+    bool Steer(TListCursor& cursor, int count, const Held& held, const Rewrite& rewrite, const Moved& moved) {
+        wobble_.Step();
+        return cursor.Steer(count, held, rewrite, moved);
+    }
 
     // At the list window's corner (x, y): the icons, the arrows and the pointer, drawn before
     // the texts' blending...
@@ -48,9 +50,3 @@ private:
     std::array<TSprite8, TListCursor::kRows> icons_;
     std::array<TText8*, TListCursor::kRows> texts_{};
 };
-
-template <class Held>
-TListCursor::TMove TListRows::Step(TListCursor& cursor, int count, const Held& held) {
-    wobble_.Step();
-    return cursor.Move(held(TInput::kUp), held(TInput::kDown), held(TInput::kLeft), held(TInput::kRight), count);
-}

@@ -225,14 +225,16 @@ int TShopLoop::StepDimOut() {
 
 int TShopLoop::StepList() {
     listWobble_.Step();
-    const int n = static_cast<int>(ids_.size());
-    const int before = list_.Index();
-    const TListCursor::TMove move = list_.Move(Direction(TInput::kUp), Direction(TInput::kDown),
-                                                Direction(TInput::kLeft), Direction(TInput::kRight), n);
-    if (move == TListCursor::kRewrite) WriteRows();
-    if (move != TListCursor::kNone) {
-        // A direction is the one input of this tick.
-    } else if (Pressed(TInput::kB)) {
+    // A direction is the one input of its tick.
+    if (list_.Steer(
+            static_cast<int>(ids_.size()), [this](std::uint32_t mask) { return Direction(mask); },
+            [this] { WriteRows(); },
+            [this] {
+                WriteInfo();
+                PlaySe(menu::kSeListCursor);
+            }))
+        return kContinue;
+    if (Pressed(TInput::kB)) {
         PlaySe(menu::kSeCancel);
         SetStep(&TShopLoop::StepSlideOut);
     } else if (Pressed(TInput::kA)) {
@@ -244,10 +246,6 @@ int TShopLoop::StepList() {
             SetStep(&TShopLoop::StepOpenQuantity);
             PlaySe(menu::kSeDecide);
         }
-    }
-    if (list_.Index() != before) {
-        WriteInfo();
-        PlaySe(menu::kSeListCursor);
     }
     return kContinue;
 }

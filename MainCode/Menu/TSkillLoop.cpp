@@ -19,8 +19,7 @@ using menu::NewText;
 using menu::Pos;
 
 TSkillLoop::TSkillLoop(TGameWnd* window, TMenuTopLoop* top)
-    : TStepLoop(window),
-      top_(top),
+    : TMenuListPage(window, top),
       gauge_(menuhost::GetSkillGauge(top->GetHost())),
       title_("WinTips1", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0),
       empty_("tEmpty", 128, 16, 255, 255, 255, D3DPOOL_MANAGED, 0) {
@@ -84,14 +83,6 @@ std::int32_t TSkillLoop::Member() const {
     return data ? data->GetMemberIndex() : 0;
 }
 
-bool TSkillLoop::Pressed(std::uint32_t mask) const { return input_ && input_->IsPressed(mask); }
-bool TSkillLoop::Direction(std::uint32_t mask) const { return Pressed(mask) || repeat_.Has(mask); }
-
-int TSkillLoop::UpdateRepeat() {
-    repeat_.Update(input_);
-    return CallStep();
-}
-
 void TSkillLoop::RefreshList() {
     TGameData* data = GetGameData();
     list_ = data ? data->ListSkills(Member(), menuhost::GetPlayerWeapon(top_->GetHost())) : std::deque<std::int32_t>();
@@ -128,7 +119,7 @@ void TSkillLoop::DescribeByGauge() {
     Describe(data ? data->GetSkillSlot(Member(), GetSlot()) : 0);
 }
 
-void TSkillLoop::DescribeByRow() {
+void TSkillLoop::DescribeByList() {
     const int e = cursor_.Index();
     Describe(e >= 0 && e < static_cast<int>(list_.size()) ? list_[e] : 0);
 }
@@ -158,7 +149,7 @@ int TSkillLoop::StepSlotChoice() {
         TGameData* data = GetGameData();
         if (data && data->GetSkillSlot(Member(), slot) != 0) list_.push_front(0);
         RefreshRows();
-        DescribeByRow();
+        DescribeByList();
         SetStep(&TSkillLoop::StepListSlideIn);
         top_->PlaySe(menu::kSeDecide);
     } else if (Pressed(TInput::kB)) {
@@ -184,25 +175,15 @@ int TSkillLoop::StepListSlideIn() {
 }
 
 int TSkillLoop::StepListChoice() {
-    const int before = cursor_.Index();
-    const TListCursor::TMove move =
-        rows_.Step(cursor_, static_cast<int>(list_.size()), [this](std::uint32_t mask) { return Direction(mask); });
-    if (move == TListCursor::kRewrite) RefreshRows();
-    if (move != TListCursor::kNone) {
-        // A direction is the one input of this tick.
-    } else if (Pressed(TInput::kA)) {
+    // A direction is the one input of its tick.
+    if (SteerList(cursor_, static_cast<int>(list_.size()))) return kContinue;
+    if (Pressed(TInput::kA)) {
         Commit();
-        return kContinue;
     } else if (Pressed(TInput::kB)) {
         if (!list_.empty() && list_.front() == 0) list_.pop_front();
         SetStep(&TSkillLoop::StepListSlideOut);
         DescribeByGauge();
         top_->PlaySe(menu::kSeCancel);
-        return kContinue;
-    }
-    if (cursor_.Index() != before) {
-        DescribeByRow();
-        top_->PlaySe(menu::kSeListCursor);
     }
     return kContinue;
 }

@@ -10,16 +10,14 @@
 #include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TListCursor.h"
-#include "MainCode/Menu/TListRows.h"
-#include "MainCode/Menu/TRepeatWord.h"
-#include "MainCode/TStepLoop.h"
+#include "MainCode/Menu/TMenuListPage.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 
 class TMenuTopLoop;
 class TSkillGauge;
 
-class TSkillLoop : public TStepLoop {
+class TSkillLoop : public TMenuListPage {
 public:
     static constexpr int kSlots = 5;
 
@@ -38,7 +36,6 @@ private:
     // brightness but the chosen slot's icon.
     void SetSlotIcon(int slot, std::int32_t skillId);
     void TintGauge();
-    int UpdateRepeat();
     int StepSlideIn();
     int StepSlotChoice();
     int StepListSlideIn();
@@ -48,25 +45,20 @@ private:
     int StepClose();
     void Commit();
     void RefreshList();
-    void RefreshRows();
+    void RefreshRows() override;
     void Describe(std::int32_t id);
     void DescribeByGauge();
-    void DescribeByRow();
+    void DescribeByList() override;
     std::int32_t Member() const;
-    bool Pressed(std::uint32_t mask) const;
-    bool Direction(std::uint32_t mask) const;
     void DrawPage();
 
-    TMenuTopLoop* top_;
     // The host's gauge, null without a host.
     TSkillGauge* gauge_;
     TListCursor cursor_;
     int selectionAtOpen_ = 0;
-    TRepeatWord repeat_;
     TLerpInt gaugeX_, gaugeY_, listX_, listY_, titleX_, titleY_, infoX_, infoY_;
     TLerpFloat gaugeBright_;
     TSprite8 listWindow_, titleWindow_, infoWindow_, infoPicture_;
-    TListRows rows_;
     TText8 title_;
     TText8 empty_;
     std::array<TText8*, 3> info_{};

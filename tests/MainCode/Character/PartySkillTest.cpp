@@ -24,8 +24,8 @@ public:
     SkillHero(TFieldLoop* host, const TPartyRecord& record) : TPartyMemberKind0(host, record, "hero01") {}
     void PlaySe(int id) override { sounds.push_back(id); }
     void PlayActionVoice(int code) override { voices.push_back(code); }
-    using TPartyMember::ActionCommonSkill;
-    using TPartyMember::ActionCommonSkillCharged;
+    // One tick of the running action state's handler, as the action mode runs it.
+    void RunAction() { (this->*GetCurrentAction()->family)(*GetCurrentAction()); }
     std::vector<int> sounds;
     std::vector<int> voices;
 };
@@ -133,9 +133,9 @@ TEST_F(SkillTest, MovesHoldOnTheirFrameAndRefuseMpNotAboveTheCost) {
     // A single event fires on the first tick past frame 4.5 and never holds.
     hero->SetSkillCallback(100, false);
     hero->SetActionState(1);
-    for (int tick = 0; tick < 5; ++tick) hero->ActionCommonSkill(*hero->GetCurrentAction());
+    for (int tick = 0; tick < 5; ++tick) hero->RunAction();
     EXPECT_TRUE(hero->voices.empty());
-    hero->ActionCommonSkill(*hero->GetCurrentAction());
+    hero->RunAction();
     EXPECT_EQ(hero->voices, std::vector<int>{10000});
 
     // Forward bursts: uncharged from frame 5, three steps eight ticks apart, the fifth point
@@ -147,7 +147,7 @@ TEST_F(SkillTest, MovesHoldOnTheirFrameAndRefuseMpNotAboveTheCost) {
         hero->SetActionState(charged ? 3 : 1);
         int ticks = 0;
         while (hero->voices.empty()) {
-            hero->ActionCommonSkill(*hero->GetCurrentAction());
+            hero->RunAction();
             ++ticks;
         }
         EXPECT_EQ(ticks, charged ? 7 : 6);
@@ -210,7 +210,7 @@ TEST_F(SkillTest, CommonSkillStatesChainAShortPressIntoALongOneButNothingAfterAL
     hero->SetPendingCommand(TPartyMember::kPendingState, 3);
     EXPECT_NE(hero->GetChainedSkillCallback(), hero->GetFirstSkillCallback());
     const TPartyMember::SkillHandler chained = hero->GetChainedSkillCallback();
-    for (int tick = 0; tick < 40 && hero->GetActionState() == 1; ++tick) hero->ActionCommonSkill(*hero->GetCurrentAction());
+    for (int tick = 0; tick < 40 && hero->GetActionState() == 1; ++tick) hero->RunAction();
     EXPECT_EQ(hero->GetActionState(), 3);
     EXPECT_EQ(hero->GetFirstSkillCallback(), chained);
     EXPECT_EQ(hero->GetSkillTicks(), 0);
@@ -218,13 +218,13 @@ TEST_F(SkillTest, CommonSkillStatesChainAShortPressIntoALongOneButNothingAfterAL
     // After the long press, another common skill is dropped and its recovery (4) follows.
     hero->SetPendingCommand(TPartyMember::kPendingState, 1);
     for (int tick = 0; tick < 200 && hero->GetActionState() == 3; ++tick)
-        hero->ActionCommonSkillCharged(*hero->GetCurrentAction());
+        hero->RunAction();
     EXPECT_EQ(hero->GetActionState(), 4);
     // A pending attack after a short press starts the kind's default action.
     hero->SetSkillCallback(107, false);
     hero->SetActionState(1);
     hero->SetPendingCommand(TPartyMember::kPendingAttack, 0);
-    for (int tick = 0; tick < 40 && hero->GetActionState() == 1; ++tick) hero->ActionCommonSkill(*hero->GetCurrentAction());
+    for (int tick = 0; tick < 40 && hero->GetActionState() == 1; ++tick) hero->RunAction();
     EXPECT_EQ(hero->GetActionState(), hero->GetDefaultAction());
 }
 

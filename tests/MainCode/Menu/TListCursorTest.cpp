@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 struct Moves {
@@ -81,6 +84,35 @@ TEST(ListCursorTest, AMoveTakesTheFirstDirectionAndSaysWhenTheRowsChange) {
         EXPECT_EQ(list.Move(c.up, c.down, c.left, c.right, 20), c.move) << c.top << "/" << c.cursor;
         EXPECT_EQ(list.top, c.topAfter);
         EXPECT_EQ(list.cursor, c.cursorAfter);
+    }
+}
+
+TEST(ListCursorTest, SteeringRewritesTheRowsBeforeTellingOfANewEntry) {
+    struct Case {
+        std::uint32_t held;
+        int top, cursor;
+        bool steered;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {0, 2, 3, false, ""},
+        {TInput::kA, 2, 3, false, ""},             // not a direction: the step reads it
+        {TInput::kDown, 2, 3, true, "m"},
+        {TInput::kUp, 0, 0, true, ""},             // at the first entry: steered, nowhere to go
+        {TInput::kUp, 2, 0, true, "rm"},           // scrolls
+        {TInput::kLeft, 0, 0, true, "r"},          // a page at the top: rows written, same entry
+        {TInput::kRight, 2, 3, true, "rm"},
+    };
+    for (const Case& c : cases) {
+        TListCursor list;
+        list.top = c.top;
+        list.cursor = c.cursor;
+        std::string calls;
+        const bool steered = list.Steer(
+            20, [&](std::uint32_t mask) { return (c.held & mask) != 0; }, [&] { calls += 'r'; },
+            [&] { calls += 'm'; });
+        EXPECT_EQ(steered, c.steered) << c.held << " " << c.top << "/" << c.cursor;
+        EXPECT_EQ(calls, c.calls) << c.held << " " << c.top << "/" << c.cursor;
     }
 }
 
