@@ -499,9 +499,9 @@ int main(int argc, char** argv) {
             // The game writes a save beside the slot's file first and renames it only once it is
             // whole: a folder of that name makes the writing fail and leaves the slot as it was.
             for (const unsigned slot : o.unwritable) {
-                std::error_code made;
-                if (!fs::create_directory(MakeSaveFilePath(static_cast<int>(slot), -1) + ".tmp", made))
-                    failures.push_back("cannot make slot " + std::to_string(slot) + " unwritable");
+                std::error_code failed;
+                fs::create_directory(MakeSaveFilePath(static_cast<int>(slot), -1) + ".tmp", failed);
+                if (failed) failures.push_back("cannot make slot " + std::to_string(slot) + " unwritable");
             }
         }
         // A replay of one event scene: a new game whose title gives way at once to the scene
