@@ -41,7 +41,7 @@ replay_args() {
   [ -f "$dir/input.txt" ] && printf '%s\n' --input "$dir/input.txt"
   sed 's/#.*//' "$dir/checks.txt" | while read -r what value rest; do
     case $what in
-      ticks|seed|event) printf '%s\n' "--$what" "$value" ;;
+      ticks|seed|event|unwritable) printf '%s\n' "--$what" "$value" ;;
       save) printf '%s\n' --save "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
       learn) printf '%s\n' --learn "$value:${rest// /}" ;;
       wound|raise) printf '%s\n' "--$what" "$value:$(echo "$rest" | tr -s ' ' ':')" ;;

@@ -11,6 +11,7 @@
 //     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the member of the saves, or of the
 //                          event's new game, has only that left)
 //     raise MEMBER HP MP   kvreplay's --raise MEMBER:MAXHP:MAXMP (the saves' member has those maxima, filled)
+//     unwritable SLOT      kvreplay's --unwritable SLOT (no save can be written into the slot)
 //     allow NOTE           a note of missing data that starts so is expected (the data lacks it on
 //                          purpose) and must be there; any other such note fails the replay
 // With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
@@ -74,7 +75,7 @@ Replay ReadReplay(const std::string& name) {
             continue;
         }
         if (!(fields >> value)) ADD_FAILURE() << name << ": checks.txt: \"" << line << "\" needs a number";
-        if (what == "ticks" || what == "seed" || what == "event") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
+        if (what == "ticks" || what == "seed" || what == "event" || what == "unwritable") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
         else if (what == "state") r.states.push_back(value);
         else if (what == "shot") r.shots.push_back(value);
         else if (unsigned point = 0; what == "save" && fields >> point) {
@@ -231,6 +232,8 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
         EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32 " + shaping, true), 2) << shaping;
     EXPECT_EQ(Kvreplay(game + " --ticks 1 --raise 0:900:500", true), 2) << "--raise without a save";
     EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32 --raise 0:900:500 --wound 0:100:50", true), 0);
+    for (const char* slot : {"100", "x", "-1"})
+        EXPECT_EQ(Kvreplay(game + " --ticks 1 --unwritable " + slot, true), 2) << slot;
     // No picture is left of the pass the game ended in, nor after it.
     for (const char* tick : {"86", "100"})
         EXPECT_EQ(Kvreplay(game + " --input " + Quote(dir / "quit.txt") + " --shot " + tick + ":" + Quote(dir / "late.png"), true),

@@ -1,7 +1,7 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
-//          [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--record FILE] [--stats [--stats-from TICK]]
-//          [--window]
+//          [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--unwritable SLOT]... [--record FILE]
+//          [--stats [--stats-from TICK]] [--window]
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -14,6 +14,9 @@
 // that HP and MP (a new game starts unhurt, and the sample's enemies take long to wear a hero
 // down), --raise gives the saves' members those maxima, filled (a new game's hero has too little
 // MP for the dearer skills, and levels come slowly).
+// --unwritable leaves the scratch folder unable to take a new save of that slot (a folder stands
+// where the save is first written), so that a replay can show a failed save and the slot's
+// earlier save surviving it.
 // --stats prints, once the run is over, what its ticks cost from tick 0 on (or from the tick of
 // --stats-from, to leave out the way to a stretch of play): ticks per second,
 // the processor time per tick of all the process's threads (the renderer's included) and what
@@ -65,8 +68,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
-    "                [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--record FILE] [--stats [--stats-from TICK]]\n"
-    "                [--window]\n";
+    "                [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--unwritable SLOT]... [--record FILE]\n"
+    "                [--stats [--stats-from TICK]] [--window]\n";
 
 struct Options {
     std::string game;
@@ -90,6 +93,7 @@ struct Options {
     };
     std::vector<Wound> wounds;  // in those saves, or the new game of --event
     std::vector<Wound> raises;  // the maxima, in those saves; applied before the wounds
+    std::vector<unsigned> unwritable;  // slots no save can be written into
     std::string record;
     bool stats = false;
     bool window = false;
@@ -259,6 +263,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             (raise ? o.raises : o.wounds)
                 .push_back({static_cast<unsigned>(member), static_cast<unsigned>(hp), static_cast<unsigned>(mp)});
+        } else if (a == "--unwritable") {
+            unsigned long long slot = 0;
+            if (!value(v) || !ParseNumber(v, 99, slot)) {
+                if (error.empty()) error = a + " takes a slot from 0 to 99, not \"" + v + "\"";
+                return false;
+            }
+            o.unwritable.push_back(static_cast<unsigned>(slot));
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -281,8 +292,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--wound shapes the saves of --save or the new game of --event: it needs one";
         return false;
     }
-    if (!o.record.empty() && (!o.input.empty() || !o.saves.empty())) {
-        error = "--record plays from the keyboard on the game's own saves: it takes no --input or --save";
+    if (!o.record.empty() && (!o.input.empty() || !o.saves.empty() || !o.unwritable.empty())) {
+        error = "--record plays from the keyboard on the game's own saves: it takes no --input, --save or --unwritable";
         return false;
     }
     return true;
@@ -484,6 +495,13 @@ int main(int argc, char** argv) {
                 ApplyWounds(*data, o.wounds);
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
+            }
+            // The game writes a save beside the slot's file first and renames it only once it is
+            // whole: a folder of that name makes the writing fail and leaves the slot as it was.
+            for (const unsigned slot : o.unwritable) {
+                std::error_code failed;
+                fs::create_directory(MakeSaveFilePath(static_cast<int>(slot), -1) + ".tmp", failed);
+                if (failed) failures.push_back("cannot make slot " + std::to_string(slot) + " unwritable");
             }
         }
         // A replay of one event scene: a new game whose title gives way at once to the scene
