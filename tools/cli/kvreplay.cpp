@@ -1,7 +1,7 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
 //          [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--record FILE] [--stats [--stats-from TICK]]
-//          [--window] [--draw-ticks FROM-TO]...
+//          [--window] [--draw-every-frame] [--draw-ticks FROM-TO]...
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -26,7 +26,8 @@
 // between. Should a picture lack pixels all the same (it was drawn over an older frame or from
 // one), the replay starts again with those frames drawn (--draw-ticks FROM-TO: the frames of
 // these ticks are drawn too), so that every picture is the one a run drawing every frame
-// writes. --stats and --window draw every frame.
+// writes. --draw-every-frame draws them all (to measure with --stats what frames cost), as
+// --window does.
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
@@ -75,7 +76,7 @@ constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
     "                [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--record FILE] [--stats [--stats-from TICK]]\n"
-    "                [--window] [--draw-ticks FROM-TO]...\n";
+    "                [--window] [--draw-every-frame] [--draw-ticks FROM-TO]...\n";
 
 struct Options {
     std::string game;
@@ -211,6 +212,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.stats = true;
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--draw-every-frame") {
+            o.drawn.emplace_back(0u, 0xFFFFFFFFu);
         } else if (a == "--draw-ticks") {
             unsigned long long from = 0, to = 0;
             const auto dash = value(v) ? v.find('-') : std::string::npos;
@@ -453,7 +456,7 @@ int main(int argc, char** argv) {
     long long handed = -1;  // the last tick handed on while the game ran
     // Frames nobody reads are left out; the frames of the pictures are drawn, with those of
     // the ticks given.
-    const bool leaveOut = !recording && !o.window && !o.stats;
+    const bool leaveOut = !recording && !o.window;
     const auto drawn = [&](unsigned from, unsigned to) {
         if (from == to && o.shots.count(from)) return true;
         return std::any_of(o.drawn.begin(), o.drawn.end(), [&](const auto& r) { return r.first <= from && r.second >= to; });
