@@ -464,16 +464,17 @@ int main(int argc, char** argv) {
     std::uint64_t clears = platform::BackBufferWholeClears();
     unsigned clearedAt = 0;  // the last tick whose frame cleared the whole screen
     // A picture lacked pixels left out: the run starts again with the frames from the last
-    // whole clear on drawn (or, should those have been drawn already, every frame before it).
+    // whole clear on drawn (or, should those have been drawn already, every frame).
     const auto drawAgain = [&](unsigned tick) {
         unsigned from = drawn(clearedAt, tick) ? 0 : clearedAt;
         if (drawn(from, tick)) {
             failures.push_back("the picture after tick " + std::to_string(tick) + " lacks pixels of frames drawn");
             return;
         }
-        const std::string range = std::to_string(from) + "-" + std::to_string(tick);
+        // Every frame from there on: a later picture over kept frames (a menu) needs no run more.
+        const std::string range = std::to_string(from) + "-4294967295";
         std::fprintf(stderr, "kvreplay: a picture after tick %u was drawn over frames left out: running again "
-                     "with the frames of ticks %s drawn\n", tick, range.c_str());
+                     "with every frame from tick %u on drawn\n", tick, from);
         std::fflush(nullptr);
         std::error_code ignored;
         fs::remove_all(saves.path, ignored);
