@@ -3,7 +3,9 @@
 // and the town. Each run is a process of its own, so its processor time counts every thread
 // (the renderer's too); it is reported per tick, with the ticks per second, once with one
 // rendering thread (LP_NUM_THREADS=0, what the game itself asks for unless told otherwise) and
-// once with a rendering thread per core (the renderer's own default).
+// once with a rendering thread per core (the renderer's own default). Every frame is drawn, as
+// in play; the tests' runs leave out the frames whose pictures nobody reads, and so does the
+// battle ground "unseen" here.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -43,11 +45,12 @@ const Stretch kBattle{"battle-level-up", 1380, {"--save", "0:32"}};
 const Stretch kTown{"town-walk", 1620, {}};
 
 // Runs kvreplay once; false when it failed. Adds its processor and wall seconds.
-bool Play(const Stretch& s, bool oneThread, double& cpu, double& wall) {
+bool Play(const Stretch& s, bool oneThread, bool everyFrame, double& cpu, double& wall) {
     const std::string replay = std::string(KV_SOURCE_DIR) + "/tests/e2e/replays/" + s.replay + "/input.txt";
     std::vector<std::string> args = {KV_BINARY_DIR "/kvreplay", kvbench::SampleGameFolder(), "--ticks",
                                      std::to_string(s.ticks), "--input", replay};
     args.insert(args.end(), s.options.begin(), s.options.end());
+    if (everyFrame) args.emplace_back("--draw-every-frame");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -78,10 +81,10 @@ bool Play(const Stretch& s, bool oneThread, double& cpu, double& wall) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Run(benchmark::State& state, const Stretch& s, bool oneThread) {
+void Run(benchmark::State& state, const Stretch& s, bool oneThread, bool everyFrame = true) {
     double cpu = 0, wall = 0;
     for (auto _ : state) {
-        if (!Play(s, oneThread, cpu, wall)) {
+        if (!Play(s, oneThread, everyFrame, cpu, wall)) {
             state.SkipWithError("kvreplay failed");
             return;
         }
@@ -95,8 +98,10 @@ void Run(benchmark::State& state, const Stretch& s, bool oneThread) {
 
 void BM_ReplayBattleGround(benchmark::State& state) { Run(state, kBattle, state.range(0) != 0); }
 void BM_ReplayTown(benchmark::State& state) { Run(state, kTown, state.range(0) != 0); }
+void BM_ReplayBattleGroundUnseen(benchmark::State& state) { Run(state, kBattle, true, false); }
 
 BENCHMARK(BM_ReplayBattleGround)->ArgName("one_render_thread")->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReplayTown)->ArgName("one_render_thread")->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReplayBattleGroundUnseen)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d8_recording.h"
 #include "platform/render_stats.h"
+#include "platform/unseen_frames.h"
 #include "platform/internal/d3d8_device.h"
 #include "platform/internal/d3d8_formats.h"
 #include "platform/internal/d3d8_gl.h"
@@ -107,6 +109,11 @@ SDL_GLContext g_current = nullptr;
 
 RenderStats g_stats;
 bool g_countPixels = false;
+bool g_leaveOutBackBuffer = false;
+bool g_readLeftOut = false;
+// The stencil of a depth surface lacks what a draw or clear left out, until it is cleared whole.
+bool g_stencilLeftOut = false;
+std::uint64_t g_wholeClears = 0;
 
 class GlDevice;
 
@@ -238,10 +245,23 @@ protected:
     }
 
     void ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
+        Surface* rt = RenderTarget();
+        Surface* ds = DepthStencil();
+        const bool whole = ClearsWhole(count, rects);
+        if (rt == BackBuffer() && whole && (flags & D3DCLEAR_TARGET)) ++g_wholeClears;
+        if (LeavingOut()) {
+            if (flags & D3DCLEAR_TARGET) rt->leftOut = rt->drawnSinceRead = true;
+            if (ds && (flags & D3DCLEAR_ZBUFFER)) ds->leftOut = true;
+            if (ds && (flags & D3DCLEAR_STENCIL)) g_stencilLeftOut = true;
+            return;
+        }
+        if (whole && (flags & D3DCLEAR_TARGET)) rt->leftOut = false;
+        const bool wholeDepth = whole && ds && ds->desc.Width == rt->desc.Width && ds->desc.Height == rt->desc.Height;
+        if (wholeDepth && (flags & D3DCLEAR_ZBUFFER)) ds->leftOut = false;
+        if (wholeDepth && (flags & D3DCLEAR_STENCIL)) g_stencilLeftOut = false;
         MakeCurrent();
         BindTargets();
         StartPixelCount();
-        Surface* rt = RenderTarget();
         float c[4];
         ColorToFloats(color, c);
         if (!HasAlpha(rt->desc.Format)) c[3] = 1.0f;
@@ -278,12 +298,29 @@ protected:
 
     HRESULT Draw(const DrawCall& call) override {
         MakeCurrent();
-        BindTargets();
-        StartPixelCount();
         const DeviceState& s = State();
         VertexLayout layout = VertexLayoutOf(s.fvf);
         if (layout.position < 0 || layout.size > call.stride) return D3DERR_INVALIDCALL;
         const ShaderKey key = KeyOf(layout);
+        Surface* rt = RenderTarget();
+        Surface* ds = DepthStencil();
+        const bool depthTest = ds && s.renderStates[D3DRS_ZENABLE] != D3DZB_FALSE;
+        const bool stencilTest = ds && s.renderStates[D3DRS_STENCILENABLE];
+        if (LeavingOut()) {
+            // Answered as a drawn one would be, the program made as it would be.
+            if (!ProgramFor(key)) return D3DERR_INVALIDCALL;
+            glStateDirty_ = true;
+            rt->leftOut = rt->drawnSinceRead = true;
+            if (depthTest && s.renderStates[D3DRS_ZWRITEENABLE]) ds->leftOut = true;
+            if (stencilTest) g_stencilLeftOut = true;
+            return D3D_OK;
+        }
+        if ((depthTest && ds->leftOut) || (stencilTest && g_stencilLeftOut) || TextureLeftOut(0) || TextureLeftOut(1)) {
+            rt->leftOut = true;
+            if (depthTest && s.renderStates[D3DRS_ZWRITEENABLE]) ds->leftOut = true;
+        }
+        BindTargets();
+        StartPixelCount();
         if (glStateDirty_ || !currentProgram_ || key != currentKey_) {
             Program* program = ProgramFor(key);
             if (!program) return D3DERR_INVALIDCALL;
@@ -322,13 +359,14 @@ protected:
                                            static_cast<GLint>(call.baseVertex));
             }
         }
-        RenderTarget()->drawnSinceRead = true;
+        rt->drawnSinceRead = true;
         ++g_stats.drawCalls;
         return D3D_OK;
     }
 
     void ReadBackSurface(Surface& surface) override {
         if (surface.bits.empty() || !surface.IsRenderTarget()) return;
+        if (surface.leftOut) g_readLeftOut = true;
         MakeCurrent();
         GlTexture* t = SurfaceTexture(surface);
         if (!t) return;
@@ -393,6 +431,28 @@ private:
         }
         pixelQueryPending_[pixelQuery_] = counted;
         pixelQuery_ = previous;
+    }
+
+    bool LeavingOut() const { return g_leaveOutBackBuffer && RenderTarget() == BackBuffer(); }
+
+    // Whether the texture of a stage has a level that lacks pixels left out.
+    bool TextureLeftOut(int stage) const {
+        auto* tex = static_cast<Texture*>(State().textures[stage].Get());
+        if (!tex) return false;
+        return std::any_of(tex->levels.begin(), tex->levels.end(), [](const auto& l) { return l->leftOut; });
+    }
+
+    // Whether a clear reaches every pixel of the render target: the viewport covers it, and so
+    // does one of the rectangles when there are any.
+    bool ClearsWhole(DWORD count, const D3DRECT* rects) const {
+        const Surface* rt = RenderTarget();
+        const auto w = static_cast<LONG>(rt->desc.Width), h = static_cast<LONG>(rt->desc.Height);
+        const D3DVIEWPORT8& vp = State().viewport;
+        if (vp.X != 0 || vp.Y != 0 || static_cast<LONG>(vp.Width) < w || static_cast<LONG>(vp.Height) < h) return false;
+        if (count == 0) return true;
+        for (DWORD i = 0; i < count; ++i)
+            if (rects[i].x1 <= 0 && rects[i].y1 <= 0 && rects[i].x2 >= w && rects[i].y2 >= h) return true;
+        return false;
     }
 
     // No screen under the video driver, or the window hidden or minimised.
@@ -800,5 +860,11 @@ namespace platform {
 RenderStats GetRenderStats() { return d3d::g_stats; }
 
 void CountShadedPixels(bool on) { d3d::g_countPixels = on; }
+
+void LeaveOutBackBuffer(bool on) { d3d::g_leaveOutBackBuffer = on; }
+
+bool ReadLeftOutPixels() { return std::exchange(d3d::g_readLeftOut, false); }
+
+std::uint64_t BackBufferWholeClears() { return d3d::g_wholeClears; }
 
 }  // namespace platform

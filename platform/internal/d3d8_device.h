@@ -95,6 +95,8 @@ public:
     bool lockedForWrite = false;
     // The device drew into it after the bits were last read back.
     bool drawnSinceRead = false;
+    // Pixels drawn into it were left out (an unseen frame), or it was drawn from such pixels.
+    bool leftOut = false;
 
 private:
     ULONG refs_ = 1;

@@ -206,6 +206,22 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
     }
 }
 
+// A picture taken over frames that were left out (the quit prompt over the title) makes the
+// run start again with them drawn: the picture is the one of a run drawing every frame.
+TEST(Kvreplay, APictureOverFramesLeftOutIsTheOneOfEveryFrameDrawn) {
+    kvtest::TempDir dir;
+    kvtest::WriteText(dir / "quit.txt", "2 key Escape\n30 0001\n31 0000\n");
+    const std::string run = Quote(KV_E2E_GAME) + " --ticks 40 --input " + Quote(dir / "quit.txt");
+    ASSERT_EQ(Kvreplay(run + " --shot 40:" + Quote(dir / "unseen.png"), false, dir / "unseen.txt"), 0);
+    ASSERT_EQ(Kvreplay(run + " --draw-every-frame --shot 40:" + Quote(dir / "every.png"), false, dir / "every.txt"), 0);
+    EXPECT_NE(kvtest::ReadText(dir / "unseen.txt").find("running again"), std::string::npos);
+    EXPECT_EQ(kvtest::ReadText(dir / "every.txt").find("running again"), std::string::npos);
+    platform::Image unseen, every;
+    ASSERT_TRUE(platform::LoadPng(dir / "unseen.png", unseen));
+    ASSERT_TRUE(platform::LoadPng(dir / "every.png", every));
+    EXPECT_TRUE(unseen.pixels == every.pixels);
+}
+
 TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
     kvtest::TempDir dir;
     kvtest::WriteText(dir / "bad.txt", "1 key Nothing\n");

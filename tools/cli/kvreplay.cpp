@@ -1,7 +1,7 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
 //          [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--unwritable SLOT]... [--record FILE]
-//          [--stats [--stats-from TICK]] [--window]
+//          [--stats [--stats-from TICK]] [--window] [--draw-every-frame] [--draw-ticks FROM-TO]...
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -24,6 +24,13 @@
 // --window shows the replay in a window on the display, at the speed of play: with --stats, the
 // load of the game in a window over a stretch of play (a replay otherwise runs unseen and as
 // fast as it can).
+// A replay unseen makes the pixels only of the frames whose pictures it writes, from the last
+// frame that cleared the whole screen on: the game runs whole, but nobody sees the frames in
+// between. Should a picture lack pixels all the same (it was drawn over an older frame or from
+// one), the replay starts again with those frames drawn (--draw-ticks FROM-TO: the frames of
+// these ticks are drawn too), so that every picture is the one a run drawing every frame
+// writes. --draw-every-frame draws them all (to measure with --stats what frames cost), as
+// --window does.
 // Exit 0 when the run wrote no error record, 1 when it did (or the game failed to start),
 // 2 when the replay itself could not be done.
 #include <dlfcn.h>
@@ -33,7 +40,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,6 +64,7 @@
 #include "platform/render_stats.h"
 #include "platform/screenshot.h"
 #include "platform/text.h"
+#include "platform/unseen_frames.h"
 #include "platform/win32_mutex.h"
 #include "pro_common/code/dx/dx8/3d/TD3D8.h"
 #include "tools/replay/ReplayDriver.h"
@@ -69,7 +79,7 @@ constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
     "                [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--unwritable SLOT]... [--record FILE]\n"
-    "                [--stats [--stats-from TICK]] [--window]\n";
+    "                [--stats [--stats-from TICK]] [--window] [--draw-every-frame] [--draw-ticks FROM-TO]...\n";
 
 struct Options {
     std::string game;
@@ -98,6 +108,7 @@ struct Options {
     bool stats = false;
     bool window = false;
     unsigned statsFrom = 0;
+    std::vector<std::pair<unsigned, unsigned>> drawn;  // ticks whose frames are drawn, besides the pictures'
 };
 
 double WallSeconds() {
@@ -205,6 +216,17 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.stats = true;
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--draw-every-frame") {
+            o.drawn.emplace_back(0u, 0xFFFFFFFFu);
+        } else if (a == "--draw-ticks") {
+            unsigned long long from = 0, to = 0;
+            const auto dash = value(v) ? v.find('-') : std::string::npos;
+            if (dash == std::string::npos || !ParseNumber(v.substr(0, dash), 0xFFFFFFFFull, from) ||
+                !ParseNumber(v.substr(dash + 1), 0xFFFFFFFFull, to) || to < from) {
+                if (error.empty()) error = a + " takes FROM-TO, not \"" + v + "\"";
+                return false;
+            }
+            o.drawn.emplace_back(static_cast<unsigned>(from), static_cast<unsigned>(to));
         } else if (a == "--input" || a == "--record") {
             if (!value(v)) return false;
             (a == "--input" ? o.input : o.record) = v;
@@ -368,6 +390,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvreplay: %s is not a folder\n", o.game.c_str());
         return 2;
     }
+    const fs::path started = fs::current_path(ec);  // where a run started again starts
 
     if (!recording) {
         // Headless and silent, whatever the caller's environment says.
@@ -442,6 +465,40 @@ int main(int argc, char** argv) {
     settings.sound = &sound;
     settings.realTime = o.window;
     long long handed = -1;  // the last tick handed on while the game ran
+    // Frames nobody reads are left out; the frames of the pictures are drawn, with those of
+    // the ticks given.
+    const bool leaveOut = !recording && !o.window;
+    const auto drawn = [&](unsigned from, unsigned to) {
+        if (from == to && o.shots.count(from)) return true;
+        return std::any_of(o.drawn.begin(), o.drawn.end(), [&](const auto& r) { return r.first <= from && r.second >= to; });
+    };
+    std::uint64_t clears = platform::BackBufferWholeClears();
+    unsigned clearedAt = 0;  // the last tick whose frame cleared the whole screen
+    // A picture lacked pixels left out: the run starts again with the frames from the last
+    // whole clear on drawn (or, should those have been drawn already, every frame).
+    const auto drawAgain = [&](unsigned tick) {
+        unsigned from = drawn(clearedAt, tick) ? 0 : clearedAt;
+        if (drawn(from, tick)) {
+            failures.push_back("the picture after tick " + std::to_string(tick) + " lacks pixels of frames drawn");
+            return;
+        }
+        // Every frame from there on: a later picture over kept frames (a menu) needs no run more.
+        const std::string range = std::to_string(from) + "-4294967295";
+        std::fprintf(stderr, "kvreplay: a picture after tick %u was drawn over frames left out: running again "
+                     "with every frame from tick %u on drawn\n", tick, from);
+        std::fflush(nullptr);
+        std::error_code ignored;
+        fs::remove_all(saves.path, ignored);
+        fs::remove_all(locks.path, ignored);
+        fs::current_path(started, ignored);
+        std::vector<std::string> args(argv, argv + argc);
+        args.insert(args.end(), {"--draw-ticks", range});
+        std::vector<char*> pointers;
+        for (std::string& a : args) pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        execv("/proc/self/exe", pointers.data());
+        failures.push_back("cannot start again: " + std::string(std::strerror(errno)));
+    };
     RunCost cost;
     platform::CountShadedPixels(o.stats);
     settings.afterTick = [&](unsigned tick, TGameWnd* window) {
@@ -518,6 +575,14 @@ int main(int argc, char** argv) {
                 failures.push_back("no picture for " + it->second + " after tick " + std::to_string(tick));
         const auto states = o.states.equal_range(tick);
         for (auto it = states.first; it != states.second; ++it) writeState(it->second, window, tick);
+        if (leaveOut) {
+            if (platform::BackBufferWholeClears() != clears) {
+                clears = platform::BackBufferWholeClears();
+                clearedAt = tick;
+            }
+            if (platform::ReadLeftOutPixels()) drawAgain(tick);
+            platform::LeaveOutBackBuffer(!drawn(tick + 1, tick + 1));
+        }
     };
 
     int code = 0;
