@@ -217,12 +217,12 @@ TEST_F(FieldLoopTest, SkipNextDrawSuppressesOneFieldFrameAndAStartClearsIt) {
 }
 
 TEST_F(FieldLoopTest, ASavePointTheTableLacksIsNamedInsteadOfLoadingAMapOfNoName) {
-    // 38 lies in the chapter's range of save points, so a save may well name it.
+    // 39 lies in the chapter's range of save points, so a save may well name it.
     try {
-        delete TFieldLoop::CreateFromSave(&wnd, 38);
+        delete TFieldLoop::CreateFromSave(&wnd, 39);
         ADD_FAILURE() << "no error";
     } catch (const my_error& e) {
-        EXPECT_NE(std::string(e.what()).find("save point 38: no such save point"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("save point 39: no such save point"), std::string::npos) << e.what();
     }
 }
 

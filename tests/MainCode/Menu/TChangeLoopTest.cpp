@@ -105,7 +105,7 @@ TEST_F(ChangeLoopTest, ASaveWhoseFieldCannotBeBuiltIsLoggedAndLeadsToTheTitle) {
     kvtest::TempDir logs;
     platform::SetModuleFileName(logs / "kestrovan");
     GetGameData()->NewGame();
-    GetGameData()->SetSavePoint(38);  // in the chapter's range, not in the save-point table
+    GetGameData()->SetSavePoint(39);  // in the chapter's range, not in the save-point table
     ASSERT_EQ(GetGameData()->Save(2), kSaveOk);
     GetGameData()->SetSavePoint(31);  // a known point whose map does not read
     ASSERT_EQ(GetGameData()->Save(3), kSaveOk);
@@ -115,8 +115,8 @@ TEST_F(ChangeLoopTest, ASaveWhoseFieldCannotBeBuiltIsLoggedAndLeadsToTheTitle) {
         int slot;
         bool fromMenu;  // the menu's save page, else the title's load screen
         const char* logged;
-    } cases[] = {{2, false, "save point 38: no such save point"},
-                 {2, true, "save point 38: no such save point"},
+    } cases[] = {{2, false, "save point 39: no such save point"},
+                 {2, true, "save point 39: no such save point"},
                  {3, false, "06.qkms/map01"},
                  {3, true, "06.qkms/map01"}};
     for (const auto& c : cases) {
