@@ -1,7 +1,7 @@
 // The sample game's maps as the map load uses them: every save point's map reads, its
 // collision and area meshes hold a ground to stand on and its mesh pieces all stand on the
-// grid; the battle ground has its walls, ramp, roof and pit where a body meets them, and the
-// proving ground its slopes, ledge and pit; the maps the event scenes end in hold ground where
+// grid; the battle ground has its walls, ramp, roof and pit where a body meets them, the golem
+// halls their walls, and the proving ground its slopes, ledge and pit; the maps the event scenes end in hold ground where
 // each scene leaves the party.
 #include <gtest/gtest.h>
 
@@ -125,6 +125,31 @@ TEST_F(SampleMapsTest, TheBattleGroundHasWallsARampARoofAndAPit) {
     EXPECT_NEAR(roof.feet.y, 0, 1e-2f);
     const Body pit = Drop(6, 0, 2);  // falls into the pit
     EXPECT_NEAR(pit.feet.y, -3, 1e-2f);
+}
+
+TEST_F(SampleMapsTest, TheGolemHallsAreWalledAllAround) {
+    // Walks from inside the hall, off the floor's grid lines (where a point on an edge may miss
+    // both triangles), to each wall; the middles of the long walls lie far from their corners.
+    const struct {
+        D3DXVECTOR3 from;
+        float dx, dz;
+        float stopX, stopZ;
+    } walks[] = {
+        {{-7.03f, 0, 0.03f}, 0, -0.2f, -7.03f, -13.5f},  // north, from the door's end
+        {{-7.03f, 0, 0.03f}, 0, 0.2f, -7.03f, 19.5f},    // south
+        {{-6.03f, 0, 5.03f}, 0.2f, 0, 7.5f, 5.03f},      // east
+        {{-6.03f, 0, 7.03f}, -0.2f, 0, -19.5f, 7.03f},   // west, beside the golems' dais
+    };
+    for (const char* path : {"06.qkms/d07_05reboss", "06.qkms/d07_05hall", "06.qkms/d07_02reboss", "06.qkms/d07_02hall"}) {
+        Load(path);
+        for (const auto& w : walks) {
+            const Body b = Drop(w.from.x, w.from.y, w.from.z, w.dx, w.dz);
+            EXPECT_TRUE(b.wall) << path << " " << w.dx << "," << w.dz;
+            EXPECT_NEAR(b.feet.x, w.stopX, 1e-2f) << path << " " << w.dx << "," << w.dz;
+            EXPECT_NEAR(b.feet.z, w.stopZ, 1e-2f) << path << " " << w.dx << "," << w.dz;
+            EXPECT_NEAR(b.feet.y, 0, 1e-2f) << path << " " << w.dx << "," << w.dz;
+        }
+    }
 }
 
 TEST_F(SampleMapsTest, TheProvingGroundHasSlopesALedgeAndAPitThatEndsTheGame) {
