@@ -44,7 +44,7 @@ replay_args() {
       ticks|seed|event|unwritable) printf '%s\n' "--$what" "$value" ;;
       save) printf '%s\n' --save "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
       learn) printf '%s\n' --learn "$value:${rest// /}" ;;
-      wound|raise) printf '%s\n' "--$what" "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
+      wound|raise|give) printf '%s\n' "--$what" "$value:$(echo "$rest" | tr -s ' ' ':')" ;;
     esac
   done | sed 's/:$//'
 }

@@ -15,4 +15,6 @@ void LoadItemTable(const std::string& path) {
 
 TItemRecord& FindItem(std::int32_t id) { return g_map[id]; }
 
+bool HasItem(std::int32_t id) { return g_map.count(id) != 0; }
+
 void FreeItemTable() { g_map.clear(); }

@@ -38,5 +38,7 @@ using TItemTable = TTable<TItemRecord>;
 
 void LoadItemTable(const std::string& path);
 TItemRecord& FindItem(std::int32_t id);
+// Whether the loaded table holds the id (FindItem makes an empty record for any id).
+bool HasItem(std::int32_t id);
 // Empties the map (shut-down).
 void FreeItemTable();

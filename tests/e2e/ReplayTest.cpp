@@ -11,6 +11,7 @@
 //     wound MEMBER HP MP   kvreplay's --wound MEMBER:HP:MP (the member of the saves, or of the
 //                          event's new game, has only that left)
 //     raise MEMBER HP MP   kvreplay's --raise MEMBER:MAXHP:MAXMP (the saves' member has those maxima, filled)
+//     give ITEM COUNT      kvreplay's --give ITEM:COUNT (the saves' bag holds that many more of the item)
 //     unwritable SLOT      kvreplay's --unwritable SLOT (no save can be written into the slot)
 //     allow NOTE           a note of missing data that starts so is expected (the data lacks it on
 //                          purpose) and must be there; any other such note fails the replay
@@ -83,6 +84,8 @@ Replay ReadReplay(const std::string& name) {
             for (unsigned weaponOrSkill = 0; fields >> weaponOrSkill;) save += ":" + std::to_string(weaponOrSkill);
             r.options.insert(r.options.end(), {"--save", save});
         }
+        else if (unsigned count = 0; what == "give" && fields >> count)
+            r.options.insert(r.options.end(), {"--give", std::to_string(value) + ":" + std::to_string(count)});
         else if (unsigned skill = 0; what == "learn" && fields >> skill)
             r.options.insert(r.options.end(), {"--learn", std::to_string(value) + ":" + std::to_string(skill)});
         else if (unsigned hp = 0, mp = 0; (what == "wound" || what == "raise") && fields >> hp >> mp)
@@ -248,6 +251,11 @@ TEST(Kvreplay, ExitCodesTellAFailedGameFromAFailedReplay) {
         EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32 " + shaping, true), 2) << shaping;
     EXPECT_EQ(Kvreplay(game + " --ticks 1 --raise 0:900:500", true), 2) << "--raise without a save";
     EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32 --raise 0:900:500 --wound 0:100:50", true), 0);
+    // --give fills the saves' bag with items the game has, a stack at most.
+    for (const char* given : {"--give 1:0", "--give 1:100", "--give 0:1", "--give 1", "--give 999998:1"})
+        EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32 " + given, true), 2) << given;
+    EXPECT_EQ(Kvreplay(game + " --ticks 1 --give 2:1", true), 2) << "--give without a save";
+    EXPECT_EQ(Kvreplay(game + " --ticks 1 --save 0:32 --give 2:3 --give 2001:1", true), 0);
     for (const char* slot : {"100", "x", "-1"})
         EXPECT_EQ(Kvreplay(game + " --ticks 1 --unwritable " + slot, true), 2) << slot;
     // No picture is left of the pass the game ended in, nor after it.

@@ -1,7 +1,7 @@
 // kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...
 //          [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...
-//          [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--unwritable SLOT]... [--record FILE]
-//          [--stats [--stats-from TICK]] [--window] [--draw-every-frame] [--draw-ticks FROM-TO]...
+//          [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--give ITEM:COUNT]...
+//          [--unwritable SLOT]... [--record FILE] [--stats [--stats-from TICK]] [--window] [--draw-every-frame] [--draw-ticks FROM-TO]...
 // Runs the game in GAME_DIR through its own entry, headless, tick for tick on a virtual
 // clock, with recorded input; writes pictures and state documents after the ticks asked for.
 // A replay keeps its saves in a scratch folder of its own, so that runs neither read nor
@@ -13,7 +13,8 @@
 // one in play takes many fights), --wound leaves them (or the new game of --event) with only
 // that HP and MP (a new game starts unhurt, and the sample's enemies take long to wear a hero
 // down), --raise gives the saves' members those maxima, filled (a new game's hero has too little
-// MP for the dearer skills, and levels come slowly).
+// MP for the dearer skills, and levels come slowly), --give puts that many of the item into the
+// saves' bag (a new game carries one kind of item, and buying many kinds takes long).
 // --unwritable leaves the scratch folder unable to take a new save of that slot (a folder stands
 // where the save is first written), so that a replay can show a failed save and the slot's
 // earlier save surviving it.
@@ -54,6 +55,7 @@
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TPartyRecord.h"
 #include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TSaveFile.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Event/TEventStage.h"
@@ -78,7 +80,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: kvreplay GAME_DIR [--ticks N] [--input FILE] [--seed N] [--event N] [--shot TICK:FILE.png]...\n"
     "                [--state TICK:FILE.json]... [--save SLOT:SAVEPOINT[:WEAPON[:SKILL]...]]... [--learn MEMBER:SKILL]...\n"
-    "                [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--unwritable SLOT]... [--record FILE]\n"
+    "                [--wound MEMBER:HP:MP]... [--raise MEMBER:MAXHP:MAXMP]... [--give ITEM:COUNT]...\n"
+    "                [--unwritable SLOT]... [--record FILE]\n"
     "                [--stats [--stats-from TICK]] [--window] [--draw-every-frame] [--draw-ticks FROM-TO]...\n";
 
 struct Options {
@@ -103,6 +106,7 @@ struct Options {
     };
     std::vector<Wound> wounds;  // in those saves, or the new game of --event
     std::vector<Wound> raises;  // the maxima, in those saves; applied before the wounds
+    std::vector<std::pair<std::int32_t, unsigned>> given;  // item id, count, into those saves' bags
     std::vector<unsigned> unwritable;  // slots no save can be written into
     std::string record;
     bool stats = false;
@@ -285,6 +289,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             (raise ? o.raises : o.wounds)
                 .push_back({static_cast<unsigned>(member), static_cast<unsigned>(hp), static_cast<unsigned>(mp)});
+        } else if (a == "--give") {
+            // A stack holds at most 99.
+            unsigned long long item = 0, count = 0;
+            const auto colon = value(v) ? v.find(':') : std::string::npos;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), 0x7FFFFFFFull, item) || item == 0 ||
+                !ParseNumber(v.substr(colon + 1), TGameData::kMaxStack, count) || count == 0) {
+                if (error.empty()) error = a + " takes ITEM:COUNT (1 to 99), not \"" + v + "\"";
+                return false;
+            }
+            o.given.emplace_back(static_cast<std::int32_t>(item), static_cast<unsigned>(count));
         } else if (a == "--unwritable") {
             unsigned long long slot = 0;
             if (!value(v) || !ParseNumber(v, 99, slot)) {
@@ -306,8 +320,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "no game folder";
         return false;
     }
-    if ((!o.learnt.empty() || !o.raises.empty()) && o.saves.empty()) {
-        error = "--learn and --raise shape the saves of --save: they need one";
+    if ((!o.learnt.empty() || !o.raises.empty() || !o.given.empty()) && o.saves.empty()) {
+        error = "--learn, --raise and --give shape the saves of --save: they need one";
         return false;
     }
     if (!o.wounds.empty() && o.saves.empty() && o.event == 0) {
@@ -550,6 +564,13 @@ int main(int argc, char** argv) {
                         record->mp = record->maxMp = static_cast<std::int32_t>(r.mp);
                     }
                 ApplyWounds(*data, o.wounds);
+                for (const auto& [item, count] : o.given) {
+                    if (!HasItem(item)) {
+                        failures.push_back("no item " + std::to_string(item) + " in the game's item table");
+                        break;
+                    }
+                    data->AddItem(item, static_cast<std::uint8_t>(count));
+                }
                 if (data->Save(static_cast<std::int32_t>(slot)) != kSaveOk)
                     failures.push_back("cannot save slot " + std::to_string(slot));
             }

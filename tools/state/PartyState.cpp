@@ -1,6 +1,7 @@
 // The played party member, while a field host holds one: its level and experience with a
 // pending level up and the gains still to show, its stats, the weapon's ability points, the
-// skills its record has learnt, the running status conditions and what it is doing (control
+// accessories worn (its record learns them only when the member is stored), the skills its
+// record has learnt, the running status conditions and what it is doing (control
 // mode and action state).
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TGameData.h"
@@ -32,6 +33,7 @@ void WriteParty(const kvreplay::StateContext& context, nlohmann::json& document)
     party["maxHp"] = player->GetMaxHp();
     party["maxMp"] = player->GetMaxMp();
     party["weapon"] = player->GetWeaponId();
+    party["accessories"] = nlohmann::json::array({player->GetAccessoryId('A'), player->GetAccessoryId('B')});
     party["weaponAbp"] = player->GetWeaponAbp();
     party["controlMode"] = player->GetControlMode();
     party["actionState"] = player->GetActionState();
