@@ -106,10 +106,13 @@ TEST_F(SampleKindsTest, EveryMoveHasItsMotionPatternsPosesAndHits) {
             m->SetActionState(state);
             EXPECT_EQ(Where(), state) << k.model;
         }
-        // The bow looses arrows of every kind, and nothing else speaks in the other kinds.
+        // The bow looses arrows of every kind, the halberd's skill 3007 calls down light and bolts,
+        // and nothing else speaks.
         if (k.kind == 11)
             EXPECT_EQ(codes, (std::set<int>{6000, 6001, 6100, 6101, 6102, 6103, 6104, 6105, 6106, 6107, 6108, 6109,
                                             6110, 6500}));
+        else if (k.kind == 10)
+            EXPECT_EQ(codes, (std::set<int>{8500, 9500})) << k.model;
         else
             EXPECT_TRUE(codes.empty()) << k.model;
     }
