@@ -537,7 +537,10 @@ private:
             auto t = std::make_unique<GlTexture>(gl_);
             gl_.BindTexture(GL_TEXTURE_2D, t->name);
             gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(s.desc.Width),
+            // Unsized, so that the driver keeps the pixels in the order they are given (blue,
+            // green, red, alpha), which is the window's: presenting the back buffer is then a
+            // plain copy rather than a pass that converts every pixel. The pictures are the same.
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(s.desc.Width),
                            static_cast<GLsizei>(s.desc.Height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
             s.gpu = std::move(t);
         }
