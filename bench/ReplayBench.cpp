@@ -5,7 +5,8 @@
 // rendering thread (LP_NUM_THREADS=0, what the game itself asks for unless told otherwise) and
 // once with a rendering thread per core (the renderer's own default). Every frame is drawn, as
 // in play; the tests' runs leave out the frames whose pictures nobody reads, and so does the
-// battle ground "unseen" here.
+// battle ground "unseen" here. The battle ground "window" plays in a window on the display (run
+// the benchmarks under xvfb-run without one), as a player sees it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -44,17 +45,23 @@ struct Stretch {
 const Stretch kBattle{"battle-level-up", 1380, {"--save", "0:32"}};
 const Stretch kTown{"town-walk", 1620, {}};
 
+// How a run shows its frames: every one drawn unseen, only those whose pictures are read
+// (as the tests run), or in a window on the display at the speed of play.
+enum class Frames { kEvery, kRead, kWindow };
+
 // Runs kvreplay once; false when it failed. Adds its processor and wall seconds.
-bool Play(const Stretch& s, bool oneThread, bool everyFrame, double& cpu, double& wall) {
+bool Play(const Stretch& s, bool oneThread, Frames frames, double& cpu, double& wall) {
     const std::string replay = std::string(KV_SOURCE_DIR) + "/tests/e2e/replays/" + s.replay + "/input.txt";
     std::vector<std::string> args = {KV_BINARY_DIR "/kvreplay", kvbench::SampleGameFolder(), "--ticks",
                                      std::to_string(s.ticks), "--input", replay};
     args.insert(args.end(), s.options.begin(), s.options.end());
-    if (everyFrame) args.emplace_back("--draw-every-frame");
+    if (frames == Frames::kEvery) args.emplace_back("--draw-every-frame");
+    if (frames == Frames::kWindow) args.emplace_back("--window");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
+    if (frames != Frames::kWindow) env.emplace_back("SDL_VIDEODRIVER=offscreen");
     env.emplace_back("LP_NUM_THREADS=" + std::to_string(oneThread ? 0u : std::max(1u, std::thread::hardware_concurrency())));
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
@@ -81,10 +88,14 @@ bool Play(const Stretch& s, bool oneThread, bool everyFrame, double& cpu, double
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Run(benchmark::State& state, const Stretch& s, bool oneThread, bool everyFrame = true) {
+void Run(benchmark::State& state, const Stretch& s, bool oneThread, Frames frames = Frames::kEvery) {
+    if (frames == Frames::kWindow && !std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (xvfb-run -a build/bench/kv_bench ...)");
+        return;
+    }
     double cpu = 0, wall = 0;
     for (auto _ : state) {
-        if (!Play(s, oneThread, everyFrame, cpu, wall)) {
+        if (!Play(s, oneThread, frames, cpu, wall)) {
             state.SkipWithError("kvreplay failed");
             return;
         }
@@ -94,14 +105,19 @@ void Run(benchmark::State& state, const Stretch& s, bool oneThread, bool everyFr
     state.counters["cpu_ms_per_tick"] = cpu * 1000.0 / ticks;
     state.counters["ticks_per_s"] = ticks / wall;
     state.counters["times_real_time"] = ticks / wall / 60.0;
+    // In a window the ticks keep the speed of play, so this is the share of one core the game
+    // takes there (start-up included).
+    if (frames == Frames::kWindow) state.counters["share_of_one_core"] = cpu / wall;
 }
 
 void BM_ReplayBattleGround(benchmark::State& state) { Run(state, kBattle, state.range(0) != 0); }
 void BM_ReplayTown(benchmark::State& state) { Run(state, kTown, state.range(0) != 0); }
-void BM_ReplayBattleGroundUnseen(benchmark::State& state) { Run(state, kBattle, true, false); }
+void BM_ReplayBattleGroundUnseen(benchmark::State& state) { Run(state, kBattle, true, Frames::kRead); }
+void BM_ReplayBattleGroundWindow(benchmark::State& state) { Run(state, kBattle, true, Frames::kWindow); }
 
 BENCHMARK(BM_ReplayBattleGround)->ArgName("one_render_thread")->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReplayTown)->ArgName("one_render_thread")->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReplayBattleGroundUnseen)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReplayBattleGroundWindow)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

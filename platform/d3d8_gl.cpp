@@ -537,7 +537,10 @@ private:
             auto t = std::make_unique<GlTexture>(gl_);
             gl_.BindTexture(GL_TEXTURE_2D, t->name);
             gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(s.desc.Width),
+            // Unsized, so that the driver keeps the pixels in the order they are given (blue,
+            // green, red, alpha), which is the window's: presenting the back buffer is then a
+            // plain copy rather than a pass that converts every pixel. The pictures are the same.
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(s.desc.Width),
                            static_cast<GLsizei>(s.desc.Height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
             s.gpu = std::move(t);
         }
@@ -558,19 +561,22 @@ private:
             Surface& level = *tex.levels[i];
             if (t->uploaded[i] == level.version) continue;
             const UINT w = level.desc.Width, h = level.desc.Height;
-            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-            UINT bpp = BytesPerPixel(level.desc.Format);
-            if (level.desc.Format == D3DFMT_A8R8G8B8) {
-                std::memcpy(pixels.data(), level.bits.data(), pixels.size() * 4);
-            } else {
+            // Pixels of the device's own order go up as they are stored; others are converted.
+            const void* data = level.bits.data();
+            std::vector<std::uint32_t> pixels;
+            if (level.desc.Format != D3DFMT_A8R8G8B8 || level.pitch != w * 4) {
+                pixels.resize(static_cast<std::size_t>(w) * h);
+                UINT bpp = BytesPerPixel(level.desc.Format);
                 for (UINT y = 0; y < h; ++y)
                     for (UINT x = 0; x < w; ++x)
                         pixels[static_cast<std::size_t>(y) * w + x] = ReadPixel(
                             level.desc.Format, level.bits.data() + static_cast<std::size_t>(y) * level.pitch + x * bpp);
+                data = pixels.data();
             }
             gl_.BindTexture(GL_TEXTURE_2D, t->name);
-            gl_.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, static_cast<GLsizei>(w),
-                           static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+            // Unsized, as the render targets are: the driver keeps the pixels in the order given.
+            gl_.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, static_cast<GLsizei>(w),
+                           static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, data);
             t->uploaded[i] = level.version;
         }
         return t;

@@ -92,6 +92,17 @@ public:
         }
         // A look that finds nothing rests up to a millisecond for the next event: a game that
         // peeks between its ticks then waits instead of spinning, and is never late by more.
+        // Looking costs about ten times what resting does (on X, several exchanges with the
+        // server's connection: a tenth of a millisecond of the processor, near a tenth of a
+        // core at a thousand peeks a second), so a peek within a few milliseconds of the last
+        // look only rests; events then wait at most that long, well inside a frame.
+        const Uint64 now = SDL_GetTicks64();
+        if (!wait && looked_ && now - lastLook_ < kLookEvery) {
+            SDL_Delay(1);
+            return;
+        }
+        looked_ = true;
+        lastLook_ = now;
         SDL_Event e;
         bool got = SDL_WaitEventTimeout(&e, wait ? 50 : 1) != 0;
         while (got) {
@@ -101,6 +112,10 @@ public:
     }
 
 private:
+    static constexpr Uint64 kLookEvery = 4;  // milliseconds
+    bool looked_ = false;
+    Uint64 lastLook_ = 0;
+
     static void Translate(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT: {
