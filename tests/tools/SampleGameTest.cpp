@@ -159,6 +159,19 @@ TEST(SampleGame, PacksHoldEveryTextureTheCodeNames) {
     }
 }
 
+// The rocks and the meteor that drop from the sky, and what they leave, are recoloured whole
+// with their spawn colour (white) as they fly and lie: their look must come from a texture of
+// effect.ptx, or they show as flat white shapes.
+TEST(SampleGame, DroppedMeshesTakeTheirLookFromATexture) {
+    const auto sprites = PackEntries("effect.ptx");
+    for (const char* mesh : {"meteo", "rock01_mesh", "gareki00"}) {
+        const TMeshFileData data = TMeshFile::Read(Game(std::string("data/msh06/effect/") + mesh + ".msh"));
+        ASSERT_FALSE(data.materials.empty()) << mesh;
+        for (const auto& m : data.materials)
+            EXPECT_TRUE(sprites.count(m.textureName)) << mesh << ": \"" << m.textureName << "\"";
+    }
+}
+
 // The screens' sound sets: every sound a set names.
 TEST(SampleGame, ScreensHaveTheirSounds) {
     std::set<std::uint32_t> effects;
