@@ -184,14 +184,18 @@ TEST_P(EndToEnd, ReplaysTheSameAndMatchesItsChecks) {
     std::vector<std::string> files;
     for (unsigned t : r.states) files.push_back(StateFile(t));
     for (unsigned t : r.shots) files.push_back(ShotFile(t));
+    bool same = true;
     if (twice) {
-        for (const auto& f : files)
-            EXPECT_TRUE(kvtest::ReadBytes(first / f) == kvtest::ReadBytes(second / f)) << f << " differs between two runs";
+        for (const auto& f : files) {
+            const bool equal = kvtest::ReadBytes(first / f) == kvtest::ReadBytes(second / f);
+            EXPECT_TRUE(equal) << f << " differs between two runs";
+            same = same && equal;
+        }
     }
 
     const fs::path stored = kReplays / r.name;
     if (recording) {
-        if (HasFailure()) return;
+        if (!same) return;
         for (const auto& f : files) fs::copy_file(first / f, stored / f, fs::copy_options::overwrite_existing);
         return;
     }
