@@ -1,7 +1,9 @@
 #include "platform/d3d8_recording.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "platform/internal/d3d8_formats.h"
 
@@ -100,15 +102,25 @@ void RecordingDevice::ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags
     const D3DVIEWPORT8& vp = State().viewport;
     D3DRECT whole{static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
                   static_cast<LONG>(vp.Y + vp.Height)};
-    UINT bpp = d3d::BytesPerPixel(rt->desc.Format);
-    for (DWORD i = 0; i < (count ? count : 1); ++i) {
+    const UINT bpp = d3d::BytesPerPixel(rt->desc.Format);
+    // The colour as the target stores it, made once (a format it cannot be written in is left
+    // as it is), then copied row by row: the screens' tests clear a whole frame every tick.
+    std::array<BYTE, 16> pixel{}, check{};
+    check.fill(0xFF);
+    d3d::WritePixel(rt->desc.Format, pixel.data(), color);
+    d3d::WritePixel(rt->desc.Format, check.data(), color);
+    const bool written = bpp > 0 && bpp <= pixel.size() && std::memcmp(pixel.data(), check.data(), bpp) == 0;
+    std::vector<BYTE> span;
+    for (DWORD i = 0; written && i < (count ? count : 1); ++i) {
         D3DRECT r = count ? rects[i] : whole;
         LONG x1 = std::max(r.x1, whole.x1), y1 = std::max(r.y1, whole.y1);
         LONG x2 = std::min(r.x2, whole.x2), y2 = std::min(r.y2, whole.y2);
+        if (x1 >= x2) continue;
+        span.resize(static_cast<std::size_t>(x2 - x1) * bpp);
+        for (std::size_t at = 0; at < span.size(); at += bpp) std::memcpy(span.data() + at, pixel.data(), bpp);
         for (LONG y = y1; y < y2; ++y)
-            for (LONG x = x1; x < x2; ++x)
-                d3d::WritePixel(rt->desc.Format, rt->bits.data() + static_cast<std::size_t>(y) * rt->pitch + x * bpp,
-                                color);
+            std::memcpy(rt->bits.data() + static_cast<std::size_t>(y) * rt->pitch + static_cast<std::size_t>(x1) * bpp,
+                        span.data(), span.size());
     }
     ++rt->version;
 }

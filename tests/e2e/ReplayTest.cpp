@@ -1,6 +1,10 @@
 // The end-to-end replays: each folder of tests/e2e/replays/ plays its input.txt through
-// kvreplay in the prepared sample game, twice, and checks that both runs wrote the same bytes
-// and what checks.txt asks for:
+// kvreplay in the prepared sample game and checks what checks.txt asks for against the files
+// stored beside it, which an earlier run wrote: a replay whose result varies from run to run
+// fails against them. Recording those files (KV_UPDATE_GOLDENS=1 in the environment) plays
+// the replay twice and stores nothing unless both runs wrote the same bytes, so no stored
+// file is one run's chance; KV_REPLAY_TWICE=1 plays every replay twice so.
+// checks.txt holds:
 //     ticks N / seed N / event N     kvreplay's options
 //     state TICK           state-TICK.json holds (at least) the keys of the stored one
 //     shot TICK            shot-TICK.png has the pixels of the stored one
@@ -15,7 +19,6 @@
 //     unwritable SLOT      kvreplay's --unwritable SLOT (no save can be written into the slot)
 //     allow NOTE           a note of missing data that starts so is expected (the data lacks it on
 //                          purpose) and must be there; any other such note fails the replay
-// With KV_UPDATE_GOLDENS=1 in the environment the stored files are written from the run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -157,12 +160,21 @@ void ExpectContains(const nlohmann::json& actual, const nlohmann::json& expected
 
 class EndToEnd : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
+bool EnvironmentSays(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value && std::string(value) != "0";
+}
+
+TEST_P(EndToEnd, ReplaysTheSameAndMatchesItsChecks) {
     const Replay r = ReadReplay(GetParam());
+    const bool recording = EnvironmentSays("KV_UPDATE_GOLDENS");
+    const bool twice = recording || EnvironmentSays("KV_REPLAY_TWICE");
     kvtest::TempDir first;
     kvtest::TempDir second;
     ASSERT_EQ(Play(r, first.Path()), 0) << "kvreplay failed: see its messages above";
-    ASSERT_EQ(Play(r, second.Path()), 0);
+    if (twice) {
+        ASSERT_EQ(Play(r, second.Path()), 0);
+    }
     const std::vector<std::string> notes = MissingDataNotes(kvtest::ReadText(first / kMessages));
     const auto startsWith = [](const std::string& note, const std::string& start) { return note.rfind(start, 0) == 0; };
     for (const std::string& note : notes)
@@ -175,11 +187,18 @@ TEST_P(EndToEnd, ReplaysTheSameTwiceAndMatchesItsChecks) {
     std::vector<std::string> files;
     for (unsigned t : r.states) files.push_back(StateFile(t));
     for (unsigned t : r.shots) files.push_back(ShotFile(t));
-    for (const auto& f : files)
-        EXPECT_TRUE(kvtest::ReadBytes(first / f) == kvtest::ReadBytes(second / f)) << f << " differs between two runs";
+    bool same = true;
+    if (twice) {
+        for (const auto& f : files) {
+            const bool equal = kvtest::ReadBytes(first / f) == kvtest::ReadBytes(second / f);
+            EXPECT_TRUE(equal) << f << " differs between two runs";
+            same = same && equal;
+        }
+    }
 
     const fs::path stored = kReplays / r.name;
-    if (const char* update = std::getenv("KV_UPDATE_GOLDENS"); update && *update && std::string(update) != "0") {
+    if (recording) {
+        if (!same) return;
         for (const auto& f : files) fs::copy_file(first / f, stored / f, fs::copy_options::overwrite_existing);
         return;
     }

@@ -1,6 +1,11 @@
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -60,11 +65,46 @@ bool FileExists(const std::string& path) { return std::filesystem::exists(path);
 
 std::string SampleContentFolder() { return std::string(KV_SOURCE_DIR) + "/content"; }
 
+namespace {
+
+// Holds an exclusive lock on a file for its lifetime (released by the system should the
+// process die).
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ < 0) throw std::runtime_error(path + ": cannot be opened");
+        while (flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) throw std::runtime_error(path + ": cannot be locked");
+    }
+    ~FileLock() { close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string SampleGameStamp() { return kvtools::RunningToolStamp(); }
+
 const std::string& SampleGameFolder() {
     static TempDir game;
     static const bool built = [] {
-        const auto result = kvtools::BuildGameFolder(SampleContentFolder(), game.Path(), "tests");
+        // The build is kept in the build tree, one folder per test program, and only brought up
+        // to date (which redoes nothing while content/ and the program are unchanged), one
+        // process at a time: the test run starts hundreds of processes of the same program that
+        // each want the same game. Each takes a copy of its own, as a test may write into its
+        // game folder.
+        const std::filesystem::path shared =
+            std::filesystem::path(KV_SAMPLE_GAME_CACHE) / std::filesystem::read_symlink("/proc/self/exe").filename();
+        std::error_code ec;
+        std::filesystem::create_directories(shared, ec);
+        FileLock lock(shared.string() + ".lock");
+        const auto result = kvtools::BuildGameFolder(SampleContentFolder(), shared.string(), SampleGameStamp());
         for (const auto& e : result.errors) ADD_FAILURE() << e;
+        std::filesystem::copy(shared, game.Path(), std::filesystem::copy_options::recursive |
+                                                       std::filesystem::copy_options::overwrite_existing);
         return result.Ok();
     }();
     (void)built;

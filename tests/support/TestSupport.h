@@ -41,10 +41,12 @@ bool FileExists(const std::string& path);
 
 // The sample game's content folder (content/ of the source tree).
 std::string SampleContentFolder();
-// The game folder built from content/, once per test program (into a scratch folder removed
-// at exit): for tests that load the sample game's own files. A fault in the build fails the
-// test that first asks.
+// The game folder built from content/ (a copy, in a scratch folder removed at exit, of a build
+// the test program's processes share and bring up to date): for tests that load the sample
+// game's own files. A fault in the build fails the test that first asks.
 const std::string& SampleGameFolder();
+// The tool stamp the sample game folder is built with (it changes with the test program).
+std::string SampleGameStamp();
 // Copies the sample game's data ("data/") into a folder of the test's own, where the game may
 // write its saves and logs.
 void CopySampleGame(const std::string& to);

@@ -51,7 +51,7 @@ TEST(SampleGame, HoldsEveryFileTheCodeLoadsByName) {
     for (const auto& file : required) EXPECT_TRUE(kvtest::FileExists(Game(file))) << file << " is missing";
 
     // Built again from the same sources, nothing is redone.
-    const auto again = kvtools::BuildGameFolder(kvtest::SampleContentFolder(), kvtest::SampleGameFolder(), "tests");
+    const auto again = kvtools::BuildGameFolder(kvtest::SampleContentFolder(), kvtest::SampleGameFolder(), kvtest::SampleGameStamp());
     EXPECT_TRUE(again.Ok());
     EXPECT_EQ(again.built, 0);
     EXPECT_GT(again.kept, 0);

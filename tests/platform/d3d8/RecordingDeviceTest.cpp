@@ -171,6 +171,28 @@ TEST_F(RecordingTest, CallsAreKeptWithTheirArguments) {
     EXPECT_EQ(dev->BeginScene(), D3DERR_INVALIDCALL);
 }
 
+// A clear of rectangles colours only their part inside the viewport, in the back buffer's
+// format.
+TEST_F(RecordingTest, ClearedRectanglesStayInsideTheViewport) {
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+        params.BackBufferFormat = format;
+        Create();
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        D3DVIEWPORT8 vp{1, 0, 6, 3, 0.0f, 1.0f};
+        ASSERT_EQ(dev->SetViewport(&vp), D3D_OK);
+        const D3DRECT rects[] = {{-5, -5, 2, 2}, {4, 1, 20, 20}};
+        dev->Clear(2, rects, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+        platform::Image img;
+        ASSERT_TRUE(platform::ReadBackBuffer(dev, img));
+        std::string rows;
+        for (int y = 0; y < 4; ++y, rows += '|')
+            for (int x = 0; x < 8; ++x) rows += img.At(x, y) == 0xFFFFFFFFu ? '#' : img.At(x, y) == 0xFF000000u ? '.' : '?';
+        EXPECT_EQ(rows, ".#......|.#..###.|....###.|........|") << format;
+        dev->Release();
+        dev = nullptr;
+    }
+}
+
 // Locks and draws never reach outside a buffer.
 TEST_F(RecordingTest, BuffersRefuseOutOfRangeUse) {
     Create();
