@@ -383,7 +383,8 @@ TEST(StateDocument, TheStackFromTheTopTheGameDataAndTheErrorsOnlyWhileTheyExist)
     }
     EXPECT_EQ(rest, nlohmann::json::parse(R"({"chapter": 1, "errors": ["error : cannot read"],
         "flags": {"12": 3, "2047": 1}, "gold": 1234, "stack": ["TYesNoLoop", "TTitleLoop"],
-        "tick": 7, "variables": {"0": 9}})"));
+        "tick": 7, "variables": {"0": 9},
+        "title": {"cursor": 0, "logo": false, "menu": false, "uncovered": [0, 100]}})"));
 }
 
 }  // namespace
