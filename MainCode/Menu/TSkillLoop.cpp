@@ -147,7 +147,7 @@ int TSkillLoop::StepSlotChoice() {
     } else if (Pressed(TInput::kA)) {
         cursor_.Reset();
         TGameData* data = GetGameData();
-        if (data && data->GetSkillSlot(Member(), slot) != 0) list_.push_front(0);
+        if (data) list_ = menu::SkillListForSlot(*data, Member(), menuhost::GetPlayerWeapon(top_->GetHost()), slot);
         RefreshRows();
         DescribeByList();
         SetStep(&TSkillLoop::StepListSlideIn);
