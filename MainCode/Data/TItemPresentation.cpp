@@ -97,8 +97,8 @@ const char* GetSkillIconName(std::uint8_t iconIndex) {
 }
 
 TCountedPtr<TSprite8> LoadSkillIconSprite(std::uint8_t iconIndex) {
-    return SpriteOf(iconIndex < kSkillIconCount ? std::string("skl_icon.ptx/") + kSkillIcons[iconIndex]
-                                                : std::string());
+    const std::string name = GetSkillIconName(iconIndex);
+    return SpriteOf(name.empty() ? name : "skl_icon.ptx/" + name);
 }
 
 void BuildItemDescription(std::int32_t id, bool isSkill, const std::array<TText8*, 3>& lines) {
