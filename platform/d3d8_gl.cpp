@@ -315,6 +315,10 @@ protected:
             if (stencilTest) g_stencilLeftOut = true;
             return D3D_OK;
         }
+        if (ChangesNoPixel(call, layout, key, depthTest, stencilTest)) {
+            // Answered as a drawn one would be.
+            return ProgramFor(key) ? D3D_OK : D3DERR_INVALIDCALL;
+        }
         if ((depthTest && ds->leftOut) || (stencilTest && g_stencilLeftOut) || TextureLeftOut(0) || TextureLeftOut(1)) {
             rt->leftOut = true;
             if (depthTest && s.renderStates[D3DRS_ZWRITEENABLE]) ds->leftOut = true;
@@ -362,6 +366,37 @@ protected:
         rt->drawnSinceRead = true;
         ++g_stats.drawCalls;
         return D3D_OK;
+    }
+
+    // A draw from memory whose every vertex has a diffuse alpha of 0, through stages whose alpha
+    // follows it, leaves every target as it was when its pixels are either all rejected by the
+    // alpha test or blended in at a weight of 0 onto the full destination without writing depth
+    // or stencil: a finished fade or a faded-out sprite still drawn over the screen every frame.
+    bool ChangesNoPixel(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key, bool depthTest,
+                        bool stencilTest) const {
+        if (!call.userVertices || layout.diffuse < 0 || !AlphaFollowsZeroDiffuse(key)) return false;
+        auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
+        const DWORD func = rs(D3DRS_ALPHATESTENABLE) ? rs(D3DRS_ALPHAFUNC) : D3DCMP_ALWAYS;
+        const DWORD ref = rs(D3DRS_ALPHAREF) & 0xFF;
+        const bool testRejectsZero = func == D3DCMP_NEVER || func == D3DCMP_GREATER ||
+                                     (func == D3DCMP_LESS && ref == 0) || (func == D3DCMP_EQUAL && ref != 0) ||
+                                     (func == D3DCMP_NOTEQUAL && ref == 0) || (func == D3DCMP_GREATEREQUAL && ref != 0);
+        if (!testRejectsZero) {
+            if (!rs(D3DRS_ALPHABLENDENABLE) || (depthTest && rs(D3DRS_ZWRITEENABLE)) || stencilTest) return false;
+            const DWORD src = rs(D3DRS_SRCBLEND), dst = rs(D3DRS_DESTBLEND), op = rs(D3DRS_BLENDOP);
+            const bool addsNothing = src == D3DBLEND_BOTHSRCALPHA ||
+                                     ((src == D3DBLEND_ZERO || src == D3DBLEND_SRCALPHA) &&
+                                      (dst == D3DBLEND_ONE || dst == D3DBLEND_INVSRCALPHA));
+            const bool adds = op != D3DBLENDOP_SUBTRACT && op != D3DBLENDOP_REVSUBTRACT && op != D3DBLENDOP_MIN &&
+                              op != D3DBLENDOP_MAX;
+            if (!addsNothing || !adds) return false;
+        }
+        const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+        const UINT used = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
+        for (UINT i = 0; i < used; ++i)
+            if (call.userVertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(layout.diffuse) + 3])
+                return false;
+        return true;
     }
 
     void ReadBackSurface(Surface& surface) override {

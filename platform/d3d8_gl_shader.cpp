@@ -249,6 +249,30 @@ ShaderKey MakeShaderKey(const ShaderStates& s) {
     return k;
 }
 
+bool AlphaFollowsZeroDiffuse(const ShaderKey& k) {
+    if (k[K::kLighting]) return false;
+    bool zero = true;  // the alpha so far: the diffuse colour's
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t c = K::kColorOp0 + 3 * i, a = K::kAlphaOp0 + 3 * i;
+        if (k.v[c] == 1) break;
+        const std::uint8_t op = k.v[a];
+        if (op == 1) continue;  // the alpha passes through
+        // An argument is 0 when it reads the diffuse alpha, or the alpha so far while that is
+        // 0, uncomplemented (replicating the alpha keeps it).
+        auto zeroArg = [&](std::uint8_t arg) {
+            if (arg & 16) return false;
+            return (arg & 15) == 0 || ((arg & 15) == 1 && zero);
+        };
+        const bool a1 = zeroArg(k.v[a + 1]), a2 = zeroArg(k.v[a + 2]);
+        if (op == 2) zero = a1;
+        else if (op == 3) zero = a2;
+        else if (op >= 4 && op <= 6) zero = a1 || a2;
+        else if (op == 12 || (op == 16 && zero)) zero = a2;  // blends toward argument 2 by an alpha of 0
+        else zero = false;
+    }
+    return zero;
+}
+
 std::string VertexShaderSource(const ShaderKey& k) {
     std::string s = "#version 330 core\n";
     s += Flag("kPretransformed", k[K::kPretransformed]);

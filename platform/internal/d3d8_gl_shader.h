@@ -59,6 +59,9 @@ struct ShaderStates {
 };
 
 ShaderKey MakeShaderKey(const ShaderStates& s);
+// Whether the program's alpha is 0 wherever the diffuse colour's alpha is 0, whatever the
+// textures hold: the stages select or multiply by it, and nothing lights the diffuse colour.
+bool AlphaFollowsZeroDiffuse(const ShaderKey& key);
 std::string VertexShaderSource(const ShaderKey& key);
 std::string FragmentShaderSource(const ShaderKey& key);
 

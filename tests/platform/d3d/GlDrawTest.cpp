@@ -371,6 +371,66 @@ TEST_F(GlDeviceTest, FramesCountTheirShadedAndClearedPixelsAndAnUnseenWindowIsNo
     EXPECT_EQ(shown.At(14, 1), 0xFF000000u);
 }
 
+// A draw whose every pixel comes out with alpha 0 and then changes nothing (rejected by the
+// alpha test, or blended in at a weight of 0 without writing depth) is left out: the picture
+// is the same and no draw reaches the driver. Any state that lets such a pixel through is drawn.
+struct UnseenDrawCase {
+    const char* name;
+    bool blend;
+    DWORD src, dst;
+    bool alphaTest;  // the game's default: alpha != 0
+    DWORD alphaOp, alphaArg1;
+    bool depthWrite;
+    std::uint8_t alpha;  // of every vertex
+    bool leftOut;
+};
+const UnseenDrawCase kUnseenDraws[] = {
+    {"FadedOutBlend", true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, D3DTOP_MODULATE, D3DTA_TEXTURE, false, 0, true},
+    {"AlmostFadedOut", true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, D3DTOP_MODULATE, D3DTA_TEXTURE, false, 1, false},
+    {"FadedOutAdditive", true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, false, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, false, 0, true},
+    {"AlphaTestRejects", false, D3DBLEND_ONE, D3DBLEND_ZERO, true, D3DTOP_MODULATE, D3DTA_TEXTURE, true, 0, true},
+    {"AddsWhateverTheAlpha", true, D3DBLEND_ONE, D3DBLEND_ONE, false, D3DTOP_MODULATE, D3DTA_TEXTURE, false, 0, false},
+    {"AlphaFromTheTexture", true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, D3DTOP_SELECTARG1, D3DTA_TEXTURE, false, 0, false},
+    {"ComplementedAlpha", true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, D3DTOP_SELECTARG1, D3DTA_DIFFUSE | D3DTA_COMPLEMENT, false, 0, false},
+    {"WritesDepth", true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, D3DTOP_MODULATE, D3DTA_TEXTURE, true, 0, false},
+};
+
+class UnseenDrawTest : public GlDeviceTest, public ::testing::WithParamInterface<UnseenDrawCase> {};
+
+TEST_P(UnseenDrawTest, ADrawThatChangesNoPixelIsLeftOut) {
+    const UnseenDrawCase c = GetParam();
+    GameDefaults();
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    dev->SetRenderState(D3DRS_FOGENABLE, 0);
+    dev->SetRenderState(D3DRS_ZENABLE, 1);
+    dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, c.depthWrite);
+    dev->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest);
+    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend);
+    dev->SetRenderState(D3DRS_SRCBLEND, c.src);
+    dev->SetRenderState(D3DRS_DESTBLEND, c.dst);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.alphaArg1);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+    const platform::RenderStats before = platform::GetRenderStats();
+    ScreenRect(2, 2, 10, 10, 0.5f, (static_cast<D3DCOLOR>(c.alpha) << 24) | 0xFFFFFF);
+    const bool drawn = platform::GetRenderStats().drawCalls != before.drawCalls;
+    EXPECT_EQ(drawn, !c.leftOut);
+    if (c.leftOut) {
+        EXPECT_TRUE(NearRgb(Read().At(5, 5), kBackground, 0));
+        // The depth stays as cleared: a nearer draw behind the left-out one still shows.
+        dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        dev->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+        ScreenRect(2, 2, 10, 10, 0.9f, 0xFF0000FF);
+        EXPECT_TRUE(NearRgb(Read().At(5, 5), 0xFF0000FF, 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnseenDrawTest, ::testing::ValuesIn(kUnseenDraws),
+                         [](const ::testing::TestParamInfo<UnseenDrawCase>& i) { return std::string(i.param.name); });
+
 // Direct3D's rules for which faces a cull mode drops, with perspective vertices: a triangle
 // clockwise on the screen is a front face.
 TEST_F(GlDeviceTest, CullModesFollowScreenWinding) {
