@@ -260,7 +260,7 @@ protected:
         if (wholeDepth && (flags & D3DCLEAR_ZBUFFER)) ds->leftOut = false;
         if (wholeDepth && (flags & D3DCLEAR_STENCIL)) g_stencilLeftOut = false;
         MakeCurrent();
-        BindTargets();
+        BindTargets(ds && (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)));
         StartPixelCount();
         float c[4];
         ColorToFloats(color, c);
@@ -301,7 +301,9 @@ protected:
         const DeviceState& s = State();
         VertexLayout layout = VertexLayoutOf(s.fvf);
         if (layout.position < 0 || layout.size > call.stride) return D3DERR_INVALIDCALL;
-        const ShaderKey key = KeyOf(layout);
+        ShaderKey key = KeyOf(layout);
+        const ScreenVertices screen = ScreenVerticesOf(call, layout);
+        key[ShaderKey::kTexelsOneToOne] = key[ShaderKey::kHasTex0] && !key[ShaderKey::kHasTex1] && TexelsOneToOne(screen);
         Surface* rt = RenderTarget();
         Surface* ds = DepthStencil();
         const bool depthTest = ds && s.renderStates[D3DRS_ZENABLE] != D3DZB_FALSE;
@@ -323,7 +325,7 @@ protected:
             rt->leftOut = true;
             if (depthTest && s.renderStates[D3DRS_ZWRITEENABLE]) ds->leftOut = true;
         }
-        BindTargets();
+        BindTargets(depthTest || stencilTest || !SharesOneW(screen));
         StartPixelCount();
         if (glStateDirty_ || !currentProgram_ || key != currentKey_) {
             Program* program = ProgramFor(key);
@@ -397,6 +399,27 @@ protected:
             if (call.userVertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(layout.diffuse) + 3])
                 return false;
         return true;
+    }
+
+    // The vertices of a pre-transformed draw from memory; none for any other.
+    ScreenVertices ScreenVerticesOf(const DrawCall& call, const VertexLayout& layout) const {
+        ScreenVertices v;
+        if (!layout.pretransformed || !call.userVertices) return v;
+        const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+        v.data = call.userVertices;
+        v.count = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
+        v.stride = call.stride;
+        v.position = layout.position;
+        v.diffuse = layout.diffuse;
+        const DeviceState& s = State();
+        auto* tex = static_cast<Texture*>(s.textures[0].Get());
+        const int set = static_cast<int>(s.stageStates[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
+        if (tex && !tex->levels.empty() && set < layout.texCount && layout.texComponents[set] >= 2) {
+            v.texCoord = layout.texOffset[set];
+            v.texWidth = tex->levels[0]->desc.Width;
+            v.texHeight = tex->levels[0]->desc.Height;
+        }
+        return v;
     }
 
     void ReadBackSurface(Surface& surface) override {
@@ -628,14 +651,15 @@ private:
         }
     }
 
-    void BindTargets() {
-        if (boundTargets_) return;
+    // The depth surface is left off the framebuffer for clears that do not reach it and for
+    // flat screen draws that neither test nor write depth or stencil (sprites, text, the title
+    // picture): llvmpipe rasterises rectangles on its much cheaper linear path only into a
+    // framebuffer without one. A 3D draw keeps it attached even when it does not test depth:
+    // without one the rasteriser skips clipping at the window's edges, which moves values of
+    // clipped triangles by a step.
+    void BindTargets(bool useDepth) {
         Surface* rt = RenderTarget();
-        Surface* ds = DepthStencil();
-        GlTexture* color = SurfaceTexture(*rt);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->name,
-                                 static_cast<GLint>(rt->owner ? rt->level : 0));
+        Surface* ds = useDepth ? DepthStencil() : nullptr;
         GLuint depth = 0;
         if (ds) {
             if (!ds->gpu) {
@@ -647,7 +671,15 @@ private:
             }
             depth = static_cast<GlRenderbuffer*>(ds->gpu.get())->name;
         }
+        if (boundTargets_ && depth == boundDepth_) return;
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        if (!boundTargets_) {
+            GlTexture* color = SurfaceTexture(*rt);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->name,
+                                     static_cast<GLint>(rt->owner ? rt->level : 0));
+        }
         gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        boundDepth_ = depth;
         boundTargets_ = true;
     }
 
@@ -658,6 +690,10 @@ private:
         states.hasDiffuse = layout.diffuse >= 0;
         states.hasSpecular = layout.specular >= 0;
         states.renderStates = s.renderStates.data();
+        const auto* rs = s.renderStates.data();
+        states.writesDepthOrStencil = DepthStencil() != nullptr &&
+                                      ((rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE]) ||
+                                       rs[D3DRS_STENCILENABLE]);
         for (int i = 0; i < 2; ++i) {
             states.hasTexture[i] = s.textures[i].Get() != nullptr;
             states.stageStates[i] = s.stageStates[i].data();
@@ -829,6 +865,7 @@ private:
     bool pixelQueriesWork_ = true;
     bool lost_ = false;
     bool boundTargets_ = false;
+    GLuint boundDepth_ = 0;  // the depth surface attached to the framebuffer, 0 for none
     bool glStateDirty_ = true;
 };
 
