@@ -124,6 +124,7 @@ struct GlTexture : GpuObject {
     const gl::Functions& gl;
     GLuint name = 0;
     std::vector<std::uint64_t> uploaded;  // version of each level's bits in the object
+    std::vector<char> opaque;             // each level's uploaded bits all have an alpha of 255
 };
 
 struct GlRenderbuffer : GpuObject {
@@ -334,6 +335,11 @@ protected:
             currentKey_ = key;
             ++g_stats.stateApplies;
         }
+        if (BlendKeepsSource(call, layout, key)) {
+            // The states of the next draw are applied again, blending with them.
+            gl_.Disable(GL_BLEND);
+            glStateDirty_ = true;
+        }
         BindTextures();
 
         const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
@@ -399,6 +405,37 @@ protected:
             if (call.userVertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(layout.diffuse) + 3])
                 return false;
         return true;
+    }
+
+    // Whether a blended draw writes its source as it is: every pixel comes out with an alpha
+    // of 1 (opaque texels and diffuse colours through stages that keep them so) and the blend
+    // weighs the source by its alpha and the destination by the rest. Drawing it unblended
+    // gives the same pixels at less cost, and lets llvmpipe drop what the draw covers whole
+    // (the clear under a full-screen picture).
+    bool BlendKeepsSource(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key) {
+        auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
+        if (!rs(D3DRS_ALPHABLENDENABLE) || rs(D3DRS_BLENDOP) != D3DBLENDOP_ADD) return false;
+        const DWORD src = rs(D3DRS_SRCBLEND), dst = rs(D3DRS_DESTBLEND);
+        if (src != D3DBLEND_BOTHSRCALPHA && !(src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA)) return false;
+        bool diffuseOpaque = layout.diffuse < 0;  // absent, it reads as white
+        if (!diffuseOpaque && call.userVertices) {
+            const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+            const UINT used = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
+            diffuseOpaque = true;
+            for (UINT i = 0; i < used && diffuseOpaque; ++i)
+                diffuseOpaque = call.userVertices[static_cast<std::size_t>(i) * call.stride +
+                                                  static_cast<std::size_t>(layout.diffuse) + 3] == 0xFF;
+        }
+        bool texOpaque[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            auto* tex = static_cast<Texture*>(State().textures[i].Get());
+            const DWORD* t = State().stageStates[i].data();
+            // A border outside the texture has a colour of its own.
+            if (!tex || t[D3DTSS_ADDRESSU] == D3DTADDRESS_BORDER || t[D3DTSS_ADDRESSV] == D3DTADDRESS_BORDER) continue;
+            GlTexture* g = TextureObject(*tex);
+            texOpaque[i] = std::all_of(g->opaque.begin(), g->opaque.end(), [](char o) { return o != 0; });
+        }
+        return AlphaIsOne(key, diffuseOpaque, texOpaque);
     }
 
     // The vertices of a pre-transformed draw from memory; none for any other.
@@ -610,6 +647,7 @@ private:
         if (!tex.gpu) {
             auto t = std::make_unique<GlTexture>(gl_);
             t->uploaded.assign(tex.levels.size(), 0);
+            t->opaque.assign(tex.levels.size(), 0);
             gl_.BindTexture(GL_TEXTURE_2D, t->name);
             gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(tex.levels.size()) - 1);
             tex.gpu = std::move(t);
@@ -636,6 +674,10 @@ private:
             gl_.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, static_cast<GLsizei>(w),
                            static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, data);
             t->uploaded[i] = level.version;
+            // What is drawn into a target never comes from its bits.
+            const auto* p = static_cast<const std::uint32_t*>(data);
+            t->opaque[i] = !level.IsRenderTarget() &&
+                           std::all_of(p, p + static_cast<std::size_t>(w) * h, [](std::uint32_t c) { return c >> 24 == 0xFF; });
         }
         return t;
     }

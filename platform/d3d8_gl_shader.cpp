@@ -278,28 +278,52 @@ bool AlphaTestChangesNothing(const ShaderStates& s) {
            (src == D3DBLEND_SRCALPHA && (dst == D3DBLEND_INVSRCALPHA || dst == D3DBLEND_ONE));
 }
 
-bool AlphaFollowsZeroDiffuse(const ShaderKey& k) {
+namespace {
+
+// Whether the alpha a program makes has one value at every pixel, following it through the
+// stages from the diffuse colour's (`start`, whether that has the value). `known(stage,
+// source, sofar)` tells whether an uncomplemented argument reading `source` has it (a
+// complemented one never has: neither 0 nor 1 is its own complement; replicating the alpha
+// keeps it); `result(op, a1, a2, sofar)` whether a stage's result has it.
+template <class Known, class Result>
+bool AlphaThroughStages(const ShaderKey& k, bool start, Known known, Result result) {
     if (k[K::kLighting]) return false;
-    bool zero = true;  // the alpha so far: the diffuse colour's
+    bool sofar = start;
     for (int i = 0; i < 2; ++i) {
         const std::size_t c = K::kColorOp0 + 3 * i, a = K::kAlphaOp0 + 3 * i;
         if (k.v[c] == 1) break;
         const std::uint8_t op = k.v[a];
         if (op == 1) continue;  // the alpha passes through
-        // An argument is 0 when it reads the diffuse alpha, or the alpha so far while that is
-        // 0, uncomplemented (replicating the alpha keeps it).
-        auto zeroArg = [&](std::uint8_t arg) {
-            if (arg & 16) return false;
-            return (arg & 15) == 0 || ((arg & 15) == 1 && zero);
-        };
-        const bool a1 = zeroArg(k.v[a + 1]), a2 = zeroArg(k.v[a + 2]);
-        if (op == 2) zero = a1;
-        else if (op == 3) zero = a2;
-        else if (op >= 4 && op <= 6) zero = a1 || a2;
-        else if (op == 12 || (op == 16 && zero)) zero = a2;  // blends toward argument 2 by an alpha of 0
-        else zero = false;
+        auto arg = [&](std::uint8_t v) { return (v & 16) == 0 && known(i, v & 15, sofar); };
+        sofar = result(op, arg(k.v[a + 1]), arg(k.v[a + 2]), sofar);
     }
-    return zero;
+    return sofar;
+}
+
+}  // namespace
+
+bool AlphaFollowsZeroDiffuse(const ShaderKey& k) {
+    // An argument is 0 when it reads the diffuse alpha, or the alpha so far while that is 0.
+    return AlphaThroughStages(
+        k, true, [](int, int source, bool zero) { return source == 0 || (source == 1 && zero); },
+        [](std::uint8_t op, bool a1, bool a2, bool zero) {
+            if (op == 2) return a1;
+            if (op == 3) return a2;
+            if (op >= 4 && op <= 6) return a1 || a2;
+            return (op == 12 || (op == 16 && zero)) && a2;  // blends toward argument 2 by an alpha of 0
+        });
+}
+
+bool AlphaIsOne(const ShaderKey& k, bool diffuseOpaque, const bool texturesOpaque[2]) {
+    // An unbound texture reads as white.
+    return AlphaThroughStages(
+        k, diffuseOpaque,
+        [&](int stage, int source, bool one) {
+            if (source == 0) return diffuseOpaque;
+            if (source == 1) return one;
+            return source == 2 && (!k.v[K::kHasTex0 + stage] || texturesOpaque[stage]);
+        },
+        [](std::uint8_t op, bool a1, bool a2, bool) { return op == 2 ? a1 : op == 3 ? a2 : op == 4 && a1 && a2; });
 }
 
 namespace {

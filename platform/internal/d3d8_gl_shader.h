@@ -87,6 +87,10 @@ bool SharesOneW(const ScreenVertices& v);
 // one texel whole, which llvmpipe's fast path fetches as its general path filters it.
 bool TexelsOneToOne(const ScreenVertices& v);
 
+// Whether the program's alpha is 1 at every pixel, given whether the diffuse colours and each
+// stage's texels all have an alpha of 1: the stages select or multiply such alphas, and
+// nothing lights the diffuse colour.
+bool AlphaIsOne(const ShaderKey& key, bool diffuseOpaque, const bool texturesOpaque[2]);
 std::string VertexShaderSource(const ShaderKey& key);
 std::string FragmentShaderSource(const ShaderKey& key);
 
