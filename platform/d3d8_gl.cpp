@@ -124,6 +124,7 @@ struct GlTexture : GpuObject {
     const gl::Functions& gl;
     GLuint name = 0;
     std::vector<std::uint64_t> uploaded;  // version of each level's bits in the object
+    std::vector<char> opaque;             // each level's uploaded bits all have an alpha of 255
 };
 
 struct GlRenderbuffer : GpuObject {
@@ -260,7 +261,7 @@ protected:
         if (wholeDepth && (flags & D3DCLEAR_ZBUFFER)) ds->leftOut = false;
         if (wholeDepth && (flags & D3DCLEAR_STENCIL)) g_stencilLeftOut = false;
         MakeCurrent();
-        BindTargets();
+        BindTargets(ds && (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)));
         StartPixelCount();
         float c[4];
         ColorToFloats(color, c);
@@ -301,7 +302,9 @@ protected:
         const DeviceState& s = State();
         VertexLayout layout = VertexLayoutOf(s.fvf);
         if (layout.position < 0 || layout.size > call.stride) return D3DERR_INVALIDCALL;
-        const ShaderKey key = KeyOf(layout);
+        ShaderKey key = KeyOf(layout);
+        const ScreenVertices screen = ScreenVerticesOf(call, layout);
+        key[ShaderKey::kTexelsOneToOne] = key[ShaderKey::kHasTex0] && !key[ShaderKey::kHasTex1] && TexelsOneToOne(screen);
         Surface* rt = RenderTarget();
         Surface* ds = DepthStencil();
         const bool depthTest = ds && s.renderStates[D3DRS_ZENABLE] != D3DZB_FALSE;
@@ -323,7 +326,7 @@ protected:
             rt->leftOut = true;
             if (depthTest && s.renderStates[D3DRS_ZWRITEENABLE]) ds->leftOut = true;
         }
-        BindTargets();
+        BindTargets(depthTest || stencilTest || !SharesOneW(screen));
         StartPixelCount();
         if (glStateDirty_ || !currentProgram_ || key != currentKey_) {
             Program* program = ProgramFor(key);
@@ -331,6 +334,11 @@ protected:
             ApplyStates(*program);
             currentKey_ = key;
             ++g_stats.stateApplies;
+        }
+        if (BlendKeepsSource(call, layout, key)) {
+            // The states of the next draw are applied again, blending with them.
+            gl_.Disable(GL_BLEND);
+            glStateDirty_ = true;
         }
         BindTextures();
 
@@ -397,6 +405,58 @@ protected:
             if (call.userVertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(layout.diffuse) + 3])
                 return false;
         return true;
+    }
+
+    // Whether a blended draw writes its source as it is: every pixel comes out with an alpha
+    // of 1 (opaque texels and diffuse colours through stages that keep them so) and the blend
+    // weighs the source by its alpha and the destination by the rest. Drawing it unblended
+    // gives the same pixels at less cost, and lets llvmpipe drop what the draw covers whole
+    // (the clear under a full-screen picture).
+    bool BlendKeepsSource(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key) {
+        auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
+        if (!rs(D3DRS_ALPHABLENDENABLE) || rs(D3DRS_BLENDOP) != D3DBLENDOP_ADD) return false;
+        const DWORD src = rs(D3DRS_SRCBLEND), dst = rs(D3DRS_DESTBLEND);
+        if (src != D3DBLEND_BOTHSRCALPHA && !(src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA)) return false;
+        bool diffuseOpaque = layout.diffuse < 0;  // absent, it reads as white
+        if (!diffuseOpaque && call.userVertices) {
+            const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+            const UINT used = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
+            diffuseOpaque = true;
+            for (UINT i = 0; i < used && diffuseOpaque; ++i)
+                diffuseOpaque = call.userVertices[static_cast<std::size_t>(i) * call.stride +
+                                                  static_cast<std::size_t>(layout.diffuse) + 3] == 0xFF;
+        }
+        bool texOpaque[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            auto* tex = static_cast<Texture*>(State().textures[i].Get());
+            const DWORD* t = State().stageStates[i].data();
+            // A border outside the texture has a colour of its own.
+            if (!tex || t[D3DTSS_ADDRESSU] == D3DTADDRESS_BORDER || t[D3DTSS_ADDRESSV] == D3DTADDRESS_BORDER) continue;
+            GlTexture* g = TextureObject(*tex);
+            texOpaque[i] = std::all_of(g->opaque.begin(), g->opaque.end(), [](char o) { return o != 0; });
+        }
+        return AlphaIsOne(key, diffuseOpaque, texOpaque);
+    }
+
+    // The vertices of a pre-transformed draw from memory; none for any other.
+    ScreenVertices ScreenVerticesOf(const DrawCall& call, const VertexLayout& layout) const {
+        ScreenVertices v;
+        if (!layout.pretransformed || !call.userVertices) return v;
+        const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+        v.data = call.userVertices;
+        v.count = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
+        v.stride = call.stride;
+        v.position = layout.position;
+        v.diffuse = layout.diffuse;
+        const DeviceState& s = State();
+        auto* tex = static_cast<Texture*>(s.textures[0].Get());
+        const int set = static_cast<int>(s.stageStates[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
+        if (tex && !tex->levels.empty() && set < layout.texCount && layout.texComponents[set] >= 2) {
+            v.texCoord = layout.texOffset[set];
+            v.texWidth = tex->levels[0]->desc.Width;
+            v.texHeight = tex->levels[0]->desc.Height;
+        }
+        return v;
     }
 
     void ReadBackSurface(Surface& surface) override {
@@ -587,6 +647,7 @@ private:
         if (!tex.gpu) {
             auto t = std::make_unique<GlTexture>(gl_);
             t->uploaded.assign(tex.levels.size(), 0);
+            t->opaque.assign(tex.levels.size(), 0);
             gl_.BindTexture(GL_TEXTURE_2D, t->name);
             gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(tex.levels.size()) - 1);
             tex.gpu = std::move(t);
@@ -613,6 +674,10 @@ private:
             gl_.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, static_cast<GLsizei>(w),
                            static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, data);
             t->uploaded[i] = level.version;
+            // What is drawn into a target never comes from its bits.
+            const auto* p = static_cast<const std::uint32_t*>(data);
+            t->opaque[i] = !level.IsRenderTarget() &&
+                           std::all_of(p, p + static_cast<std::size_t>(w) * h, [](std::uint32_t c) { return c >> 24 == 0xFF; });
         }
         return t;
     }
@@ -628,14 +693,15 @@ private:
         }
     }
 
-    void BindTargets() {
-        if (boundTargets_) return;
+    // The depth surface is left off the framebuffer for clears that do not reach it and for
+    // flat screen draws that neither test nor write depth or stencil (sprites, text, the title
+    // picture): llvmpipe rasterises rectangles on its much cheaper linear path only into a
+    // framebuffer without one. A 3D draw keeps it attached even when it does not test depth:
+    // without one the rasteriser skips clipping at the window's edges, which moves values of
+    // clipped triangles by a step.
+    void BindTargets(bool useDepth) {
         Surface* rt = RenderTarget();
-        Surface* ds = DepthStencil();
-        GlTexture* color = SurfaceTexture(*rt);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->name,
-                                 static_cast<GLint>(rt->owner ? rt->level : 0));
+        Surface* ds = useDepth ? DepthStencil() : nullptr;
         GLuint depth = 0;
         if (ds) {
             if (!ds->gpu) {
@@ -647,7 +713,15 @@ private:
             }
             depth = static_cast<GlRenderbuffer*>(ds->gpu.get())->name;
         }
+        if (boundTargets_ && depth == boundDepth_) return;
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        if (!boundTargets_) {
+            GlTexture* color = SurfaceTexture(*rt);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->name,
+                                     static_cast<GLint>(rt->owner ? rt->level : 0));
+        }
         gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        boundDepth_ = depth;
         boundTargets_ = true;
     }
 
@@ -658,6 +732,10 @@ private:
         states.hasDiffuse = layout.diffuse >= 0;
         states.hasSpecular = layout.specular >= 0;
         states.renderStates = s.renderStates.data();
+        const auto* rs = s.renderStates.data();
+        states.writesDepthOrStencil = DepthStencil() != nullptr &&
+                                      ((rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE]) ||
+                                       rs[D3DRS_STENCILENABLE]);
         for (int i = 0; i < 2; ++i) {
             states.hasTexture[i] = s.textures[i].Get() != nullptr;
             states.stageStates[i] = s.stageStates[i].data();
@@ -829,6 +907,7 @@ private:
     bool pixelQueriesWork_ = true;
     bool lost_ = false;
     bool boundTargets_ = false;
+    GLuint boundDepth_ = 0;  // the depth surface attached to the framebuffer, 0 for none
     bool glStateDirty_ = true;
 };
 

@@ -2,6 +2,9 @@
 // written in front of it from the key. The compiler folds every test on them away.
 #include "platform/internal/d3d8_gl_shader.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace platform::d3d {
 
 namespace {
@@ -125,10 +128,18 @@ vec4 Combine(int op, vec4 a1, vec4 a2, vec4 texel, vec4 current) {
     return a1;
 }
 
+// Selecting, multiplying and blending values of 0 to 1 stay within 0 to 1 and need no clamp.
+// Leaving it out puts a sprite's texel times colour in the form llvmpipe draws on its fast
+// path, whose pixels equal the general path's only where texels lie one to one on the
+// pixels with one colour; other draws keep the clamp and so the general path.
+vec4 Saturate(int op, vec4 v) {
+    return !kTexelsOneToOne || (op >= 5 && op <= 11) || op == 15 ? clamp(v, 0.0, 1.0) : v;
+}
+
 vec4 Stage(ivec3 c, ivec3 a, vec4 current, vec4 texel) {
-    vec3 rgb = clamp(Combine(c.x, Arg(c.y, current, texel), Arg(c.z, current, texel), texel, current).rgb, 0.0, 1.0);
+    vec3 rgb = Saturate(c.x, Combine(c.x, Arg(c.y, current, texel), Arg(c.z, current, texel), texel, current)).rgb;
     float alpha = current.a;
-    if (a.x != 1) alpha = clamp(Combine(a.x, Arg(a.y, current, texel), Arg(a.z, current, texel), texel, current).a, 0.0, 1.0);
+    if (a.x != 1) alpha = Saturate(a.x, Combine(a.x, Arg(a.y, current, texel), Arg(a.z, current, texel), texel, current)).a;
     return vec4(rgb, alpha);
 }
 
@@ -244,33 +255,113 @@ ShaderKey MakeShaderKey(const ShaderStates& s) {
     if (k[K::kColorOp0] == 1) k.v[K::kColorOp0 + 3] = 1, k.v[K::kAlphaOp0 + 3] = 1;
 
     k[K::kSpecular] = rs[D3DRS_SPECULARENABLE] != 0;
-    DWORD func = rs[D3DRS_ALPHATESTENABLE] ? rs[D3DRS_ALPHAFUNC] : D3DCMP_ALWAYS;
+    // A program without the test has no discard, which is what lets the driver draw a
+    // blended sprite on its fast path.
+    DWORD func = rs[D3DRS_ALPHATESTENABLE] && !AlphaTestChangesNothing(s) ? rs[D3DRS_ALPHAFUNC] : D3DCMP_ALWAYS;
     k[K::kAlphaFunc] = func >= 1 && func <= 7 ? static_cast<std::uint8_t>(func) : 8;
     return k;
 }
 
-bool AlphaFollowsZeroDiffuse(const ShaderKey& k) {
+bool AlphaTestChangesNothing(const ShaderStates& s) {
+    const DWORD* rs = s.renderStates;
+    if (!rs[D3DRS_ALPHATESTENABLE] || !rs[D3DRS_ALPHABLENDENABLE] || s.writesDepthOrStencil) return false;
+    // The test compares the alpha in steps of 1/255 rounded; the target, one byte a channel,
+    // takes the same alpha rounded or cut toward 0, so an alpha the test rounds to 0 blends
+    // at a weight of exactly 0.
+    const DWORD func = rs[D3DRS_ALPHAFUNC], ref = rs[D3DRS_ALPHAREF] & 0xFF;
+    const bool rejectsOnlyZero = ((func == D3DCMP_GREATER || func == D3DCMP_NOTEQUAL) && ref == 0) ||
+                                 (func == D3DCMP_GREATEREQUAL && ref == 1);
+    if (!rejectsOnlyZero || rs[D3DRS_BLENDOP] != D3DBLENDOP_ADD) return false;
+    const DWORD src = rs[D3DRS_SRCBLEND], dst = rs[D3DRS_DESTBLEND];
+    // Source times its alpha, destination kept whole: an alpha of 0 adds nothing.
+    return src == D3DBLEND_BOTHSRCALPHA ||
+           (src == D3DBLEND_SRCALPHA && (dst == D3DBLEND_INVSRCALPHA || dst == D3DBLEND_ONE));
+}
+
+namespace {
+
+// Whether the alpha a program makes has one value at every pixel, following it through the
+// stages from the diffuse colour's (`start`, whether that has the value). `known(stage,
+// source, sofar)` tells whether an uncomplemented argument reading `source` has it (a
+// complemented one never has: neither 0 nor 1 is its own complement; replicating the alpha
+// keeps it); `result(op, a1, a2, sofar)` whether a stage's result has it.
+template <class Known, class Result>
+bool AlphaThroughStages(const ShaderKey& k, bool start, Known known, Result result) {
     if (k[K::kLighting]) return false;
-    bool zero = true;  // the alpha so far: the diffuse colour's
+    bool sofar = start;
     for (int i = 0; i < 2; ++i) {
         const std::size_t c = K::kColorOp0 + 3 * i, a = K::kAlphaOp0 + 3 * i;
         if (k.v[c] == 1) break;
         const std::uint8_t op = k.v[a];
         if (op == 1) continue;  // the alpha passes through
-        // An argument is 0 when it reads the diffuse alpha, or the alpha so far while that is
-        // 0, uncomplemented (replicating the alpha keeps it).
-        auto zeroArg = [&](std::uint8_t arg) {
-            if (arg & 16) return false;
-            return (arg & 15) == 0 || ((arg & 15) == 1 && zero);
-        };
-        const bool a1 = zeroArg(k.v[a + 1]), a2 = zeroArg(k.v[a + 2]);
-        if (op == 2) zero = a1;
-        else if (op == 3) zero = a2;
-        else if (op >= 4 && op <= 6) zero = a1 || a2;
-        else if (op == 12 || (op == 16 && zero)) zero = a2;  // blends toward argument 2 by an alpha of 0
-        else zero = false;
+        auto arg = [&](std::uint8_t v) { return (v & 16) == 0 && known(i, v & 15, sofar); };
+        sofar = result(op, arg(k.v[a + 1]), arg(k.v[a + 2]), sofar);
     }
-    return zero;
+    return sofar;
+}
+
+}  // namespace
+
+bool AlphaFollowsZeroDiffuse(const ShaderKey& k) {
+    // An argument is 0 when it reads the diffuse alpha, or the alpha so far while that is 0.
+    return AlphaThroughStages(
+        k, true, [](int, int source, bool zero) { return source == 0 || (source == 1 && zero); },
+        [](std::uint8_t op, bool a1, bool a2, bool zero) {
+            if (op == 2) return a1;
+            if (op == 3) return a2;
+            if (op >= 4 && op <= 6) return a1 || a2;
+            return (op == 12 || (op == 16 && zero)) && a2;  // blends toward argument 2 by an alpha of 0
+        });
+}
+
+bool AlphaIsOne(const ShaderKey& k, bool diffuseOpaque, const bool texturesOpaque[2]) {
+    // An unbound texture reads as white.
+    return AlphaThroughStages(
+        k, diffuseOpaque,
+        [&](int stage, int source, bool one) {
+            if (source == 0) return diffuseOpaque;
+            if (source == 1) return one;
+            return source == 2 && (!k.v[K::kHasTex0 + stage] || texturesOpaque[stage]);
+        },
+        [](std::uint8_t op, bool a1, bool a2, bool) { return op == 2 ? a1 : op == 3 ? a2 : op == 4 && a1 && a2; });
+}
+
+namespace {
+
+float FloatAt(const ScreenVertices& v, UINT i, int offset) {
+    float f;
+    std::memcpy(&f, v.data + static_cast<std::size_t>(i) * v.stride + static_cast<std::size_t>(offset), sizeof f);
+    return f;
+}
+
+}  // namespace
+
+bool SharesOneW(const ScreenVertices& v) {
+    if (!v.data || v.count == 0 || v.position < 0) return false;
+    const float w = FloatAt(v, 0, v.position + 12);
+    for (UINT i = 1; i < v.count; ++i)
+        if (FloatAt(v, i, v.position + 12) != w) return false;
+    return w == w;  // not a NaN
+}
+
+bool TexelsOneToOne(const ScreenVertices& v) {
+    if (!SharesOneW(v) || v.diffuse < 0 || v.texCoord < 0 || v.texWidth == 0 || v.texHeight == 0) return false;
+    const BYTE* colour = v.data + v.diffuse;
+    // Pixel centres lie on whole screen coordinates; there u * width - x (and v * height - y)
+    // must be the same at every vertex and half-way between whole numbers. Doubles hold
+    // these products exactly.
+    auto offset = [&](UINT i, int axis, UINT size) {
+        return static_cast<double>(FloatAt(v, i, v.texCoord + 4 * axis)) * size -
+               static_cast<double>(FloatAt(v, i, v.position + 4 * axis));
+    };
+    const double du = offset(0, 0, v.texWidth), dv = offset(0, 1, v.texHeight);
+    auto centred = [](double d) { return d - std::floor(d) == 0.5; };
+    if (!centred(du) || !centred(dv)) return false;
+    for (UINT i = 1; i < v.count; ++i) {
+        if (std::memcmp(colour + static_cast<std::size_t>(i) * v.stride, colour, 4) != 0) return false;
+        if (offset(i, 0, v.texWidth) != du || offset(i, 1, v.texHeight) != dv) return false;
+    }
+    return true;
 }
 
 std::string VertexShaderSource(const ShaderKey& k) {
@@ -294,6 +385,7 @@ std::string FragmentShaderSource(const ShaderKey& k) {
     }
     s += Flag("kSpecularEnable", k[K::kSpecular]);
     s += "const int kAlphaFunc = " + std::to_string(k[K::kAlphaFunc]) + ";\n";
+    s += Flag("kTexelsOneToOne", k[K::kTexelsOneToOne]);
     Append(s, "const ivec4 kFog = ivec4", k[K::kFogEnable], k[K::kFogTableMode], k[K::kFogVertexMode], k[K::kRangeFog]);
     return s + kFragmentBody;
 }

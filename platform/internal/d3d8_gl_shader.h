@@ -32,6 +32,7 @@ struct ShaderKey {
         kAlphaOp0 = kColorOp0 + 6,
         kSpecular = kAlphaOp0 + 6,
         kAlphaFunc,  // 8 (always) when the test is off
+        kTexelsOneToOne,  // one colour times texels laid one to one on the pixels (TexelsOneToOne)
         kCount
     };
     std::array<std::uint8_t, kCount> v{};
@@ -56,12 +57,40 @@ struct ShaderStates {
     bool hasTexture[2] = {};
     const DWORD* renderStates = nullptr;  // indexed by D3DRENDERSTATETYPE
     const DWORD* stageStates[2] = {};     // indexed by D3DTEXTURESTAGESTATETYPE
+    bool writesDepthOrStencil = false;    // a depth surface is bound and the draw writes to it
 };
 
 ShaderKey MakeShaderKey(const ShaderStates& s);
+// Whether the alpha test can be left out of the program because it changes no pixel: it
+// rejects exactly the pixels whose alpha rounds to 0, and those are blended in at a weight of
+// 0 onto the full destination without a depth or stencil write, which leaves every target as
+// the rejection would.
+bool AlphaTestChangesNothing(const ShaderStates& s);
 // Whether the program's alpha is 0 wherever the diffuse colour's alpha is 0, whatever the
 // textures hold: the stages select or multiply by it, and nothing lights the diffuse colour.
 bool AlphaFollowsZeroDiffuse(const ShaderKey& key);
+
+// The vertices of a draw from memory, as the rules below read them.
+struct ScreenVertices {
+    const BYTE* data = nullptr;
+    UINT count = 0, stride = 0;
+    int position = -1;  // x, y, z, 1/w
+    int diffuse = -1;
+    int texCoord = -1;  // u, v of the first stage's texture; -1 when the draw has none
+    UINT texWidth = 0, texHeight = 0;
+};
+// Whether the vertices share one 1/w, so that values run linearly over the screen and
+// clipping at the window's edges cuts out the same values however it is done.
+bool SharesOneW(const ScreenVertices& v);
+// Whether every vertex has the same diffuse colour and the texture coordinates step one
+// texel per pixel to the right and down, landing on texel centres: each pixel then takes
+// one texel whole, which llvmpipe's fast path fetches as its general path filters it.
+bool TexelsOneToOne(const ScreenVertices& v);
+
+// Whether the program's alpha is 1 at every pixel, given whether the diffuse colours and each
+// stage's texels all have an alpha of 1: the stages select or multiply such alphas, and
+// nothing lights the diffuse colour.
+bool AlphaIsOne(const ShaderKey& key, bool diffuseOpaque, const bool texturesOpaque[2]);
 std::string VertexShaderSource(const ShaderKey& key);
 std::string FragmentShaderSource(const ShaderKey& key);
 
