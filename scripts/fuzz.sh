@@ -11,7 +11,7 @@ seconds=${1:-600}
 jobs=${JOBS:-2}
 scripts/deps.sh --fuzz
 build="$PWD/build-fuzz"  # absolute: a target may change its working folder
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DKV_FUZZ=ON -DKV_TESTS=OFF -DKV_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DKV_FUZZ=ON -DKV_TESTS=OFF -DKV_BENCH=OFF -DKV_UNITY=ON \
   -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_FLAGS_FUZZ=-O1 -DCMAKE_CXX_FLAGS_FUZZ=-O1 >/dev/null
 cmake --build "$build" --target kv_fuzz_all ${BUILD_JOBS:+-j "$BUILD_JOBS"}
 
