@@ -1,6 +1,7 @@
 // The rules that pick a program for a draw where a simpler one cannot change the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -258,11 +259,19 @@ TEST_F(GlDeviceTest, OpaqueSpriteDrawnWithABlendShowsItsTexelsAndTranslucentOnes
               D3D_OK);
     dev->SetTexture(0, b);
     ScreenRect(0, 4, 4, 8, 0.0f, 0xFFFFFFFF);
+    // Opaque texels under a blend that adds the destination whole still add to it.
+    dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    dev->SetTexture(0, a);
+    ScreenRect(4, 4, 8, 8, 0.0f, 0xFFFFFFFF);
+    ScreenRect(4, 4, 8, 8, 0.0f, 0xFFFFFFFF);
     platform::Image img = Read();
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(img.At(i % 4, i / 4) & 0xFFFFFF, opaque[i] & 0xFFFFFF) << "texel " << i;
         EXPECT_TRUE(NearRgb(img.At(4 + i % 4, i / 4), (opaque[i] >> 1) & 0x7F7F7F, 1)) << "texel " << i;
         EXPECT_TRUE(NearRgb(img.At(i % 4, 4 + i / 4), 0x808080, 1)) << "texel " << i;
+        auto doubled = [&](int shift) { return std::min(2u * ((opaque[i] >> shift) & 0xFF), 255u) << shift; };
+        EXPECT_EQ(img.At(4 + i % 4, 4 + i / 4) & 0xFFFFFF, doubled(16) | doubled(8) | doubled(0)) << "texel " << i;
     }
     a->Release();
     b->Release();
