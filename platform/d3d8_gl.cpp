@@ -273,7 +273,10 @@ protected:
         GLbitfield mask = 0;
         if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
         if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
-        if (flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
+        // The device draws no stencil test, so nothing reads the stencil bits: a depth clear
+        // writes them too, which fills the depth surface's words whole instead of changing
+        // the depth bits of each word and keeping the rest.
+        if (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) mask |= GL_STENCIL_BUFFER_BIT;
         const D3DVIEWPORT8& vp = State().viewport;
         gl_.Enable(GL_SCISSOR_TEST);
         for (DWORD i = 0; i < (count ? count : 1); ++i) {

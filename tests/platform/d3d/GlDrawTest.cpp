@@ -458,6 +458,36 @@ TEST_F(GlDeviceTest, CullModesFollowScreenWinding) {
     }
 }
 
+// A clear resets the depth of the pixels only when it names the depth surface, whatever else
+// it names; the others keep what the last draw wrote there.
+TEST_F(GlDeviceTest, OnlyADepthClearResetsTheDepth) {
+    struct Case {
+        DWORD flags;
+        bool depthReset;
+    };
+    const Case cases[] = {
+        {D3DCLEAR_TARGET, false},
+        {D3DCLEAR_STENCIL, false},
+        {D3DCLEAR_TARGET | D3DCLEAR_STENCIL, false},
+        {D3DCLEAR_ZBUFFER, true},
+        {D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, true},
+        {D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, true},
+    };
+    dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+    dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    for (const Case& c : cases) {
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0x55);
+        ScreenRect(0, 0, kSize, kSize, 0.25f, 0xFFFF0000);
+        dev->Clear(0, nullptr, c.flags, 0xFF0000FF, 1.0f, 0xAA);
+        ScreenRect(2, 2, 6, 6, 0.75f, 0xFF00FF00);
+        platform::Image img = Read();
+        const std::uint32_t under = (c.flags & D3DCLEAR_TARGET) ? 0x0000FFu : 0xFF0000u;
+        EXPECT_EQ(img.At(3, 3) & 0xFFFFFF, c.depthReset ? 0x00FF00u : under) << c.flags;
+        EXPECT_EQ(img.At(10, 10) & 0xFFFFFF, under) << c.flags;
+    }
+}
+
 // Screen-space vertices on whole coordinates cover exactly the pixels whose centres they
 // enclose.
 TEST_F(GlDeviceTest, PixelCentresLieOnWholeCoordinates) {
