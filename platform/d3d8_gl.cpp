@@ -139,6 +139,14 @@ struct GlBuffer : GpuObject {
     const gl::Functions& gl;
     GLuint name = 0;
     std::uint64_t uploaded = 0;
+    // Whether every vertex's colour at an offset has an alpha of 255, for the bits of a
+    // version read with a stride; worked out again when any of them changes.
+    struct OpaqueColours {
+        std::uint64_t version = 0;
+        UINT stride = 0;
+        int offset = -1;
+        bool opaque = false;
+    } opaqueColours;
 };
 
 class GlDirect3D;
@@ -304,7 +312,12 @@ protected:
         const DeviceState& s = State();
         VertexLayout layout = VertexLayoutOf(s.fvf);
         if (layout.position < 0 || layout.size > call.stride) return D3DERR_INVALIDCALL;
-        const ShaderKey key = KeyOf(layout);
+        ShaderKey key = KeyOf(layout);
+        // An alpha test that cannot fail is left out of the program of a draw in the scene, so
+        // that the program discards nothing and the driver can write depth as it tests it
+        // rather than after shading.
+        if (key[ShaderKey::kAlphaFunc] != 8 && !layout.pretransformed && AlphaTestCannotFail(call, layout, key))
+            key[ShaderKey::kAlphaFunc] = 8;
         Surface* rt = RenderTarget();
         Surface* ds = DepthStencil();
         const bool depthTest = ds && s.renderStates[D3DRS_ZENABLE] != D3DZB_FALSE;
@@ -400,6 +413,54 @@ protected:
             if (call.userVertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(layout.diffuse) + 3])
                 return false;
         return true;
+    }
+
+    // Whether the draw's alpha is 1 at every pixel under an alpha test that passes 255.
+    bool AlphaTestCannotFail(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key) {
+        const DeviceState& s = State();
+        if (!AlphaTestPassesOpaque(s.renderStates[D3DRS_ALPHAFUNC], s.renderStates[D3DRS_ALPHAREF])) return false;
+        auto opaque = [&](int offset) { return offset < 0 || VertexColoursOpaque(call, offset); };
+        AlphaInputs in;
+        if (key[ShaderKey::kLighting]) {
+            switch (key[ShaderKey::kDiffuseSource]) {
+                case 1: in.diffuse = opaque(layout.diffuse); break;
+                case 2: in.diffuse = opaque(layout.specular); break;
+                default: in.diffuse = s.material.Diffuse.a >= 1.0f; break;
+            }
+        } else {
+            in.diffuse = opaque(layout.diffuse);  // without colours the vertices are white
+        }
+        in.specular = layout.specular < 0;
+        for (int i = 0; i < 2; ++i) {
+            auto* tex = static_cast<Texture*>(s.textures[i].Get());
+            in.texture[i] = tex && !tex->levels.empty() && !HasAlpha(tex->levels[0]->desc.Format);
+        }
+        in.factor = (s.renderStates[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+        return AlphaIsOne(key, in);
+    }
+
+    // Whether every vertex a draw can reach has an alpha of 255 in its colour at an offset.
+    bool VertexColoursOpaque(const DrawCall& call, int offset) {
+        auto all = [&](const BYTE* vertices, UINT n) {
+            for (UINT i = 0; i < n; ++i)
+                if (vertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(offset) + 3] != 0xFF)
+                    return false;
+            return true;
+        };
+        if (call.userVertices) {
+            const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+            return all(call.userVertices, call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count);
+        }
+        auto& vb = *static_cast<VertexBuffer*>(State().stream.Get());
+        if (!vb.gpu) vb.gpu = std::make_unique<GlBuffer>(gl_);
+        GlBuffer::OpaqueColours& known = static_cast<GlBuffer*>(vb.gpu.get())->opaqueColours;
+        if (known.version != vb.version || known.stride != call.stride || known.offset != offset) {
+            const std::size_t size = vb.data.size();
+            const std::size_t reach = static_cast<std::size_t>(offset) + 4;
+            known = {vb.version, call.stride, offset,
+                     all(vb.data.data(), size < reach ? 0 : static_cast<UINT>((size - reach) / call.stride + 1))};
+        }
+        return known.opaque;
     }
 
     void ReadBackSurface(Surface& surface) override {

@@ -187,6 +187,17 @@ std::string Flag(const char* name, bool on) {
     return std::string("const bool ") + name + (on ? " = true;\n" : " = false;\n");
 }
 
+// Calls f(stage, op, arg 1, arg 2) for each stage that computes the alpha, in order: those
+// before the first stage that is off, less those that pass the alpha through.
+template <class F>
+void ForEachAlphaStage(const ShaderKey& k, F f) {
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t c = K::kColorOp0 + 3 * i, a = K::kAlphaOp0 + 3 * i;
+        if (k.v[c] == 1) break;
+        if (k.v[a] != 1) f(i, k.v[a], k.v[a + 1], k.v[a + 2]);
+    }
+}
+
 }  // namespace
 
 ShaderKey MakeShaderKey(const ShaderStates& s) {
@@ -252,25 +263,59 @@ ShaderKey MakeShaderKey(const ShaderStates& s) {
 bool AlphaFollowsZeroDiffuse(const ShaderKey& k) {
     if (k[K::kLighting]) return false;
     bool zero = true;  // the alpha so far: the diffuse colour's
-    for (int i = 0; i < 2; ++i) {
-        const std::size_t c = K::kColorOp0 + 3 * i, a = K::kAlphaOp0 + 3 * i;
-        if (k.v[c] == 1) break;
-        const std::uint8_t op = k.v[a];
-        if (op == 1) continue;  // the alpha passes through
+    ForEachAlphaStage(k, [&](int, std::uint8_t op, std::uint8_t arg1, std::uint8_t arg2) {
         // An argument is 0 when it reads the diffuse alpha, or the alpha so far while that is
         // 0, uncomplemented (replicating the alpha keeps it).
         auto zeroArg = [&](std::uint8_t arg) {
             if (arg & 16) return false;
             return (arg & 15) == 0 || ((arg & 15) == 1 && zero);
         };
-        const bool a1 = zeroArg(k.v[a + 1]), a2 = zeroArg(k.v[a + 2]);
+        const bool a1 = zeroArg(arg1), a2 = zeroArg(arg2);
         if (op == 2) zero = a1;
         else if (op == 3) zero = a2;
         else if (op >= 4 && op <= 6) zero = a1 || a2;
         else if (op == 12 || (op == 16 && zero)) zero = a2;  // blends toward argument 2 by an alpha of 0
         else zero = false;
-    }
+    });
     return zero;
+}
+
+bool AlphaIsOne(const ShaderKey& k, const AlphaInputs& in) {
+    bool one = in.diffuse;  // the alpha so far: the diffuse colour's
+    ForEachAlphaStage(k, [&](int stage, std::uint8_t op, std::uint8_t arg1, std::uint8_t arg2) {
+        // A complemented argument is 0; replicating the alpha keeps it. A stage without a
+        // texture to read reads 1.
+        auto argOne = [&](std::uint8_t arg) {
+            if (arg & 16) return false;
+            switch (arg & 15) {
+                case 0: return in.diffuse;
+                case 2: return !k.v[K::kHasTex0 + stage] || in.texture[stage];
+                case 3: return in.factor;
+                case 4: return in.specular;
+                default: return one;
+            }
+        };
+        const bool a1 = argOne(arg1), a2 = argOne(arg2);
+        if (op == 2) one = a1;
+        else if (op == 3) one = a2;
+        else if (op >= 4 && op <= 6) one = a1 && a2;  // 1 x 1, doubled or not, clamped to 1
+        else if (op == 7) one = a1 || a2;             // 1 plus an alpha of at least 0, clamped
+        else one = false;
+    });
+    return one;
+}
+
+bool AlphaTestPassesOpaque(DWORD func, DWORD ref) {
+    ref &= 0xFF;
+    switch (func) {
+        case D3DCMP_NEVER: return false;
+        case D3DCMP_LESS: return false;
+        case D3DCMP_EQUAL: return ref == 255;
+        case D3DCMP_LESSEQUAL: return ref == 255;
+        case D3DCMP_GREATER: return ref < 255;
+        case D3DCMP_NOTEQUAL: return ref != 255;
+        default: return true;  // greater or equal, always
+    }
 }
 
 std::string VertexShaderSource(const ShaderKey& k) {
