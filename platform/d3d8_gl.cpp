@@ -140,6 +140,14 @@ struct GlBuffer : GpuObject {
     const gl::Functions& gl;
     GLuint name = 0;
     std::uint64_t uploaded = 0;
+    // Whether every vertex's colour at an offset has an alpha of 255, for the bits of a
+    // version read with a stride; worked out again when any of them changes.
+    struct OpaqueColours {
+        std::uint64_t version = 0;
+        UINT stride = 0;
+        int offset = -1;
+        bool opaque = false;
+    } opaqueColours;
 };
 
 class GlDirect3D;
@@ -274,7 +282,10 @@ protected:
         GLbitfield mask = 0;
         if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
         if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
-        if (flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
+        // The device draws no stencil test, so nothing reads the stencil bits: a depth clear
+        // writes them too, which fills the depth surface's words whole instead of changing
+        // the depth bits of each word and keeping the rest.
+        if (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) mask |= GL_STENCIL_BUFFER_BIT;
         const D3DVIEWPORT8& vp = State().viewport;
         gl_.Enable(GL_SCISSOR_TEST);
         for (DWORD i = 0; i < (count ? count : 1); ++i) {
@@ -305,6 +316,11 @@ protected:
         ShaderKey key = KeyOf(layout);
         const ScreenVertices screen = ScreenVerticesOf(call, layout);
         key[ShaderKey::kTexelsOneToOne] = key[ShaderKey::kHasTex0] && !key[ShaderKey::kHasTex1] && TexelsOneToOne(screen);
+        // An alpha test that cannot fail is left out of the program of a draw in the scene, so
+        // that the program discards nothing and the driver can write depth as it tests it
+        // rather than after shading.
+        if (key[ShaderKey::kAlphaFunc] != 8 && !layout.pretransformed && AlphaTestCannotFail(call, layout, key))
+            key[ShaderKey::kAlphaFunc] = 8;
         Surface* rt = RenderTarget();
         Surface* ds = DepthStencil();
         const bool depthTest = ds && s.renderStates[D3DRS_ZENABLE] != D3DZB_FALSE;
@@ -417,25 +433,7 @@ protected:
         if (!rs(D3DRS_ALPHABLENDENABLE) || rs(D3DRS_BLENDOP) != D3DBLENDOP_ADD) return false;
         const DWORD src = rs(D3DRS_SRCBLEND), dst = rs(D3DRS_DESTBLEND);
         if (src != D3DBLEND_BOTHSRCALPHA && !(src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA)) return false;
-        bool diffuseOpaque = layout.diffuse < 0;  // absent, it reads as white
-        if (!diffuseOpaque && call.userVertices) {
-            const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
-            const UINT used = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
-            diffuseOpaque = true;
-            for (UINT i = 0; i < used && diffuseOpaque; ++i)
-                diffuseOpaque = call.userVertices[static_cast<std::size_t>(i) * call.stride +
-                                                  static_cast<std::size_t>(layout.diffuse) + 3] == 0xFF;
-        }
-        bool texOpaque[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            auto* tex = static_cast<Texture*>(State().textures[i].Get());
-            const DWORD* t = State().stageStates[i].data();
-            // A border outside the texture has a colour of its own.
-            if (!tex || t[D3DTSS_ADDRESSU] == D3DTADDRESS_BORDER || t[D3DTSS_ADDRESSV] == D3DTADDRESS_BORDER) continue;
-            GlTexture* g = TextureObject(*tex);
-            texOpaque[i] = std::all_of(g->opaque.begin(), g->opaque.end(), [](char o) { return o != 0; });
-        }
-        return AlphaIsOne(key, diffuseOpaque, texOpaque);
+        return AlphaIsOne(key, AlphaInputsOf(call, layout, key));
     }
 
     // The vertices of a pre-transformed draw from memory; none for any other.
@@ -457,6 +455,75 @@ protected:
             v.texHeight = tex->levels[0]->desc.Height;
         }
         return v;
+    }
+
+    // Whether the draw's alpha is 1 at every pixel under an alpha test that passes 255.
+    bool AlphaTestCannotFail(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key) {
+        const DeviceState& s = State();
+        if (!AlphaTestPassesOpaque(s.renderStates[D3DRS_ALPHAFUNC], s.renderStates[D3DRS_ALPHAREF])) return false;
+        return AlphaIsOne(key, AlphaInputsOf(call, layout, key));
+    }
+
+    // Which alphas a draw feeds its stages are 1 at every vertex and texel.
+    AlphaInputs AlphaInputsOf(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key) {
+        const DeviceState& s = State();
+        auto opaque = [&](int offset) { return offset < 0 || VertexColoursOpaque(call, offset); };
+        AlphaInputs in;
+        if (key[ShaderKey::kLighting]) {
+            switch (key[ShaderKey::kDiffuseSource]) {
+                case 1: in.diffuse = opaque(layout.diffuse); break;
+                case 2: in.diffuse = opaque(layout.specular); break;
+                default: in.diffuse = s.material.Diffuse.a >= 1.0f; break;
+            }
+        } else {
+            in.diffuse = opaque(layout.diffuse);  // without colours the vertices are white
+        }
+        in.specular = layout.specular < 0;
+        for (int i = 0; i < 2; ++i) in.texture[i] = TextureOpaque(i);
+        in.factor = (s.renderStates[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+        return in;
+    }
+
+    // Whether every texel a stage's texture can give has an alpha of 1: a format without
+    // alpha, or levels whose uploaded texels all have one (looked at as they went up; a
+    // texture not yet up counts as not known). A border outside the texture has a colour
+    // of its own.
+    bool TextureOpaque(int stage) const {
+        const DeviceState& s = State();
+        auto* tex = static_cast<Texture*>(s.textures[stage].Get());
+        if (!tex || tex->levels.empty()) return false;
+        const DWORD* t = s.stageStates[stage].data();
+        if (t[D3DTSS_ADDRESSU] == D3DTADDRESS_BORDER || t[D3DTSS_ADDRESSV] == D3DTADDRESS_BORDER) return false;
+        if (!HasAlpha(tex->levels[0]->desc.Format)) return true;
+        const auto* g = static_cast<const GlTexture*>(tex->gpu.get());
+        if (!g) return false;
+        for (std::size_t i = 0; i < tex->levels.size(); ++i)
+            if (g->uploaded[i] != tex->levels[i]->version || !g->opaque[i]) return false;
+        return true;
+    }
+
+    // Whether every vertex a draw can reach has an alpha of 255 in its colour at an offset.
+    bool VertexColoursOpaque(const DrawCall& call, int offset) {
+        auto all = [&](const BYTE* vertices, UINT n) {
+            for (UINT i = 0; i < n; ++i)
+                if (vertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(offset) + 3] != 0xFF)
+                    return false;
+            return true;
+        };
+        if (call.userVertices) {
+            const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+            return all(call.userVertices, call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count);
+        }
+        auto& vb = *static_cast<VertexBuffer*>(State().stream.Get());
+        if (!vb.gpu) vb.gpu = std::make_unique<GlBuffer>(gl_);
+        GlBuffer::OpaqueColours& known = static_cast<GlBuffer*>(vb.gpu.get())->opaqueColours;
+        if (known.version != vb.version || known.stride != call.stride || known.offset != offset) {
+            const std::size_t size = vb.data.size();
+            const std::size_t reach = static_cast<std::size_t>(offset) + 4;
+            known = {vb.version, call.stride, offset,
+                     all(vb.data.data(), size < reach ? 0 : static_cast<UINT>((size - reach) / call.stride + 1))};
+        }
+        return known.opaque;
     }
 
     void ReadBackSurface(Surface& surface) override {

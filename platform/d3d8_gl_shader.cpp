@@ -198,6 +198,17 @@ std::string Flag(const char* name, bool on) {
     return std::string("const bool ") + name + (on ? " = true;\n" : " = false;\n");
 }
 
+// Calls f(stage, op, arg 1, arg 2) for each stage that computes the alpha, in order: those
+// before the first stage that is off, less those that pass the alpha through.
+template <class F>
+void ForEachAlphaStage(const ShaderKey& k, F f) {
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t c = K::kColorOp0 + 3 * i, a = K::kAlphaOp0 + 3 * i;
+        if (k.v[c] == 1) break;
+        if (k.v[a] != 1) f(i, k.v[a], k.v[a + 1], k.v[a + 2]);
+    }
+}
+
 }  // namespace
 
 ShaderKey MakeShaderKey(const ShaderStates& s) {
@@ -278,52 +289,62 @@ bool AlphaTestChangesNothing(const ShaderStates& s) {
            (src == D3DBLEND_SRCALPHA && (dst == D3DBLEND_INVSRCALPHA || dst == D3DBLEND_ONE));
 }
 
-namespace {
-
-// Whether the alpha a program makes has one value at every pixel, following it through the
-// stages from the diffuse colour's (`start`, whether that has the value). `known(stage,
-// source, sofar)` tells whether an uncomplemented argument reading `source` has it (a
-// complemented one never has: neither 0 nor 1 is its own complement; replicating the alpha
-// keeps it); `result(op, a1, a2, sofar)` whether a stage's result has it.
-template <class Known, class Result>
-bool AlphaThroughStages(const ShaderKey& k, bool start, Known known, Result result) {
-    if (k[K::kLighting]) return false;
-    bool sofar = start;
-    for (int i = 0; i < 2; ++i) {
-        const std::size_t c = K::kColorOp0 + 3 * i, a = K::kAlphaOp0 + 3 * i;
-        if (k.v[c] == 1) break;
-        const std::uint8_t op = k.v[a];
-        if (op == 1) continue;  // the alpha passes through
-        auto arg = [&](std::uint8_t v) { return (v & 16) == 0 && known(i, v & 15, sofar); };
-        sofar = result(op, arg(k.v[a + 1]), arg(k.v[a + 2]), sofar);
-    }
-    return sofar;
-}
-
-}  // namespace
-
 bool AlphaFollowsZeroDiffuse(const ShaderKey& k) {
-    // An argument is 0 when it reads the diffuse alpha, or the alpha so far while that is 0.
-    return AlphaThroughStages(
-        k, true, [](int, int source, bool zero) { return source == 0 || (source == 1 && zero); },
-        [](std::uint8_t op, bool a1, bool a2, bool zero) {
-            if (op == 2) return a1;
-            if (op == 3) return a2;
-            if (op >= 4 && op <= 6) return a1 || a2;
-            return (op == 12 || (op == 16 && zero)) && a2;  // blends toward argument 2 by an alpha of 0
-        });
+    if (k[K::kLighting]) return false;
+    bool zero = true;  // the alpha so far: the diffuse colour's
+    ForEachAlphaStage(k, [&](int, std::uint8_t op, std::uint8_t arg1, std::uint8_t arg2) {
+        // An argument is 0 when it reads the diffuse alpha, or the alpha so far while that is
+        // 0, uncomplemented (replicating the alpha keeps it).
+        auto zeroArg = [&](std::uint8_t arg) {
+            if (arg & 16) return false;
+            return (arg & 15) == 0 || ((arg & 15) == 1 && zero);
+        };
+        const bool a1 = zeroArg(arg1), a2 = zeroArg(arg2);
+        if (op == 2) zero = a1;
+        else if (op == 3) zero = a2;
+        else if (op >= 4 && op <= 6) zero = a1 || a2;
+        else if (op == 12 || (op == 16 && zero)) zero = a2;  // blends toward argument 2 by an alpha of 0
+        else zero = false;
+    });
+    return zero;
 }
 
-bool AlphaIsOne(const ShaderKey& k, bool diffuseOpaque, const bool texturesOpaque[2]) {
-    // An unbound texture reads as white.
-    return AlphaThroughStages(
-        k, diffuseOpaque,
-        [&](int stage, int source, bool one) {
-            if (source == 0) return diffuseOpaque;
-            if (source == 1) return one;
-            return source == 2 && (!k.v[K::kHasTex0 + stage] || texturesOpaque[stage]);
-        },
-        [](std::uint8_t op, bool a1, bool a2, bool) { return op == 2 ? a1 : op == 3 ? a2 : op == 4 && a1 && a2; });
+bool AlphaIsOne(const ShaderKey& k, const AlphaInputs& in) {
+    bool one = in.diffuse;  // the alpha so far: the diffuse colour's
+    ForEachAlphaStage(k, [&](int stage, std::uint8_t op, std::uint8_t arg1, std::uint8_t arg2) {
+        // A complemented argument is 0; replicating the alpha keeps it. A stage without a
+        // texture to read reads 1.
+        auto argOne = [&](std::uint8_t arg) {
+            if (arg & 16) return false;
+            switch (arg & 15) {
+                case 0: return in.diffuse;
+                case 2: return !k.v[K::kHasTex0 + stage] || in.texture[stage];
+                case 3: return in.factor;
+                case 4: return in.specular;
+                default: return one;
+            }
+        };
+        const bool a1 = argOne(arg1), a2 = argOne(arg2);
+        if (op == 2) one = a1;
+        else if (op == 3) one = a2;
+        else if (op >= 4 && op <= 6) one = a1 && a2;  // 1 x 1, doubled or not, clamped to 1
+        else if (op == 7) one = a1 || a2;             // 1 plus an alpha of at least 0, clamped
+        else one = false;
+    });
+    return one;
+}
+
+bool AlphaTestPassesOpaque(DWORD func, DWORD ref) {
+    ref &= 0xFF;
+    switch (func) {
+        case D3DCMP_NEVER: return false;
+        case D3DCMP_LESS: return false;
+        case D3DCMP_EQUAL: return ref == 255;
+        case D3DCMP_LESSEQUAL: return ref == 255;
+        case D3DCMP_GREATER: return ref < 255;
+        case D3DCMP_NOTEQUAL: return ref != 255;
+        default: return true;  // greater or equal, always
+    }
 }
 
 namespace {

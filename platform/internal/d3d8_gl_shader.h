@@ -69,6 +69,19 @@ bool AlphaTestChangesNothing(const ShaderStates& s);
 // Whether the program's alpha is 0 wherever the diffuse colour's alpha is 0, whatever the
 // textures hold: the stages select or multiply by it, and nothing lights the diffuse colour.
 bool AlphaFollowsZeroDiffuse(const ShaderKey& key);
+// Whether each alpha a draw feeds its stages is 1 at every vertex and pixel.
+struct AlphaInputs {
+    bool diffuse = false;   // the diffuse colour's as it leaves the vertices (lit or not)
+    bool specular = false;  // the specular colour's
+    bool texture[2] = {};   // every texel a stage's texture can give
+    bool factor = false;    // the texture factor's
+};
+// Whether the program's alpha is 1 at every pixel, whatever the colours: the stages select,
+// multiply or add alphas that are all 1. An alpha test that passes 255 then passes every
+// pixel, and the program need not test.
+bool AlphaIsOne(const ShaderKey& key, const AlphaInputs& in);
+// Whether the alpha test of a function and reference passes an alpha of 255.
+bool AlphaTestPassesOpaque(DWORD func, DWORD ref);
 
 // The vertices of a draw from memory, as the rules below read them.
 struct ScreenVertices {
@@ -87,10 +100,6 @@ bool SharesOneW(const ScreenVertices& v);
 // one texel whole, which llvmpipe's fast path fetches as its general path filters it.
 bool TexelsOneToOne(const ScreenVertices& v);
 
-// Whether the program's alpha is 1 at every pixel, given whether the diffuse colours and each
-// stage's texels all have an alpha of 1: the stages select or multiply such alphas, and
-// nothing lights the diffuse colour.
-bool AlphaIsOne(const ShaderKey& key, bool diffuseOpaque, const bool texturesOpaque[2]);
 std::string VertexShaderSource(const ShaderKey& key);
 std::string FragmentShaderSource(const ShaderKey& key);
 

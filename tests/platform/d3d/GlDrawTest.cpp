@@ -431,6 +431,121 @@ TEST_P(UnseenDrawTest, ADrawThatChangesNoPixelIsLeftOut) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnseenDrawTest, ::testing::ValuesIn(kUnseenDraws),
                          [](const ::testing::TestParamInfo<UnseenDrawCase>& i) { return std::string(i.param.name); });
 
+// A draw in the scene whose alpha is 1 at every pixel is drawn without its alpha test when the
+// test passes 255: the same program as with the test off. Any input that can bring the alpha
+// below 1, a test that fails 255, or a screen-space draw keeps the test.
+struct UntestedAlphaCase {
+    const char* name;
+    D3DCOLOR vertex;          // every vertex's colour
+    D3DFORMAT texture;        // D3DFMT_UNKNOWN: none
+    std::uint32_t texel;      // the texture's one texel
+    DWORD alphaOp, alphaArg1;  // stage 0's alpha; argument 2 is the diffuse colour
+    DWORD func, ref;
+    bool lit;                 // lit, the diffuse alpha from a material of this vertex colour
+    bool screen;              // a screen-space quad instead
+    bool untested;
+    bool shown;               // the pixel is drawn rather than left to the alpha test
+};
+
+const UntestedAlphaCase kUntestedAlphas[] = {
+    {"OpaqueVertices", 0xFF00FF00, D3DFMT_UNKNOWN, 0, D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DCMP_NOTEQUAL, 0, false, false, true, true},
+    {"OpaqueVerticesTimesTextureWithoutAlpha", 0xFFFFFFFF, D3DFMT_X8R8G8B8, 0x0000FF00, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DCMP_GREATER, 0x80, false, false, true, true},
+    {"OpaqueMaterial", 0xFF00FF00, D3DFMT_UNKNOWN, 0, D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DCMP_NOTEQUAL, 0, true, false, true, true},
+    {"FactorPlusOpaqueVertices", 0xFF00FF00, D3DFMT_UNKNOWN, 0, D3DTOP_ADD, D3DTA_TFACTOR, D3DCMP_NOTEQUAL, 0, false, false, true, true},
+    {"TranslucentVertices", 0x8000FF00, D3DFMT_UNKNOWN, 0, D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DCMP_GREATER, 0x80, false, false, false, false},
+    {"TranslucentMaterial", 0x0000FF00, D3DFMT_UNKNOWN, 0, D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DCMP_NOTEQUAL, 0, true, false, false, false},
+    {"TextureWithAlpha", 0xFFFFFFFF, D3DFMT_A8R8G8B8, 0x0000FF00, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DCMP_NOTEQUAL, 0, false, false, false, false},
+    {"ComplementedOpaqueVertices", 0xFF00FF00, D3DFMT_UNKNOWN, 0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE | D3DTA_COMPLEMENT, D3DCMP_NOTEQUAL, 0, false, false, false, false},
+    {"FactorTimesOpaqueVertices", 0xFF00FF00, D3DFMT_UNKNOWN, 0, D3DTOP_MODULATE, D3DTA_TFACTOR, D3DCMP_NOTEQUAL, 0, false, false, false, false},
+    {"TestFailingOpaque", 0xFF00FF00, D3DFMT_UNKNOWN, 0, D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DCMP_LESS, 0xFF, false, false, false, false},
+    {"ScreenQuad", 0xFF00FF00, D3DFMT_UNKNOWN, 0, D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DCMP_NOTEQUAL, 0, false, true, false, true},
+};
+
+// Vertices in clip space as they are (no transforms), every face drawn, no depth test.
+void ClipSpaceScene(IDirect3DDevice8* dev) {
+    D3DXMATRIX id;
+    D3DXMatrixIdentity(&id);
+    dev->SetTransform(D3DTS_WORLD, &id);
+    dev->SetTransform(D3DTS_VIEW, &id);
+    dev->SetTransform(D3DTS_PROJECTION, &id);
+    dev->SetRenderState(D3DRS_ZENABLE, 0);
+    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+}
+
+class UntestedAlphaTest : public GlDeviceTest, public ::testing::WithParamInterface<UntestedAlphaCase> {};
+
+TEST_P(UntestedAlphaTest, AnAlphaTestThatCannotFailIsLeftOutOfTheProgram) {
+    const UntestedAlphaCase c = GetParam();
+    IDirect3DTexture8* tex = c.texture == D3DFMT_UNKNOWN ? nullptr : MakeTexture(1, 1, c.texture, {c.texel});
+    ClipSpaceScene(dev);
+    dev->SetRenderState(D3DRS_LIGHTING, c.lit);
+    D3DMATERIAL8 material{};
+    material.Diffuse = {1, 1, 1, (c.vertex >> 24) / 255.0f};
+    material.Emissive = {0, 1, 0, 0};
+    dev->SetMaterial(&material);
+    dev->SetRenderState(D3DRS_COLORVERTEX, 0);
+    dev->SetRenderState(D3DRS_TEXTUREFACTOR, 0x00FFFFFF);
+    dev->SetTexture(0, tex);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.alphaArg1);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    dev->SetRenderState(D3DRS_ALPHAFUNC, c.func);
+    dev->SetRenderState(D3DRS_ALPHAREF, c.ref);
+    const MeshVertex tri[3] = {{-1, -1, 0.5f, c.vertex, 0, 0}, {3, -1, 0.5f, c.vertex, 0, 0}, {-1, 3, 0.5f, c.vertex, 0, 0}};
+    auto draw = [&] {
+        if (c.screen) return ScreenRect(0, 0, kSize, kSize, 0.5f, c.vertex);
+        dev->SetVertexShader(0x142);
+        ASSERT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(MeshVertex)), D3D_OK);
+    };
+    dev->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    draw();
+    EXPECT_EQ(!NearRgb(Read().At(8, 8), kBackground, 0), c.shown);
+    // Drawn again without the test: the program is the one made above when the test was left out.
+    const platform::RenderStats before = platform::GetRenderStats();
+    dev->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    draw();
+    EXPECT_EQ(platform::GetRenderStats().programsBuilt == before.programsBuilt, c.untested);
+    dev->SetTexture(0, nullptr);
+    if (tex) tex->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UntestedAlphaTest, ::testing::ValuesIn(kUntestedAlphas),
+                         [](const ::testing::TestParamInfo<UntestedAlphaCase>& i) { return std::string(i.param.name); });
+
+// A vertex buffer's colours are looked at again once it is written: a vertex made translucent
+// brings the test back.
+TEST_F(GlDeviceTest, AVertexBufferWrittenAgainHasItsAlphasLookedAtAgain) {
+    ClipSpaceScene(dev);
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    dev->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    dev->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_NOTEQUAL);
+    dev->SetRenderState(D3DRS_ALPHAREF, 0);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(dev->CreateVertexBuffer(3 * sizeof(MeshVertex), 0, 0x142, D3DPOOL_MANAGED, &vb), D3D_OK);
+    auto fill = [&](D3DCOLOR c) {
+        BYTE* p = nullptr;
+        vb->Lock(0, 0, &p, 0);
+        const MeshVertex tri[3] = {{-1, -1, 0.5f, c, 0, 0}, {3, -1, 0.5f, c, 0, 0}, {-1, 3, 0.5f, c, 0, 0}};
+        std::memcpy(p, tri, sizeof tri);
+        vb->Unlock();
+    };
+    dev->SetVertexShader(0x142);
+    dev->SetStreamSource(0, vb, sizeof(MeshVertex));
+    for (D3DCOLOR c : {0xFF00FF00u, 0x0000FF00u}) {
+        fill(c);
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+        ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+        EXPECT_TRUE(NearRgb(Read().At(8, 8), c >> 24 ? 0xFF00FF00 : kBackground, 0)) << c;
+    }
+    dev->SetStreamSource(0, nullptr, 0);
+    vb->Release();
+}
+
 // Direct3D's rules for which faces a cull mode drops, with perspective vertices: a triangle
 // clockwise on the screen is a front face.
 TEST_F(GlDeviceTest, CullModesFollowScreenWinding) {
@@ -455,6 +570,36 @@ TEST_F(GlDeviceTest, CullModesFollowScreenWinding) {
         platform::Image img = Read();
         EXPECT_EQ(img.At(3, 8) & 0xFFFFFF, cull == D3DCULL_CW ? 0u : 0xFF0000u) << cull;
         EXPECT_EQ(img.At(12, 8) & 0xFFFFFF, cull == D3DCULL_CCW ? 0u : 0x00FF00u) << cull;
+    }
+}
+
+// A clear resets the depth of the pixels only when it names the depth surface, whatever else
+// it names; the others keep what the last draw wrote there.
+TEST_F(GlDeviceTest, OnlyADepthClearResetsTheDepth) {
+    struct Case {
+        DWORD flags;
+        bool depthReset;
+    };
+    const Case cases[] = {
+        {D3DCLEAR_TARGET, false},
+        {D3DCLEAR_STENCIL, false},
+        {D3DCLEAR_TARGET | D3DCLEAR_STENCIL, false},
+        {D3DCLEAR_ZBUFFER, true},
+        {D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, true},
+        {D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, true},
+    };
+    dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+    dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    for (const Case& c : cases) {
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0x55);
+        ScreenRect(0, 0, kSize, kSize, 0.25f, 0xFFFF0000);
+        dev->Clear(0, nullptr, c.flags, 0xFF0000FF, 1.0f, 0xAA);
+        ScreenRect(2, 2, 6, 6, 0.75f, 0xFF00FF00);
+        platform::Image img = Read();
+        const std::uint32_t under = (c.flags & D3DCLEAR_TARGET) ? 0x0000FFu : 0xFF0000u;
+        EXPECT_EQ(img.At(3, 3) & 0xFFFFFF, c.depthReset ? 0x00FF00u : under) << c.flags;
+        EXPECT_EQ(img.At(10, 10) & 0xFFFFFF, under) << c.flags;
     }
 }
 

@@ -107,7 +107,8 @@ const AlphaOneCase kAlphaOneCases[] = {
     {"SelectsTranslucentColour", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, false, true, true, false},
     {"NoTextureReadsWhite", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, false, false, true},
     {"ComplementOfOne", D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_COMPLEMENT, D3DTA_DIFFUSE, true, true, true, false},
-    {"AddsAlphas", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, true, true, false},
+    {"AddsOpaqueAlphas", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, true, true, true},
+    {"AddsToATranslucentOne", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, false, false, true, false},
     {"FactorAlpha", D3DTOP_SELECTARG1, D3DTA_TFACTOR, D3DTA_DIFFUSE, true, true, true, false},
 };
 
@@ -119,18 +120,20 @@ TEST_P(AlphaOneRuleTest, FollowsOpaqueArgumentsThroughTheStages) {
     auto& stage1 = states.stage1;
     ShaderStates& s = states.s;
     s.hasTexture[0] = c.textureBound;
-    const bool textures[2] = {c.textureOpaque, false};
-    EXPECT_EQ(AlphaIsOne(MakeShaderKey(s), c.diffuseOpaque, textures), c.one);
+    AlphaInputs in;
+    in.diffuse = c.diffuseOpaque;
+    in.texture[0] = c.textureOpaque;
+    EXPECT_EQ(AlphaIsOne(MakeShaderKey(s), in), c.one);
     // A second stage that passes the alpha on keeps it; one that takes its own texture's
     // unknown alpha does not.
     stage1[D3DTSS_COLOROP] = D3DTOP_MODULATE;
     stage1[D3DTSS_COLORARG1] = D3DTA_CURRENT;
     stage1[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
     stage1[D3DTSS_ALPHAARG1] = D3DTA_CURRENT;
-    EXPECT_EQ(AlphaIsOne(MakeShaderKey(s), c.diffuseOpaque, textures), c.one);
+    EXPECT_EQ(AlphaIsOne(MakeShaderKey(s), in), c.one);
     s.hasTexture[1] = true;
     stage1[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-    EXPECT_FALSE(AlphaIsOne(MakeShaderKey(s), c.diffuseOpaque, textures));
+    EXPECT_FALSE(AlphaIsOne(MakeShaderKey(s), in));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AlphaOneRuleTest, ::testing::ValuesIn(kAlphaOneCases),
