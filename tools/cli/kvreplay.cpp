@@ -23,8 +23,8 @@
 // the processor time per tick of all the process's threads (the renderer's included) and what
 // the device drew per frame.
 // --window shows the replay in a window on the display, at the speed of play: with --stats, the
-// load of the game in a window over a stretch of play (a replay otherwise runs unseen and as
-// fast as it can).
+// load of the game in a window over a stretch of play, shaded pixels not counted (a replay
+// otherwise runs unseen and as fast as it can).
 // A replay unseen makes the pixels only of the frames whose pictures it writes, from the last
 // frame that cleared the whole screen on: the game runs whole, but nobody sees the frames in
 // between. Should a picture lack pixels all the same (it was drawn over an older frame or from
@@ -514,7 +514,9 @@ int main(int argc, char** argv) {
         failures.push_back("cannot start again: " + std::string(std::strerror(errno)));
     };
     RunCost cost;
-    platform::CountShadedPixels(o.stats);
+    // In a window the figure that counts is the game's load as a player runs it: the driver's
+    // query for shaded pixels, which the game never makes, would add about a tenth to it.
+    platform::CountShadedPixels(o.stats && !o.window);
     settings.afterTick = [&](unsigned tick, TGameWnd* window) {
         handed = tick;
         if (tick == o.statsFrom) cost.Mark();
