@@ -184,8 +184,9 @@ void TPartyMember::Detach() {
 }
 
 void TPartyMember::PlaceAt(const D3DXVECTOR3& position, const D3DXVECTOR3& direction) {
-    // The direction is the one the member faces; the model looks along minus z.
-    frame_->SetDirection(-direction, D3DXVECTOR3(0, 1, 0));
+    // The frame's z axis runs along the direction; the model looks along minus z, so a start's
+    // direction (0, 0, -1) faces the member toward plus z, as the original's map data expects.
+    frame_->SetDirection(direction, D3DXVECTOR3(0, 1, 0));
     frame_->SetPosition(position);
     groundHeight_ = position.y + 0.01f;
     groundNormal_ = D3DXVECTOR3(0, 1, 0);

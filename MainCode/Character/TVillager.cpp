@@ -29,8 +29,9 @@ void TVillager::Attach(TFieldScene* scene) {
         D3DXVECTOR3 random(a, 0.0f, b);
         D3DXVec3Normalize(&direction_, &random);
     }
-    // The description gives the way the villager faces; the model looks along minus z.
-    GetFramePtr()->SetDirection(-direction_, D3DXVECTOR3(0, 1, 0));
+    // Pointed as party members and enemies are: the frame's z axis along the direction, so the
+    // model (which looks along minus z) faces the opposite way.
+    GetFramePtr()->SetDirection(direction_, D3DXVECTOR3(0, 1, 0));
 }
 
 void TVillager::SetControlMode(int mode) {

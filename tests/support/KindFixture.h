@@ -45,7 +45,7 @@ protected:
         member = std::make_unique<TPartyMemberKind<Kind>>(host, *GetGameData()->GetMember(0), model);
         actor = member.get();
         // Its own axes are the world's: backward is plus z.
-        member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
     void TearDown() override {
         actor = nullptr;

@@ -334,7 +334,7 @@ protected:
         hero = std::make_unique<RecordingHero>(host, *GetGameData()->GetMember(0));
         actor = hero.get();
         // Its own axes are the world's: backward is plus z.
-        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
     void TearDown() override {
         actor = nullptr;

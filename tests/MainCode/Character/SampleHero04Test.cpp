@@ -54,7 +54,7 @@ protected:
         Equip(0, Kind);
         auto* m = new RecordingMember<Kind>(host, *GetGameData()->GetMember(0));
         hero_.reset(m);
-        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
         return m;
     }
     void Step(std::uint32_t word = 0) {

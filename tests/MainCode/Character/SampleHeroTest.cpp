@@ -23,7 +23,7 @@ protected:
         Equip(0, 0);
         hero = std::make_unique<kvtest::RecordingHero>(host, *GetGameData()->GetMember(0));
         // Its own axes are the world's: forward is minus z.
-        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
     void TearDown() override {
         hero.reset();

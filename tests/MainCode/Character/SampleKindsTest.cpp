@@ -57,7 +57,7 @@ protected:
     void Build(const Kind& k) {
         m = Make(k.member, k.kind);
         ASSERT_TRUE(m) << k.model;
-        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
     void Step(std::uint32_t word = 0) {
         for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));

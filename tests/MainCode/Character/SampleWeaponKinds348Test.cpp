@@ -78,7 +78,7 @@ protected:
         GetGameData()->GetMember(k.member)->weapon = k.weapons.front();
         member = TPartyMember::Create(host, k.member);
         ASSERT_TRUE(member.Get()) << k.kind;
-        member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
     void Step(std::uint32_t word = 0) {
         for (int age = 7; age > 0; --age) input->SetButtons(age, input->GetButtons(age - 1));

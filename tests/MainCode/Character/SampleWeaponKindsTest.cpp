@@ -68,7 +68,7 @@ protected:
         std::unique_ptr<TPartyMember> m;
         if (kind == 1) m = std::make_unique<TPartyMemberKind1>(host, *GetGameData()->GetMember(0), model);
         if (kind == 2) m = std::make_unique<TPartyMemberKind2>(host, *GetGameData()->GetMember(0), model);
-        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
         return m;
     }
 

@@ -65,7 +65,7 @@ protected:
         member = Make(kind == 8 ? 0 : 1, kind);
         actor = member.Get();
         ASSERT_TRUE(member.Get());
-        member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        member->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
     // The attack button held past twenty ticks or tapped in the control mode: the action state
     // it starts, or minus the control mode left as it was.

@@ -71,7 +71,7 @@ protected:
         if (kind == 6) hero = std::make_unique<QuietMember<6>>(host, record);
         if (kind == 7) hero = std::make_unique<QuietMember<7>>(host, record);
         actor = hero.get();
-        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        hero->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
     // Presses the button for the ticks given (a tap or a hold past twenty), then lets go;
     // the action state, or minus the control mode.

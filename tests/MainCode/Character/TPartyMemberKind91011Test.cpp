@@ -56,7 +56,7 @@ protected:
         actor = m.Get();
         ASSERT_TRUE(m);
         // Its own axes are the world's: backward is plus z.
-        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        m->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
     }
     // A tap of the attack button, judged as the buttons are: two ticks late.
     void Tap() { PressFor(A, 1); }
@@ -408,7 +408,7 @@ protected:
         scene = std::make_unique<kvtest::BareScene>(root.Get(), effects.get());
         Equip(1, 11);
         bow = std::make_unique<RecordingBow>(host, *GetGameData()->GetMember(1));
-        bow->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, -1));
+        bow->PlaceAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1));
         bow->Attach(scene.get());
     }
     void TearDown() override {

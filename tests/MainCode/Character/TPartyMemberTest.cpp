@@ -197,7 +197,7 @@ TEST_F(PartyTest, TalkAndGroundQueries) {
     EXPECT_FALSE(m->IsTalking());
     EXPECT_EQ(m->GetTalkTarget(), -1);
 
-    m->PlaceAt(D3DXVECTOR3(1, 2, 3), D3DXVECTOR3(0, 0, -1));
+    m->PlaceAt(D3DXVECTOR3(1, 2, 3), D3DXVECTOR3(0, 0, 1));
     EXPECT_FLOAT_EQ(m->GetGroundHeight(), 2.01f);
     // Over no ground the body follows its shadow; over ground it keeps its height.
     m->SetPosition(D3DXVECTOR3(1, 5, 3));

@@ -101,7 +101,7 @@ TEST_F(Villagers, ADescriptionThatJustEndsLeavesAnEmptyRecordAndDoesNotHang) {
     EXPECT_EQ(TScriptManager::GetInstance()->FindObject("VillagerInfo"), nullptr);
 }
 
-TEST_F(Villagers, AVillagerWithoutADirectionFacesBetweenPlusXAndPlusZ) {
+TEST_F(Villagers, AVillagerWithoutADirectionGetsOneBetweenPlusXAndPlusZ) {
     TVillager& v = Place(D3DXVECTOR3(3, 0, 4), 0, D3DXVECTOR3(0, 0, 0));
     const D3DXVECTOR3 d = v.GetDirection();
     EXPECT_GE(d.x, 0.0f);
@@ -111,15 +111,21 @@ TEST_F(Villagers, AVillagerWithoutADirectionFacesBetweenPlusXAndPlusZ) {
     EXPECT_FLOAT_EQ(v.GetPosition().x, 3.0f);
     EXPECT_FLOAT_EQ(v.GetPosition().z, 4.0f);
     const D3DXVECTOR3 front = v.GetFrontVector();
-    EXPECT_NEAR(front.x, d.x, 1e-5f);
-    EXPECT_NEAR(front.z, d.z, 1e-5f);
+    EXPECT_NEAR(front.x, -d.x, 1e-5f);
+    EXPECT_NEAR(front.z, -d.z, 1e-5f);
 }
 
-TEST_F(Villagers, AVillagerFacesTheDirectionItsDescriptionGives) {
+// The description's direction is the frame's z axis, as for party members and enemies: the
+// model, looking along minus z, faces the other way.
+TEST_F(Villagers, AVillagersFrameRunsAlongTheDescriptionsDirection) {
     for (const D3DXVECTOR3& direction : {D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(-1, 0, 0), D3DXVECTOR3(0.6f, 0, -0.8f)}) {
-        const D3DXVECTOR3 front = Place(D3DXVECTOR3(3, 0, 4), 0, direction).GetFrontVector();
-        EXPECT_NEAR(front.x, direction.x, 1e-5f) << direction.x << ", " << direction.z;
-        EXPECT_NEAR(front.z, direction.z, 1e-5f) << direction.x << ", " << direction.z;
+        TVillager& v = Place(D3DXVECTOR3(3, 0, 4), 0, direction);
+        const D3DXMATRIX& m = v.GetFramePtr()->GetMatrix();
+        EXPECT_NEAR(m._31, direction.x, 1e-5f) << direction.x << ", " << direction.z;
+        EXPECT_NEAR(m._33, direction.z, 1e-5f) << direction.x << ", " << direction.z;
+        const D3DXVECTOR3 front = v.GetFrontVector();
+        EXPECT_NEAR(front.x, -direction.x, 1e-5f) << direction.x << ", " << direction.z;
+        EXPECT_NEAR(front.z, -direction.z, 1e-5f) << direction.x << ", " << direction.z;
     }
 }
 

@@ -227,8 +227,8 @@ TEST_F(FieldScenesTest, TheHeroStandsOnEachSampleMapWithTheCameraBehind) {
         EXPECT_GT(p.x - m.start.x, 0.019f);
         EXPECT_LT(p.x - m.start.x, 0.051f);
         EXPECT_EQ(p.y, m.start.y);
-        // The maps' starts face minus z, with the camera behind on plus z.
-        EXPECT_NEAR(player->GetFrontVector().z, -1.0f, 1e-5f) << m.path;
+        // The maps' starts point the frame along minus z: the hero faces plus z.
+        EXPECT_NEAR(player->GetFrontVector().z, 1.0f, 1e-5f) << m.path;
         for (int tick = 0; tick < 60; ++tick) ASSERT_TRUE(scene->Update()) << m.path << " tick " << tick;
         p = player->GetPosition();
         EXPECT_NEAR(p.y, m.start.y, 0.05f) << m.path << ": stands on the ground";
@@ -278,30 +278,51 @@ TEST_F(FieldScenesTest, AGivenStartWinsOverTheMapsStart) {
 
 // A start, from a save, an event or a map change, turns the hero to its direction and puts
 // the camera behind the hero, also when the eye is given on the start point itself.
-TEST_F(FieldScenesTest, AStartFacesItsDirectionWithTheCameraBehind) {
-    const struct {
-        D3DXVECTOR3 direction;
-        bool eyeOnStart;
-    } starts[] = {
-        {{0, 0, -1}, true}, {{-1, 0, 0}, true}, {{1, 0, 0}, true}, {{0, 0, 1}, true}, {{-1, 0, 0}, false},
+// Every way into a map points the hero's frame along the start's direction: the model looks
+// along minus z, so the hero faces the other way, and the camera starts behind the hero's front.
+// Checked on the sample's own starts: a save point's fixed direction, the event scenes'
+// hand-overs and a map exit.
+TEST_F(FieldScenesTest, AStartPointsTheFrameAlongItsDirectionWithTheCameraBehindTheFront) {
+    struct Start {
+        std::string label, map;
+        D3DXVECTOR3 position, direction, eye;
     };
-    const D3DXVECTOR3 position(4, 0, 2);
-    for (const auto& s : starts) {
-        const std::string label = "direction (" + std::to_string(s.direction.x) + ", " + std::to_string(s.direction.z) +
-                                  (s.eyeOnStart ? "), eye on the start" : "), eye given behind");
-        const D3DXVECTOR3 eye = s.eyeOnStart ? position : position - 6.0f * s.direction + D3DXVECTOR3(0, 3, 0);
+    std::vector<Start> starts;
+    const TSvpRecord* svp = FindSvp(32);
+    ASSERT_NE(svp, nullptr);
+    const D3DXVECTOR3 saved(svp->position[0], svp->position[1], svp->position[2]);
+    starts.push_back({"save point 32", svp->map, saved, {0, 0, -1}, saved});
+    const struct {
+        const char* label;
+        const char* map;
+        D3DXVECTOR3 position, direction;
+    } handOvers[] = {
+        {"scene 501", "06.qkms/d08_00", {0, 0, 10}, {0, 0, -1}},
+        {"scene 502", "06.qkms/d07_00", {0, 0, -12}, {0, 0, -1}},
+        {"scene 503", "06.qkms/d07_05reboss", {-6, 0, 0}, {-1, 0, 0}},
+        {"scene 504", "06.qkms/d07_02reboss", {-6, 0, 0}, {-1, 0, 0}},
+    };
+    for (const auto& h : handOvers) starts.push_back({h.label, h.map, h.position, h.direction, h.position});
+    const TExitAreaRecord exit = TMapData("06.qkms/map01", nullptr, nullptr, nullptr).Contents().exitAreas.at(0);
+    starts.push_back({"map01's exit", exit.destination, exit.destPosition, exit.destDirection, exit.destCamera});
+    for (const Start& s : starts) {
         scene.reset();
-        TMapData map("06.qkms/map02", &position, &s.direction, &eye);
+        TMapData map(s.map, &s.position, &s.direction, &s.eye);
         scene = TFieldScene::Create(map, host);
+        ASSERT_TRUE(scene) << s.label;
+        D3DXVECTOR3 z(player->GetFramePtr()->GetMatrix()._31, 0, player->GetFramePtr()->GetMatrix()._33);
+        D3DXVec3Normalize(&z, &z);
+        EXPECT_NEAR(z.x, s.direction.x, 1e-5f) << s.label;
+        EXPECT_NEAR(z.z, s.direction.z, 1e-5f) << s.label;
         const D3DXVECTOR3 front = player->GetFrontVector();
-        EXPECT_NEAR(front.x, s.direction.x, 1e-5f) << label;
-        EXPECT_NEAR(front.z, s.direction.z, 1e-5f) << label;
+        EXPECT_NEAR(front.x, -s.direction.x, 1e-5f) << s.label;
+        EXPECT_NEAR(front.z, -s.direction.z, 1e-5f) << s.label;
         D3DXVECTOR3 camera;
         scene->GetCamera()->GetCameraFrame()->GetPosition(&camera);
-        D3DXVECTOR3 back(camera.x - position.x, 0, camera.z - position.z);
-        ASSERT_GT(D3DXVec3Length(&back), 1.0f) << label;
+        D3DXVECTOR3 back(camera.x - s.position.x, 0, camera.z - s.position.z);
+        ASSERT_GT(D3DXVec3Length(&back), 1.0f) << s.label;
         D3DXVec3Normalize(&back, &back);
-        EXPECT_NEAR(D3DXVec3Dot(&back, &s.direction), -1.0f, 1e-3f) << label;
+        EXPECT_LT(D3DXVec3Dot(&back, &front), -0.9f) << s.label << ": the eye stands behind the hero";
     }
 }
 

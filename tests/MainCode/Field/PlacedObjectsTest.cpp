@@ -219,7 +219,7 @@ protected:
         items[2].model = "blade";
         kvtest::WriteTable(dir / "tbl/item.tbl", items);
         LoadItemTable(dir / "tbl/item.tbl");
-        hero->PlaceAt(D3DXVECTOR3(10, 0, 10), D3DXVECTOR3(0, 0, -1));
+        hero->PlaceAt(D3DXVECTOR3(10, 0, 10), D3DXVECTOR3(0, 0, 1));
         notices = TGetRender::Create();
         scene->SetNoticeWindow(notices.Get());
         oldGoldCap_ = GetGoldCap();
