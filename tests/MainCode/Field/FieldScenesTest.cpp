@@ -10,6 +10,7 @@
 #include "MainCode/Character/TPartyMemberKind.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCamera.h"
@@ -288,8 +289,7 @@ TEST_F(FieldScenesTest, AStartPointsTheFrameAlongItsDirectionWithTheCameraBehind
         D3DXVECTOR3 position, direction, eye;
     };
     std::vector<Start> starts;
-    const TSvpRecord* svp = FindSvp(32);
-    ASSERT_NE(svp, nullptr);
+    const TSvpRecord* svp = &FindSvp(32);
     const D3DXVECTOR3 saved(svp->position[0], svp->position[1], svp->position[2]);
     starts.push_back({"save point 32", svp->map, saved, {0, 0, -1}, saved});
     const struct {
