@@ -176,24 +176,51 @@ TEST_F(MapDataTest, TheDumpPrintsEachEntryByWhatItIsAndNamesTheOnesThatDoNotRead
         return kvtools::LexScriptLine("END", line, error);
     }());
     const std::vector<std::uint8_t> script = kvtools::EncodeScriptLines({line, line});
-    // A map, a map script and bytes that are neither (a line count past the end).
-    WritePack("06.qkms", {{"m", Minimal().Build()}, {"ev", script}, {"junk", {0xFF, 0xFF, 0xFF, 0x7F}}});
+    // A map, a map script, bytes that are neither (a line count past the end), an empty script,
+    // and two maps the reader refuses: their header tag 0 would read as an empty script.
+    const std::vector<std::uint8_t> noProjection =
+        MapWriter().Header(1, "a", "", "", 1, 1, 1, 1).FollowCamera(1, 1).Build();
+    WritePack("06.qkms", {{"m", Minimal().Build()},
+                          {"ev", script},
+                          {"junk", {0xFF, 0xFF, 0xFF, 0x7F}},
+                          {"kind2", Minimal(2).Build()},
+                          {"empty", kvtools::EncodeScriptLines({})},
+                          {"noprojection", noProjection}});
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "", out, error)) << error;
-    ASSERT_EQ(out["entries"].size(), 3u);
+    ASSERT_EQ(out["entries"].size(), 6u);
     EXPECT_EQ(out["entries"][0]["map"]["path"], "06.qkms/m");
     EXPECT_EQ(out["entries"][1]["name"], "ev");
     EXPECT_EQ(out["entries"][1]["script"].size(), 2u);
     EXPECT_EQ(out["entries"][2]["name"], "junk");
     EXPECT_TRUE(out["entries"][2].contains("offset"));
     EXPECT_NE(out["entries"][2]["error"].get<std::string>().find("06.qkms/junk"), std::string::npos);
-    EXPECT_EQ(out["unread"], kvtools::Json::array({"junk"}));
+    EXPECT_EQ(out["entries"][4]["name"], "empty");
+    EXPECT_EQ(out["entries"][4]["script"], kvtools::Json::array());
+    const struct {
+        int index;
+        const char* name;
+        const char* reason;  // the map reader's
+    } refused[] = {{3, "kind2", "unknown map kind 2"}, {5, "noprojection", "the map has no projection"}};
+    for (const auto& r : refused) {
+        const kvtools::Json& e = out["entries"][static_cast<std::size_t>(r.index)];
+        EXPECT_FALSE(e.contains("script")) << r.name;
+        ASSERT_TRUE(e.contains("error")) << r.name;
+        EXPECT_NE(e["error"].get<std::string>().find(r.reason), std::string::npos) << e["error"];
+    }
+    EXPECT_EQ(out["unread"], kvtools::Json::array({"junk", "kind2", "noprojection"}));
     // One entry at a time: by what it is, or the reason.
     ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "ev", out, error)) << error;
     EXPECT_EQ(out["script"].size(), 2u);
+    ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "empty", out, error)) << error;
+    EXPECT_EQ(out["script"], kvtools::Json::array());
     EXPECT_FALSE(kvtools::DumpMapPack(dir / "06.qkms", "junk", out, error));
     EXPECT_NE(error.find("06.qkms/junk"), std::string::npos) << error;
+    for (const auto& r : refused) {
+        EXPECT_FALSE(kvtools::DumpMapPack(dir / "06.qkms", r.name, out, error)) << r.name;
+        EXPECT_NE(error.find(r.reason), std::string::npos) << error;
+    }
 
     // A script package named as a map pack prints as one.
     kvtest::WriteBytes(dir / "s.qkms", kvtools::BuildScriptPackage({{"a", {line}}, {"b", {line, line}}}));
