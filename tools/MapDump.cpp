@@ -168,9 +168,12 @@ Json MapDataJson(const TMapData& m) {
 
 namespace {
 
-// An entry as what it reads as: a map, else a script entry (a map pack may hold the map
-// scripts too). False with both readers' reasons when it is neither.
-bool EntryJson(TFile& file, const std::string& pack, const TPackEntry& entry, Json& out, std::string& error) {
+// An entry as what it reads as: a map, else a script entry (a script package named as a map
+// pack prints as one). A script entry is its lines and nothing more: lines that end short of
+// the entry's extent are the start of something else, such as a map the reader refused, whose
+// header tag reads as an empty script. False with the map reader's reason when it is neither.
+bool EntryJson(TFile& file, const std::string& pack, const TPackEntry& entry, std::uint32_t extentEnd, Json& out,
+               std::string& error) {
     std::string notAMap;
     try {
         const TMapData map(pack + "/" + entry.name, nullptr, nullptr, nullptr);
@@ -180,12 +183,27 @@ bool EntryJson(TFile& file, const std::string& pack, const TPackEntry& entry, Js
         notAMap = e.what();
     }
     std::vector<TScriptLine> lines;
-    if (TScriptPackage::ReadLines(file, entry.offset, lines)) {
-        out = {{"name", SjisText(entry.name)}, {"script", ScriptLinesJson(lines)}, {"notAMap", notAMap}};
-        return true;
+    std::uint32_t end = 0;
+    if (!TScriptPackage::ReadLines(file, entry.offset, lines, &end)) {
+        error = notAMap + "; nor a script entry: its lines run past the end of the file";
+        return false;
     }
-    error = notAMap + "; nor a script entry: its lines run past the end of the file";
-    return false;
+    if (end != extentEnd) {
+        error = notAMap + "; nor a script entry: its lines end at " + std::to_string(end) + ", the entry at " +
+                std::to_string(extentEnd);
+        return false;
+    }
+    out = {{"name", SjisText(entry.name)}, {"script", ScriptLinesJson(lines)}};
+    return true;
+}
+
+// Where an entry ends: at the next entry's start, or at the end of the file (the index keeps
+// no sizes).
+std::uint32_t ExtentEnd(TFile& file, const std::vector<TPackEntry>& entries, const TPackEntry& entry) {
+    std::uint32_t end = file.GetSize();
+    for (const auto& e : entries)
+        if (e.offset > entry.offset) end = std::min(end, e.offset);
+    return end;
 }
 
 }  // namespace
@@ -206,14 +224,14 @@ bool DumpMapPack(const std::string& path, const std::string& entry, Json& out, s
             error = pack + "/" + entry + ": no such entry in the pack";
             return false;
         }
-        return EntryJson(file, pack, *it, out, error);
+        return EntryJson(file, pack, *it, ExtentEnd(file, entries, *it), out, error);
     }
     // An entry that does not read is named with its index line; the others are still printed.
     out = {{"file", path}, {"entries", Json::array()}, {"unread", Json::array()}};
     for (const auto& e : entries) {
         Json one;
         std::string why;
-        if (!EntryJson(file, pack, e, one, why)) {
+        if (!EntryJson(file, pack, e, ExtentEnd(file, entries, e), one, why)) {
             one = PackEntryJson(e);
             one["error"] = why;
             out["unread"].push_back(SjisText(e.name));

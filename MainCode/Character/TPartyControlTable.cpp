@@ -3,7 +3,11 @@
 // and stays with its class.
 #include "MainCode/Character/TPartyControlTable.h"
 
+#include <iterator>
+#include <string>
 #include <vector>
+
+#include "pro_common/code/TCommon/my_error.h"
 
 namespace {
 
@@ -326,7 +330,11 @@ const std::vector<TPartyControlTable::State>& TPartyControlTable::Actions(int ki
         TKind8Table::Build(),
         TKind9Table::Build(),
         TKind10Table::Build(),
-        CommonBlock(),
     };
-    return tables[kind >= 0 && kind < 12 ? kind : 0];
+    // The bow's table names its own air handlers and lives with its class; any other kind
+    // asked for here is a fault of the caller, never a table to run.
+    constexpr int kKinds = static_cast<int>(std::size(tables));
+    if (kind < 0 || kind >= kKinds)
+        THROW_MY_ERROR("no shared action-state table for weapon kind " + std::to_string(kind));
+    return tables[kind];
 }

@@ -15,7 +15,8 @@ public:
     using P = TPartyMember;
 
     static const ControlHandler (&Table())[TPartyMember::kControlModes];
-    // The kind's action-state table (kind 11's class keeps its own; here it is the common block).
+    // The action-state table of kinds 0 to 10; kind 11's class keeps its own. Throws my_error
+    // for any other kind.
     static const std::vector<State>& Actions(int kind);
     // States 0-24, the same in every kind: the common skills.
     static std::vector<State> CommonBlock();

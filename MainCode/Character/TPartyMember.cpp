@@ -126,6 +126,10 @@ TPartyMember::TPartyMember(const TPartyRecord& record, const std::string& modelN
     frame_->AddChild(enemyTarget1_);
     // The conditions outlast map changes in the record; the attack boosts do not.
     for (int i = 0; i < 6; ++i) statusTimers_[kPoison + i].Start(record.savedValues[i]);
+    // The battle records are the best ever reached, kept in the record's last four values: a
+    // member rebuilt at a map change or a load goes on from them, or its next store would write
+    // the best of this map alone over the player's records.
+    for (int i = 0; i < 4; ++i) battleRecords_[i] = record.savedValues[6 + i];
     // The record keeps level and experience but not a level up still to come (a map change or
     // a scene may store the member before it showed): experience on the next threshold levels
     // up as soon as the member is free.

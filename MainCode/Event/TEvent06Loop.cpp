@@ -31,7 +31,9 @@ TEvent06Loop::TEvent06Loop(TGameWnd* window) : TPairEventLoop(window, kMusic, kL
     // "Red" holds the last frame of its last motion once it is out of sight.
     cast_.third = redFrame_->FindMesh("Red", false);
     cast_.thirdLastMotion = kFlashMotion;
+    // "RedMob" repeats its motion from the second handshake to the last, stepped after "Red".
     mobMesh_ = mobFrame_->FindMesh("RedMob", false);
+    cast_.extras.push_back({mobMesh_, true, 2, kLastMotion});
     Begin(window, "06.qksc/Event06_06");
 }
 
@@ -84,8 +86,6 @@ TPairEventLoop::TMotionTick TEvent06Loop::MotionTick() {
         ready = !flash_.StepBack();
         ShadeFlash();
     }
-    // "RedMob" repeats its motion through every motion step but the first.
-    if (m > 1) mobMesh_->StepAnimation(true);
     return ready ? TMotionTick::kGo : TMotionTick::kNotYet;
 }
 

@@ -54,6 +54,8 @@ TEvent10Loop::TEvent10Loop(TGameWnd* window)
     after->AddMesh(map);
     cast_.hero = heroFrame_->FindMesh("Orlo", false);
     cast_.heroine = heroineFrame_->FindMesh("Sela", false);
+    // The after picture's first motion starts on the hero, then the heroine.
+    cast_.heroStartsFirstMotion = true;
 
     Begin(window, "06.qksc/Event06_10");
 }

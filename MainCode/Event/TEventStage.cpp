@@ -156,18 +156,32 @@ void TEventStage::Draw(bool withOverlay, TSprite8* cover, int coverBlend) {
     device->Present();
 }
 
+std::vector<TActorCast::Stepped> TActorCast::StepOrder() const {
+    std::vector<Stepped> order;
+    if (third && third->GetAnimationIndex() <= thirdLastMotion) order.push_back({third, false});
+    for (const Extra& extra : extras)
+        if (nextMotion >= extra.firstMotion && nextMotion <= extra.lastMotion) order.push_back({extra.mesh, extra.loop});
+    order.push_back({hero, false});
+    order.push_back({heroine, false});
+    return order;
+}
+
 bool TActorCast::Step() const {
-    if (third && third->GetAnimationIndex() <= thirdLastMotion) third->StepAnimation(false);
-    for (const Extra& extra : extras) extra.mesh->StepAnimation(extra.loop);
-    hero->StepAnimation(false);
-    return heroine->StepAnimation(false);
+    bool playing = false;
+    for (const Stepped& actor : StepOrder()) playing = actor.mesh->StepAnimation(actor.loop);
+    return playing;
+}
+
+std::vector<TMesh8*> TActorCast::StartOrder(int motion) const {
+    std::vector<TMesh8*> order = motion == 0 && heroStartsFirstMotion ? std::vector<TMesh8*>{hero, heroine}
+                                                                      : std::vector<TMesh8*>{heroine, hero};
+    if (third && motion <= thirdLastMotion) order.push_back(third);
+    return order;
 }
 
 void TActorCast::Start(int motion) const {
     // A model without the motion keeps the one it plays.
-    heroine->SetAnimation(motion);
-    hero->SetAnimation(motion);
-    if (third && motion <= thirdLastMotion) third->SetAnimation(motion);
+    for (TMesh8* actor : StartOrder(motion)) actor->SetAnimation(motion);
 }
 
 bool TActorCast::Advance(bool ready) {

@@ -102,11 +102,24 @@ struct TActorCast {
     struct Extra {
         TMesh8* mesh;
         bool loop;
+        // The handshakes it is stepped in, by the motion they start; the hold after the last
+        // handshake counts as the one of the motion after the last.
+        int firstMotion = 0;
+        int lastMotion = 0x7FFFFFFF;
+    };
+    struct Stepped {
+        TMesh8* mesh;
+        bool loop;
     };
 
+    // The actors this tick steps, in order: the third actor (up to its last motion), the
+    // others whose handshakes these are, the hero, and last the heroine, whose motion paces.
+    std::vector<Stepped> StepOrder() const;
     // Steps every actor; true while the heroine's motion plays.
     bool Step() const;
-    // The motion on the heroine, the hero and the third actor, in that order.
+    // The actors that start the motion, in order: the heroine, the hero and the third actor
+    // (up to its last motion); motion 0 starts on the hero first when the scene says so.
+    std::vector<TMesh8*> StartOrder(int motion) const;
     void Start(int motion) const;
     // The actors' part of one tick of the wait handshake: they are stepped; when the heroine's
     // motion has ended, the script waits and the scene is ready, every actor starts the next
@@ -123,6 +136,7 @@ struct TActorCast {
     // The third actor's last motion, whose last frame it holds from then on.
     int thirdLastMotion = 0x7FFFFFFF;
     int nextMotion = 1;
+    bool heroStartsFirstMotion = false;
     unsigned holdCount = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "MainCode/Field/TMapData.h"
 
+#include <cmath>
+
 #include "MainCode/Field/TCollisionWorld.h"
 #include "MainCode/Field/TFollowCamera.h"
 #include "MainCode/Field/TMeshAreaManager.h"
@@ -133,10 +135,11 @@ TMapData::TMapData(const std::string& path_, const D3DXVECTOR3* position, const 
         if (!ReadChunk(kind, file)) Fail("damaged chunk " + std::to_string(kind), __LINE__);
     }
     if (!headerRead) Fail("the map has no header", __LINE__);
-    // The grids are cut by these sizes: none of them can be NaN, zero or negative.
+    // The grids are cut by these sizes. Any size below 1, zero and negative ones too, makes its
+    // axis one cell; only a size that is no number or endless has no cell count at all.
     const float cellSizes[4] = {collisionCellWidth, collisionCellDepth, areaCellWidth, areaCellDepth};
     for (const float size : cellSizes)
-        if (!(size > 0.0f)) Fail("a cell size of the header is not a positive number", __LINE__);
+        if (!std::isfinite(size)) Fail("a cell size of the header is not a finite number", __LINE__);
     if (mapKind != kTownMap && mapKind != kBattleMap) Fail("unknown map kind " + std::to_string(mapKind), __LINE__);
     if (!projectionRead) Fail("the map has no projection", __LINE__);
     if (cameraKind == 0) Fail("the map has no camera", __LINE__);

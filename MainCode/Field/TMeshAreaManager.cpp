@@ -1,5 +1,6 @@
 #include "MainCode/Field/TMeshAreaManager.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "MainCode/Field/CollisionGeometry.h"
@@ -41,8 +42,10 @@ void TMeshAreaManager::Init(const std::string& meshName, float cellWidth, float 
     name_ = name;
     root_ = CreateFrame(name + "Root");
     subRoot_ = CreateFrame(name + "SubRoot");
-    cellWidth_ = cellWidth;
-    cellDepth_ = cellDepth;
+    // A size below 1 makes its axis one cell (the division's rule): the eye's cell is found in
+    // that one cell too, where dividing by the given size would find one off the grid or none.
+    cellWidth_ = cellWidth < 1.0f ? FLT_MAX : cellWidth;
+    cellDepth_ = cellDepth < 1.0f ? FLT_MAX : cellDepth;
     eyeColumn_ = eyeRow_ = -1;
     pieces_.clear();
     mesh.DivideIntoCells(cellWidth, cellDepth, xRange_, zRange_, cellsX_, cellsZ_, cells_);

@@ -17,6 +17,8 @@ public:
     explicit Cursor(TFile& file) : file_(file), fileLeft_(file.Remaining()) {}
 
     std::size_t Left() const { return buffer_.size() - at_ + fileLeft_; }
+    // The file offset of the next byte to be taken.
+    std::uint32_t Offset() const { return file_.Tell() - static_cast<std::uint32_t>(buffer_.size() - at_); }
 
     bool U32(std::uint32_t& v) {
         if (!Ensure(4)) return false;
@@ -56,7 +58,8 @@ private:
 
 }  // namespace
 
-bool TScriptPackage::ReadLines(TFile& file, std::uint32_t offset, std::vector<TScriptLine>& lines) {
+bool TScriptPackage::ReadLines(TFile& file, std::uint32_t offset, std::vector<TScriptLine>& lines,
+                               std::uint32_t* end) {
     lines.clear();
     if (offset > file.GetSize() || !file.SeekFromBegin(static_cast<std::int32_t>(offset))) return false;
     Cursor in(file);
@@ -88,6 +91,7 @@ bool TScriptPackage::ReadLines(TFile& file, std::uint32_t offset, std::vector<TS
         }
         lines.push_back(std::move(line));
     }
+    if (end) *end = in.Offset();
     return true;
 }
 

@@ -48,7 +48,9 @@ public:
 
     // Reads the statement records of the entry whose body starts at offset. False when a count
     // runs past the end of the file (nothing is allocated for counts the file cannot hold).
-    static bool ReadLines(TFile& file, std::uint32_t offset, std::vector<TScriptLine>& lines);
+    // With end, also the offset just past the last record.
+    static bool ReadLines(TFile& file, std::uint32_t offset, std::vector<TScriptLine>& lines,
+                          std::uint32_t* end = nullptr);
     // Opens the package file, finds the entry (the first of that exact name) and reads its
     // lines. False with a short reason when the file, the entry or its records are missing.
     static bool ReadEntry(const std::string& filePath, const std::string& entry, std::vector<TScriptLine>& lines,

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "MainCode/Character/TPartyControlTable.h"
 #include "MainCode/Character/TRandom.h"
 #include "MainCode/Effect/TEffectManager.h"
 #include "MainCode/Effect/TSmashEffect.h"
+#include "pro_common/code/TCommon/my_error.h"
 #include "support/PartyFixture.h"
 #include "MainCode/Effect/SampleEffectFiles.h"
 
@@ -19,6 +21,20 @@ constexpr std::uint32_t A = TPartyMember::kAttackButton;
 constexpr std::uint32_t B = TPartyMember::kSkillButton;
 
 using Kind0Test = kvtest::HeroTest;
+
+// The shared tables are those of kinds 0 to 10: the bow's is its class's own, so asking here
+// for it, or for a kind that does not exist, is a fault that must not run a stand-in table.
+TEST(PartyControlTableTest, OnlyKindsZeroToTenHaveASharedActionTable) {
+    for (int kind : {0, 10}) EXPECT_GT(TPartyControlTable::Actions(kind).size(), 25u) << kind;
+    for (int kind : {-1, 11, 12}) {
+        try {
+            TPartyControlTable::Actions(kind);
+            ADD_FAILURE() << kind << " gave a table";
+        } catch (const my_error& e) {
+            EXPECT_NE(std::string(e.what()).find("weapon kind " + std::to_string(kind)), std::string::npos) << e.what();
+        }
+    }
+}
 
 // Every state of the kind with no input: its motion, and what its end leads to.
 TEST_F(Kind0Test, EachStatePlaysItsMotionAndEndsWhereItsTableSays) {

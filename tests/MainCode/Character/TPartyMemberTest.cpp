@@ -112,7 +112,7 @@ TEST_F(PartyTest, ANewMemberStoresThePlayedOneFirst) {
     EXPECT_EQ(GetGameData()->GetSelectedSkillSlot(), 4);
 }
 
-TEST_F(PartyTest, TheBattleRecordsAreStoredInTheRecordsLastFourValues) {
+TEST_F(PartyTest, TheBattleRecordsAreStoredInTheRecordsLastFourValuesAndOutliveARebuild) {
     WriteFighter("foe", {1}, {1.0f}, {Frames(1)});
     kvtest::TestFighter foe("foe", 1000, 1000);
     foe.TakeDamage(30);
@@ -122,10 +122,21 @@ TEST_F(PartyTest, TheBattleRecordsAreStoredInTheRecordsLastFourValues) {
     m->MergeBattleRecords(&foe);
     GetGameData()->StoreMember(*m);
     const auto& saved = GetGameData()->GetMember(0)->savedValues;
-    EXPECT_EQ((std::vector<int>(saved.begin() + 6, saved.end())),
-              (std::vector<int>{foe.GetComboDamage(), foe.GetComboHits(), foe.GetAirHits(), foe.GetGroundHits()}));
+    const std::vector<int> best(saved.begin() + 6, saved.end());
+    EXPECT_EQ(best, (std::vector<int>{foe.GetComboDamage(), foe.GetComboHits(), foe.GetAirHits(), foe.GetGroundHits()}));
     EXPECT_EQ(saved[6], 75);
     EXPECT_EQ(saved[9], 2);
+    // A map change rebuilds the member from the record: it goes on from the saved records, so
+    // a smaller combo on the next map leaves them as they were.
+    m = TCountedPtr<TPartyMember>();
+    m = Make(0, 0);
+    ASSERT_TRUE(m);
+    EXPECT_EQ((std::vector<int>(m->GetBattleRecords().begin(), m->GetBattleRecords().end())), best);
+    kvtest::TestFighter small("foe", 1000, 1000);
+    small.TakeDamage(10);
+    m->MergeBattleRecords(&small);
+    GetGameData()->StoreMember(*m);
+    EXPECT_EQ((std::vector<int>(saved.begin() + 6, saved.end())), best);
 }
 
 TEST_F(PartyTest, ControlModesAndSkillActions) {

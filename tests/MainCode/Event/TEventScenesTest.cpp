@@ -66,6 +66,19 @@ protected:
     std::string scriptFolder_;
 };
 
+// The actors a tick of the scene steps, and those a motion starts, by name in their order.
+std::vector<std::string> StepNames(const event::TActorCast& cast) {
+    std::vector<std::string> names;
+    for (const auto& actor : cast.StepOrder()) names.push_back(actor.mesh->GetName());
+    return names;
+}
+std::vector<std::string> StartNames(const event::TActorCast& cast, int motion) {
+    std::vector<std::string> names;
+    for (const TMesh8* actor : cast.StartOrder(motion)) names.push_back(actor->GetName());
+    return names;
+}
+using Names = std::vector<std::string>;
+
 TEST_F(EventSceneTest, TheChangeBuildsEverySceneByNumber) {
     UseFrames();
     const std::vector<std::pair<unsigned, std::type_index>> scenes = {
@@ -302,6 +315,13 @@ TEST_F(EventSceneTest, TheBossSceneSwaysFlashesAndSwapsTheStageUnderTheWhite) {
     wnd->PushLoop(new TEvent06Loop(wnd));
     TEvent06Loop* scene = Top<TEvent06Loop>();
     TMesh8* red = scene->GetCast().third;
+    // "Red" steps first, then "RedMob" (from the second handshake on), the hero and the heroine.
+    EXPECT_EQ(StartNames(scene->GetCast(), 0), (Names{"Sela", "Orlo", "Red"}));
+    ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == 1; }, 3000));
+    EXPECT_EQ(StepNames(scene->GetCast()), (Names{"Red", "Orlo", "Sela"}));
+    ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == 2; }, 3000));
+    EXPECT_EQ(StepNames(scene->GetCast()), (Names{"Red", "RedMob", "Orlo", "Sela"}));
+    EXPECT_EQ(StartNames(scene->GetCast(), 2), (Names{"Sela", "Orlo", "Red"}));
     ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == TEvent06Loop::kFlashMotion; }, 3000));
     // While motions 6 and 7 play the target runs up and down by 0.05 a tick.
     std::vector<float> heights;
@@ -333,6 +353,12 @@ TEST_F(EventSceneTest, TheBossSceneSwaysFlashesAndSwapsTheStageUnderTheWhite) {
     EXPECT_GE(fading, 31);
     EXPECT_EQ(scene->GetFlashSprite().GetVertices()[0].diffuse >> 24, 0u);
     EXPECT_EQ(red->GetAnimationIndex(), TEvent06Loop::kFlashMotion);
+    // "Red" goes on stepping on the last frame of motion 7, out of sight; the hold after the
+    // last motion steps it but no longer "RedMob".
+    EXPECT_EQ(StepNames(scene->GetCast()), (Names{"Red", "RedMob", "Orlo", "Sela"}));
+    EXPECT_EQ(StartNames(scene->GetCast(), TEvent06Loop::kFlashMotion + 2), (Names{"Sela", "Orlo"}));
+    ASSERT_TRUE(RunUntil([&] { return scene->IsHolding(); }, 5000));
+    EXPECT_EQ(StepNames(scene->GetCast()), (Names{"Red", "Orlo", "Sela"}));
     Tick('X');
     ASSERT_TRUE(RunUntil([&] { return Top<TEvent06Loop>() == nullptr; }, 200));
     EXPECT_NE(Top<TFieldLoop>(), nullptr);
@@ -439,6 +465,10 @@ TEST_F(EventSceneTest, TheLastSceneShowsTheBeforePictureThenTheAfterAndEndsAtThe
     ASSERT_TRUE(RunUntil([&] { return scene->GetPicture() == 2; }, 500));
     ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == 1; }, 500));
     EXPECT_EQ(scene->GetCast().heroine->GetAnimationIndex(), 0);
+    // The fade-in starts motion 0 on the hero, then the heroine; the handshakes after it go
+    // heroine first.
+    EXPECT_EQ(StartNames(scene->GetCast(), 0), (Names{"Orlo", "Sela"}));
+    EXPECT_EQ(StartNames(scene->GetCast(), 1), (Names{"Sela", "Orlo"}));
     ASSERT_TRUE(RunUntil([&] { return scene->IsHolding(); }, 3000));
     EXPECT_EQ(scene->GetCast().heroine->GetAnimationIndex(), TEvent10Loop::kLastMotion);
     ASSERT_TRUE(RunUntil([&] { return Top<TEvent10Loop>() == nullptr; }, 3000));

@@ -4,12 +4,16 @@
 
 #include <cmath>
 
+#include "MainCode/Field/TCollisionMesh.h"
+#include "MainCode/Field/TMeshAreaManager.h"
 #include "pro_common/code/TCommon/my_error.h"
+#include "pro_common/code/dx/dx8/3d/EngineFixture.h"
 #include "support/TestSupport.h"
 #include "tools/MapDump.h"
 #include "tools/MapPackWriter.h"
 #include "tools/PackWriter.h"
 #include "tools/ScriptCompiler.h"
+#include "tools/ShapeGenerators.h"
 
 namespace {
 
@@ -22,15 +26,18 @@ MapWriter Minimal(std::uint32_t kind = 1) {
     return w;
 }
 
-class MapDataTest : public ::testing::Test {
+// With the engine's test device: the grids a map's cell sizes cut are built from meshes.
+class MapDataTest : public kvtest::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         oldFolder_ = TMapData::GetFolder();
         TMapData::SetFolder(dir.Path() + "/");
     }
     void TearDown() override {
         TMapData::SetFolder(oldFolder_);
         SetViewFactor(1.0f);
+        EngineTest::TearDown();
     }
     void WritePack(const std::string& name, const std::vector<kvtools::PackItem>& items) {
         kvtest::WriteBytes(dir / name, kvtools::BuildPack(items));
@@ -44,8 +51,6 @@ protected:
         }
         return "";
     }
-
-    kvtest::TempDir dir;
 
 private:
     std::string oldFolder_;
@@ -176,24 +181,51 @@ TEST_F(MapDataTest, TheDumpPrintsEachEntryByWhatItIsAndNamesTheOnesThatDoNotRead
         return kvtools::LexScriptLine("END", line, error);
     }());
     const std::vector<std::uint8_t> script = kvtools::EncodeScriptLines({line, line});
-    // A map, a map script and bytes that are neither (a line count past the end).
-    WritePack("06.qkms", {{"m", Minimal().Build()}, {"ev", script}, {"junk", {0xFF, 0xFF, 0xFF, 0x7F}}});
+    // A map, a map script, bytes that are neither (a line count past the end), an empty script,
+    // and two maps the reader refuses: their header tag 0 would read as an empty script.
+    const std::vector<std::uint8_t> noProjection =
+        MapWriter().Header(1, "a", "", "", 1, 1, 1, 1).FollowCamera(1, 1).Build();
+    WritePack("06.qkms", {{"m", Minimal().Build()},
+                          {"ev", script},
+                          {"junk", {0xFF, 0xFF, 0xFF, 0x7F}},
+                          {"kind2", Minimal(2).Build()},
+                          {"empty", kvtools::EncodeScriptLines({})},
+                          {"noprojection", noProjection}});
     kvtools::Json out;
     std::string error;
     ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "", out, error)) << error;
-    ASSERT_EQ(out["entries"].size(), 3u);
+    ASSERT_EQ(out["entries"].size(), 6u);
     EXPECT_EQ(out["entries"][0]["map"]["path"], "06.qkms/m");
     EXPECT_EQ(out["entries"][1]["name"], "ev");
     EXPECT_EQ(out["entries"][1]["script"].size(), 2u);
     EXPECT_EQ(out["entries"][2]["name"], "junk");
     EXPECT_TRUE(out["entries"][2].contains("offset"));
     EXPECT_NE(out["entries"][2]["error"].get<std::string>().find("06.qkms/junk"), std::string::npos);
-    EXPECT_EQ(out["unread"], kvtools::Json::array({"junk"}));
+    EXPECT_EQ(out["entries"][4]["name"], "empty");
+    EXPECT_EQ(out["entries"][4]["script"], kvtools::Json::array());
+    const struct {
+        int index;
+        const char* name;
+        const char* reason;  // the map reader's
+    } refused[] = {{3, "kind2", "unknown map kind 2"}, {5, "noprojection", "the map has no projection"}};
+    for (const auto& r : refused) {
+        const kvtools::Json& e = out["entries"][static_cast<std::size_t>(r.index)];
+        EXPECT_FALSE(e.contains("script")) << r.name;
+        ASSERT_TRUE(e.contains("error")) << r.name;
+        EXPECT_NE(e["error"].get<std::string>().find(r.reason), std::string::npos) << e["error"];
+    }
+    EXPECT_EQ(out["unread"], kvtools::Json::array({"junk", "kind2", "noprojection"}));
     // One entry at a time: by what it is, or the reason.
     ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "ev", out, error)) << error;
     EXPECT_EQ(out["script"].size(), 2u);
+    ASSERT_TRUE(kvtools::DumpMapPack(dir / "06.qkms", "empty", out, error)) << error;
+    EXPECT_EQ(out["script"], kvtools::Json::array());
     EXPECT_FALSE(kvtools::DumpMapPack(dir / "06.qkms", "junk", out, error));
     EXPECT_NE(error.find("06.qkms/junk"), std::string::npos) << error;
+    for (const auto& r : refused) {
+        EXPECT_FALSE(kvtools::DumpMapPack(dir / "06.qkms", r.name, out, error)) << r.name;
+        EXPECT_NE(error.find(r.reason), std::string::npos) << error;
+    }
 
     // A script package named as a map pack prints as one.
     kvtest::WriteBytes(dir / "s.qkms", kvtools::BuildScriptPackage({{"a", {line}}, {"b", {line, line}}}));
@@ -252,10 +284,10 @@ TEST_F(MapDataTest, DamagedOrUnusableMapsAreReportedWithTheirName) {
         {"noprojection", MapWriter().Header(0, "a", "", "", 1, 1, 1, 1).FollowCamera(1, 1).Build()},
         {"nocamera", MapWriter().Header(0, "a", "", "", 1, 1, 1, 1).Projection(1, 2, 3).Build()},
         {"onepoint", path.Build()},
-        // The grids are cut by the cell sizes: NaN, zero or below is refused.
+        // The grids are cut by the cell sizes: a size that is no number or endless gives no cells.
         {"nancell", MapWriter().Header(0, "a", "", "", NAN, 1, 1, 1).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
-        {"zerocell", MapWriter().Header(0, "a", "", "", 1, 0, 1, 1).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
-        {"negarea", MapWriter().Header(0, "a", "", "", 1, 1, -2, 1).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
+        {"infcell", MapWriter().Header(0, "a", "", "", 1, INFINITY, 1, 1).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
+        {"infarea", MapWriter().Header(0, "a", "", "", 1, 1, -INFINITY, 1).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
         {"nanarea", MapWriter().Header(0, "a", "", "", 1, 1, 1, NAN).Projection(1, 2, 3).FollowCamera(1, 1).Build()},
     };
     std::vector<kvtools::PackItem> items;
@@ -270,6 +302,50 @@ TEST_F(MapDataTest, DamagedOrUnusableMapsAreReportedWithTheirName) {
     EXPECT_NE(ErrorOf("06.qkms/Good").find("06.qkms/Good"), std::string::npos);  // case matters
     EXPECT_NE(ErrorOf("07.qkms/good").find("07.qkms/good"), std::string::npos);
     EXPECT_NE(ErrorOf("nopath").find("nopath"), std::string::npos);
+}
+
+// A cell size below 1, zero and negative ones too, makes its axis one cell of both grids, so
+// such a map loads; only a size that is no number or endless is refused.
+TEST_F(MapDataTest, CellSizesBelowOneMakeOneCellAndOnlyNonFiniteSizesAreRefused) {
+    // 40 x 40 from -20 to 20; the depth is cut in cells of 10.
+    ASSERT_TRUE(kvtools::WriteFileBytes(dir / "plane.msh",
+                                        kvtools::BuildMesh(kvtools::MakePlaneGrid("plane", 40, 40, 8, 8))));
+    const struct {
+        float size;  // of the collision and the area grids along x
+        bool loads;
+    } cases[] = {{0, true}, {-3, true}, {0.5f, true}, {NAN, false}, {INFINITY, false}};
+    for (const auto& c : cases) {
+        MapWriter w;
+        w.Header(1, "plane", "", "", c.size, 10, c.size, 10).Projection(1, 1000, 45).FollowCamera(6, 3);
+        WriteMap(w.Build());
+        std::string error;
+        TMapContents contents;
+        try {
+            TMapData map("06.qkms/m", nullptr, nullptr, nullptr);
+            contents = map.Contents();
+        } catch (const my_error& e) {
+            error = e.what();
+        }
+        if (!c.loads) {
+            EXPECT_NE(error.find("06.qkms/m"), std::string::npos) << c.size << ": " << error;
+            EXPECT_NE(error.find("cell size"), std::string::npos) << c.size << ": " << error;
+            continue;
+        }
+        ASSERT_EQ(error, "") << c.size;
+        TCollisionMesh collision;
+        collision.Build(TMesh8::Load("plane.msh"), contents.collisionCellWidth, contents.collisionCellDepth);
+        EXPECT_EQ(collision.GetColumns(), 1) << c.size;
+        EXPECT_EQ(collision.GetRows(), 4) << c.size;
+        TMeshAreaManager area;
+        area.Init("plane.msh", contents.areaCellWidth, contents.areaCellDepth, nullptr, "g");
+        EXPECT_EQ(area.GetCellsX(), 1) << c.size;
+        EXPECT_EQ(area.GetCellsZ(), 4) << c.size;
+        // The eye anywhere along x stands in that one column: its row and the next are shown.
+        const D3DXVECTOR3 eye(15, 5, -15), target(15, 0, -10);
+        area.Update(&eye, &target);
+        EXPECT_EQ(area.GetEyeCell(), std::make_pair(0, 0)) << c.size;
+        EXPECT_EQ(area.GetRoot()->GetMeshes().size(), 2u) << c.size;
+    }
 }
 
 }  // namespace
