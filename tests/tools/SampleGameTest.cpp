@@ -23,6 +23,7 @@
 #include "platform/sound_testing.h"
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/dx/dx8/3d/TMeshFile.h"
+#include "pro_common/code/dx/dx8/3d/TPtxEntry.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TOggStream8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
@@ -130,6 +131,30 @@ TEST(SampleGame, TablesNameOnlyPicturesAndMeshesThatExist) {
         EXPECT_TRUE(PackEntries(pack).count(costume)) << costume;
     }
     FreeGameTables();
+}
+
+// The pictures of a texture pack by entry name, as the game reads them.
+std::map<std::string, TPtxEntry> PackPictures(const std::string& pack) {
+    TFile file;
+    std::vector<TPackEntry> entries;
+    std::string error;
+    std::map<std::string, TPtxEntry> pictures;
+    EXPECT_TRUE(kvtools::OpenPackIndex(Game("data/ptx06/" + pack), file, entries, error)) << pack << ": " << error;
+    for (const auto& e : entries)
+        EXPECT_TRUE(TPtxEntry::Read(file, e.offset, pictures[e.name], error)) << pack << "/" << e.name << ": " << error;
+    return pictures;
+}
+
+// The item, equipment, skill and shop pages draw an item's or skill's picture 38 pixels into
+// their description window (window06), 32 down, and the description's lines from 106 across,
+// 36 down: a picture wider than the gap covers the text, one taller than the window hangs out.
+TEST(SampleGame, InfoPicturesFitBesideTheDescription) {
+    const TPtxEntry window = PackPictures("sprite.ptx").at("window06");
+    for (const char* pack : {"iteminfo.ptx", "skillinfo.ptx"})
+        for (const auto& [name, picture] : PackPictures(pack)) {
+            EXPECT_LE(38u + picture.width, 106u) << pack << "/" << name << " reaches the description text";
+            EXPECT_LE(32u + picture.height, window.height) << pack << "/" << name << " hangs out of the window";
+        }
 }
 
 // Every texture the game's code names in full ("pack.ptx/entry" in a string that nothing is
