@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "MainCode/Data/TSkillTable.h"
 #include "platform/screenshot.h"
@@ -19,6 +21,7 @@
 #include "support/TestSupport.h"
 #include "tools/ContentSource.h"
 #include "tools/MeshWriter.h"
+#include "tools/MinimapPicture.h"
 #include "tools/PackWriter.h"
 #include "tools/ScriptCompiler.h"
 
@@ -284,6 +287,62 @@ TEST(GameBuild, ScriptsTexturesAndModels) {
     EXPECT_FLOAT_EQ(top[0], 1.0f);
     EXPECT_FLOAT_EQ(top[1], 0.5f);
     EXPECT_FLOAT_EQ(top[2], 2.0f);
+}
+
+// The minimap has a picture for every map name of every pack, drawn from the collision mesh of
+// the map's area, and drawn again when that mesh changes.
+TEST(GameBuild, EveryMapGetsAMinimapPictureThatFollowsItsLayout) {
+    kvtest::TempDir content, game;
+    const auto ground = [&](const char* at) {
+        Put(content / "models/map06/_yard.json",
+            std::string("{\"parts\": [{\"shape\": \"grid\", \"size\": [8, 8], \"cells\": [1, 1], \"at\": ") + at + "}]}\n");
+    };
+    ground("[20, 0, 0]");
+    const char* map = "{\"name\": \"%s\", \"kind\": \"town\", \"area\": \"%s\", \"collisionCell\": [8, 8], "
+                      "\"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"follow\": [6, 3]}, \"mapName\": \"%s\"}\n";
+    const auto line = [&](const char* name, const char* area, const char* mapName) {
+        char text[512];
+        std::snprintf(text, sizeof text, map, name, area, mapName);
+        return std::string(text);
+    };
+    Put(content / "maps/a.jsonl", line("m1", "yard.msh", "yard") + line("m2", "yard.msh", "yard2") + line("m3", "yard.msh", ""));
+    Put(content / "maps/b.jsonl", line("m4", "yard.msh", "yard"));
+    auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    const auto pictures = [&] {
+        TFile file;
+        std::vector<TPackEntry> entries;
+        std::string error;
+        std::map<std::string, TPtxEntry> out;
+        EXPECT_TRUE(kvtools::OpenPackIndex(game / "data/ptx06/minimap.ptx", file, entries, error)) << error;
+        for (const auto& e : entries) EXPECT_TRUE(TPtxEntry::Read(file, e.offset, out[e.name], error)) << error;
+        return out;
+    };
+    // The pixel at world (20, 0): right of the middle.
+    const auto yardAt20 = [](const TPtxEntry& p) { return p.indices.at(128u * p.width + 128u + 10u); };
+    auto drawn = pictures();
+    ASSERT_EQ(drawn.size(), 2u) << "one per name; an empty name has none";
+    ASSERT_EQ(drawn.count("yard"), 1u);
+    EXPECT_EQ(drawn["yard"].width, kvtools::kMinimapSide);
+    const std::uint8_t groundIndex = yardAt20(drawn["yard"]);
+    EXPECT_NE(groundIndex, drawn["yard"].indices.at(0)) << "the ground differs from the empty corner";
+
+    // The layout changes: the picture follows; of the maps, only the minimap is built again.
+    ground("[-20, 0, 0]");
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    ASSERT_TRUE(r.Ok()) << Errors(r);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"maps/minimap pictures", "models/map06/_yard.json"}));
+    drawn = pictures();
+    EXPECT_EQ(yardAt20(drawn["yard"]), drawn["yard"].indices.at(0)) << "the ground has moved away";
+
+    // A name drawn from two areas, and an area without a collision mesh, are faults.
+    Put(content / "maps/b.jsonl", line("m4", "hall.msh", "yard") + line("m5", "cave.msh", "cave"));
+    Put(content / "models/map06/_hall.json", "{\"parts\": [{\"shape\": \"box\", \"size\": [1, 1, 1]}]}\n");
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_TRUE(HasError(r, "maps/b.jsonl:1: field mapName: its picture is drawn from the area yard.msh of ")) << Errors(r);
+    Put(content / "maps/b.jsonl", line("m5", "cave.msh", "cave"));
+    r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+    EXPECT_TRUE(HasError(r, "maps/b.jsonl:1: field area: no collision mesh ")) << Errors(r);
 }
 
 TEST(GameBuild, TurnedPartsKeepTheirFacesLookingOutward) {

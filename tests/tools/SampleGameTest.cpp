@@ -20,9 +20,11 @@
 #include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Data/TItemTable.h"
 #include "MainCode/Data/TWeponTable.h"
+#include "MainCode/Field/TMapData.h"
 #include "platform/sound_testing.h"
 #include "pro_common/code/TCommon/TFile.h"
 #include "pro_common/code/dx/dx8/3d/TMeshFile.h"
+#include "pro_common/code/dx/dx8/3d/TPtxEntry.h"
 #include "pro_common/code/dx/dx8/sound/TDSound8.h"
 #include "pro_common/code/dx/dx8/sound/TOggStream8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundCache.h"
@@ -130,6 +132,54 @@ TEST(SampleGame, TablesNameOnlyPicturesAndMeshesThatExist) {
         EXPECT_TRUE(PackEntries(pack).count(costume)) << costume;
     }
     FreeGameTables();
+}
+
+// The pictures of a texture pack by entry name, as the game reads them.
+std::map<std::string, TPtxEntry> PackPictures(const std::string& pack) {
+    TFile file;
+    std::vector<TPackEntry> entries;
+    std::string error;
+    std::map<std::string, TPtxEntry> pictures;
+    EXPECT_TRUE(kvtools::OpenPackIndex(Game("data/ptx06/" + pack), file, entries, error)) << pack << ": " << error;
+    for (const auto& e : entries)
+        EXPECT_TRUE(TPtxEntry::Read(file, e.offset, pictures[e.name], error)) << pack << "/" << e.name << ": " << error;
+    return pictures;
+}
+
+// The item, equipment, skill and shop pages draw an item's or skill's picture 38 pixels into
+// their description window (window06), 32 down, and the description's lines from 106 across,
+// 36 down: a picture wider than the gap covers the text, one taller than the window hangs out.
+TEST(SampleGame, InfoPicturesFitBesideTheDescription) {
+    const TPtxEntry window = PackPictures("sprite.ptx").at("window06");
+    for (const char* pack : {"iteminfo.ptx", "skillinfo.ptx"})
+        for (const auto& [name, picture] : PackPictures(pack)) {
+            EXPECT_LE(38u + picture.width, 106u) << pack << "/" << name << " reaches the description text";
+            EXPECT_LE(32u + picture.height, window.height) << pack << "/" << name << " hangs out of the window";
+        }
+}
+
+// Every map of every map pack has its picture in the minimap's pack: a map whose name has
+// none shows the minimap as an empty box.
+TEST(SampleGame, EveryMapHasItsMinimapPicture) {
+    const std::map<std::string, TPtxEntry> pictures = PackPictures("minimap.ptx");
+    const std::string old = TMapData::GetFolder();
+    TMapData::SetFolder(Game("data/scr06/"));
+    int maps = 0;
+    for (const auto& file : std::filesystem::directory_iterator(Game("data/scr06"))) {
+        if (file.path().extension() != ".qkms") continue;
+        const std::string pack = file.path().filename().string();
+        TFile index;
+        std::vector<TPackEntry> entries;
+        std::string error;
+        ASSERT_TRUE(kvtools::OpenPackIndex(file.path().string(), index, entries, error)) << pack << ": " << error;
+        for (const auto& entry : entries) {
+            const TMapData map(pack + "/" + entry.name, nullptr, nullptr, nullptr);
+            ++maps;
+            EXPECT_TRUE(pictures.count(map.GetMapName())) << pack << "/" << entry.name << ": no picture \"" << map.GetMapName() << "\"";
+        }
+    }
+    TMapData::SetFolder(old);
+    EXPECT_GT(maps, 0) << "no map was read";
 }
 
 // Every texture the game's code names in full ("pack.ptx/entry" in a string that nothing is

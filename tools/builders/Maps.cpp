@@ -27,11 +27,19 @@
 // with EXIT = {"map": "06.qkms/map02", "position": [..], "direction": [..], "camera": [..],
 // "fade": 0 (black) or 1 (white)}.
 // An enemy's direction of [0, 0, 0] faces the player (fixed) or a random way (spawned).
+// The minimap's pictures, "data/ptx06/minimap.ptx", are drawn here too: one per map name of
+// every pack, from the collision mesh of the map's area seen from above (tools/MinimapPicture.h),
+// so that a picture follows its map's layout. Maps that share a name must share their area.
 #include <array>
+#include <filesystem>
+#include <map>
 
 #include "tools/GameBuild.h"
 #include "tools/MapPackWriter.h"
+#include "tools/MinimapPicture.h"
+#include "tools/ModelSource.h"
 #include "tools/PackWriter.h"
+#include "tools/PtxWriter.h"
 
 namespace {
 
@@ -228,7 +236,60 @@ void BuildMapPack(StepContext& step, const std::string& source, const std::strin
     step.Write("data/scr06/" + name + ".qkms", BuildPack(items));
 }
 
-std::vector<BuildStep> Plan(const ContentFolder& folder) { return OneStepPerFile(folder, ".jsonl", BuildMapPack); }
+// The minimap's pictures of every map pack. The packs' own steps report what is wrong in a
+// map; this one reads only the map name, the area and the start, and passes over the rest.
+void BuildMinimaps(StepContext& step, const std::vector<std::string>& packs) {
+    struct Drawn {
+        std::string area;
+        std::string where;  // the map that named the picture first
+    };
+    std::map<std::string, Drawn> names;
+    std::map<std::pair<std::string, float>, TPtxEntry> pictures;  // by area and start height
+    std::vector<PtxItem> items;
+    for (const std::string& pack : packs) {
+        std::vector<SourceValue> maps;
+        try {
+            maps = step.ReadStructured(pack).Values();
+        } catch (const SourceError&) {
+            continue;  // the pack's own step reports it
+        }
+        for (const SourceValue& m : maps) {
+            if (!m.IsObject() || !m.Has("mapName") || !m.Has("area") || !m["mapName"].IsString() || !m["area"].IsString())
+                continue;
+            const std::string name = m["mapName"].Sjis(), area = m["area"].Text();
+            if (name.empty()) continue;  // the minimap shows an empty picture
+            const std::string where = step.Shown(pack) + ":" + std::to_string(m.Line());
+            const auto [known, fresh] = names.emplace(name, Drawn{area, where});
+            if (!fresh) {
+                if (known->second.area != area)
+                    m["mapName"].Fail("its picture is drawn from the area " + known->second.area + " of " +
+                                      known->second.where + ": give this map a name of its own");
+                continue;
+            }
+            const std::string stem = area.size() > 4 && area.compare(area.size() - 4, 4, ".msh") == 0 ? area.substr(0, area.size() - 4) : area;
+            const std::string model = "models/map06/_" + stem + ".json";
+            if (!std::filesystem::exists(step.SourcePath(model)))
+                m["area"].Fail("no collision mesh " + step.Shown(model) + " to draw the minimap's picture from");
+            float ground = 0;
+            if (m.Has("start") && m["start"].IsObject() && m["start"].Has("position")) ground = Vec3(m["start"]["position"]).y;
+            auto picture = pictures.find({area, ground});
+            if (picture == pictures.end()) {
+                const SourceFile file = step.ReadStructured(model);
+                if (file.Size() != 1) throw SourceError(file.Name(), 1, "", "expected one model description");
+                picture = pictures.emplace(std::pair{area, ground}, MakePtxEntry(DrawMinimap(ModelFromSource(file.At(0), stem), ground), 0)).first;
+            }
+            items.push_back({name, picture->second});
+        }
+    }
+    step.Write("data/ptx06/minimap.ptx", BuildPtx(items));
+}
+
+std::vector<BuildStep> Plan(const ContentFolder& folder) {
+    std::vector<BuildStep> steps = OneStepPerFile(folder, ".jsonl", BuildMapPack);
+    const std::vector<std::string> packs = folder.Files({".jsonl"});
+    steps.push_back({"maps/minimap pictures", packs, [packs](StepContext& step) { BuildMinimaps(step, packs); }});
+    return steps;
+}
 
 const BuilderRegistration reg({"maps", "map packs from map descriptions (data/scr06/)", Plan});
 
