@@ -1,8 +1,9 @@
 // The sample game's maps as the map load uses them: every save point's map reads, its
 // collision and area meshes hold a ground to stand on and its mesh pieces all stand on the
 // grid; the battle ground has its walls, ramp, roof and pit where a body meets them, the golem
-// halls their walls, and the proving ground its slopes, ledge and pit; the maps the event scenes end in hold ground where
-// each scene leaves the party.
+// halls their walls, the ledge before the boss's chamber and the chamber their walls, rim and
+// throne, and the proving ground its slopes, ledge and pit; the story's save point stands on the
+// ledge; the maps the event scenes end in hold ground where each scene leaves the party.
 #include <gtest/gtest.h>
 
 #include <cfloat>
