@@ -12,6 +12,7 @@
 #include "MainCode/Character/TPartyMember.h"
 #include "MainCode/Data/TGameData.h"
 #include "MainCode/Data/TGameTables.h"
+#include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Data/TWeponTable.h"
 #include "MainCode/Effect/TEffect.h"
 #include "MainCode/Effect/TGetRender.h"
@@ -24,6 +25,7 @@
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 #include "pro_common/code/dx/dx8/3d/TTexture8.h"
 #include "support/TestSupport.h"
+#include "Data/TableFixtures.h"
 #include "MainCode/Field/TFieldScene.h"
 #include "MainCode/TGameWnd.h"
 #include "MainCode/TInput.h"
@@ -217,7 +219,11 @@ TEST_F(FieldLoopTest, SkipNextDrawSuppressesOneFieldFrameAndAStartClearsIt) {
 }
 
 TEST_F(FieldLoopTest, ASavePointTheTableLacksIsNamedInsteadOfLoadingAMapOfNoName) {
-    // 39 lies in the chapter's range of save points, so a save may well name it.
+    // 39 lies in the chapter's range of save points, so a save may well name it; the sample's
+    // table has every point of the range, so this game's table holds 31 alone.
+    kvtest::TempDir tables;
+    kvtest::WriteTable(tables / "svp.tbl", std::vector<TSvpRecord>{FindSvp(31)});
+    LoadSvpTable(tables / "svp.tbl");
     try {
         delete TFieldLoop::CreateFromSave(&wnd, 39);
         ADD_FAILURE() << "no error";

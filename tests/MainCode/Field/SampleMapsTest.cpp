@@ -1,11 +1,14 @@
 // The sample game's maps as the map load uses them: every save point's map reads, its
 // collision and area meshes hold a ground to stand on and its mesh pieces all stand on the
 // grid; the battle ground has its walls, ramp, roof and pit where a body meets them, the golem
-// halls their walls, and the proving ground its slopes, ledge and pit; the maps the event scenes end in hold ground where
-// each scene leaves the party.
+// halls their walls, the ledge before the boss's chamber and the chamber their walls, rim and
+// throne, and the proving ground its slopes, ledge and pit; the story's save point stands on the
+// ledge; the maps the event scenes end in hold ground where each scene leaves the party.
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <utility>
+#include <vector>
 
 #include "MainCode/Field/CreateFrame.h"
 #include "MainCode/Field/TCollisionWorld.h"
@@ -150,6 +153,59 @@ TEST_F(SampleMapsTest, TheGolemHallsAreWalledAllAround) {
             EXPECT_NEAR(b.feet.y, 0, 1e-2f) << path << " " << w.dx << "," << w.dz;
         }
     }
+}
+
+// The ledge before the boss's chamber and the chamber itself: a body walked from inside, off the
+// floor's grid lines, stops at every wall (the middles of the long walls lie far from their
+// corners), at the chamber's throne and at the ledge's rim, and a jump at the rim does not
+// carry it over the edge into the cave.
+TEST_F(SampleMapsTest, TheLedgeAndTheChamberAreClosedAllAround) {
+    struct Walk {
+        const char* what;
+        D3DXVECTOR3 from;
+        float dx, dz, rise;
+        float stopX, stopZ;
+    };
+    const std::vector<Walk> ledge = {
+        {"rim", {1.03f, 16, 60.03f}, 0, -0.2f, 0, 1.03f, 53.1f},
+        {"jump at the rim", {1.03f, 16, 53.5f}, 0, -0.1f, 0.5f, 1.03f, 53.1f},
+        {"back wall", {1.03f, 16, 66.03f}, 0, 0.2f, 0, 1.03f, 79.5f},
+        {"east wall", {0.03f, 16, 64.03f}, 0.2f, 0, 0, 9.5f, 64.03f},
+        {"west wall", {0.03f, 16, 64.03f}, -0.2f, 0, 0, -9.5f, 64.03f},
+    };
+    const std::vector<Walk> chamber = {
+        {"back wall", {-3.03f, 0, 0.03f}, 0, -0.2f, 0, -3.03f, -9.5f},
+        {"entrance wall", {3.03f, 0, 0.03f}, 0, 0.2f, 0, 3.03f, 15.5f},
+        {"east wall", {0.03f, 0, 2.03f}, 0.2f, 0, 0, 11.5f, 2.03f},
+        {"west wall", {0.03f, 0, 2.03f}, -0.2f, 0, 0, -11.5f, 2.03f},
+        {"throne", {0.03f, 0, -5.03f}, 0, -0.2f, 0, 0.03f, -8.5f},
+    };
+    const std::pair<const char*, const std::vector<Walk>*> rooms[] = {
+        {"06.qkms/d07_10boss", &ledge},     {"06.qkms/d07_11boss", &chamber},  {"06.qkms/d07_11throne", &chamber},
+        {"06.qkms/d07_11boss2", &chamber}, {"06.qkms/d07_11throne2", &chamber},
+    };
+    for (const auto& [path, walks] : rooms) {
+        Load(path);
+        for (const Walk& w : *walks) {
+            const Body b = Drop(w.from.x, w.from.y, w.from.z, w.dx, w.dz, w.rise);
+            EXPECT_TRUE(b.wall) << path << " " << w.what;
+            EXPECT_NEAR(b.feet.x, w.stopX, 1e-2f) << path << " " << w.what;
+            EXPECT_NEAR(b.feet.z, w.stopZ, 1e-2f) << path << " " << w.what;
+            EXPECT_NEAR(b.feet.y, w.from.y, 1e-2f) << path << " " << w.what;
+        }
+    }
+}
+
+// The story's own save point (39, the one id of the chapter's range 31 to 40 the other maps leave
+// free) stands on the ledge's ground.
+TEST_F(SampleMapsTest, TheStorysSavePointStandsOnTheLedge) {
+    Load("06.qkms/d07_10boss");
+    ASSERT_EQ(map->Contents().savePoints.size(), 1u);
+    EXPECT_EQ(map->Contents().savePoints[0].id, 39u);
+    const D3DXVECTOR3 at = map->Contents().savePoints[0].position;
+    const Body b = Drop(at.x + 0.03f, at.y + 2, at.z + 0.03f);
+    EXPECT_TRUE(b.found);
+    EXPECT_NEAR(b.feet.y, at.y, 1e-3f);
 }
 
 TEST_F(SampleMapsTest, TheProvingGroundHasSlopesALedgeAndAPitThatEndsTheGame) {

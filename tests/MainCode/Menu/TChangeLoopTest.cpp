@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "MainCode/Data/TSaveFile.h"
+#include "MainCode/Data/TSvpTable.h"
 #include "MainCode/Menu/TMenuHost.h"
 #include "MainCode/Menu/TSaveLoadLoop.h"
 #include "MainCode/Menu/TTitleLoop.h"
 #include "MainCode/TFieldLoop.h"
+#include "../Data/TableFixtures.h"
 #include "ScreenFixture.h"
 #include "platform/testing.h"
 #include "tools/BinaryWriter.h"
@@ -104,6 +106,9 @@ TEST_F(ChangeLoopTest, AFailedLoadIsLoggedAndLeavesTheGameAsItWas) {
 TEST_F(ChangeLoopTest, ASaveWhoseFieldCannotBeBuiltIsLoggedAndLeadsToTheTitle) {
     kvtest::TempDir logs;
     platform::SetModuleFileName(logs / "kestrovan");
+    // The sample's table has every point of the chapter's range: this game's holds 31 alone.
+    kvtest::WriteTable(game / "data/tbl06/svp.tbl", std::vector<TSvpRecord>{FindSvp(31)});
+    LoadSvpTable(game / "data/tbl06/svp.tbl");
     GetGameData()->NewGame();
     GetGameData()->SetSavePoint(39);  // in the chapter's range, not in the save-point table
     ASSERT_EQ(GetGameData()->Save(2), kSaveOk);
