@@ -118,15 +118,15 @@ TEST_F(SampleMapsTest, EverySavePointMapLoadsWithGroundAtItsStart) {
 TEST_F(SampleMapsTest, TheBattleGroundHasWallsARampARoofAndAPit) {
     Load("06.qkms/map02");
     EXPECT_EQ(map->GetMapKind(), TMapData::kBattleMap);
-    const Body wall = Drop(-25, 0, 0, -0.2f, 0);  // walks west into the edge wall at x -30
+    const Body wall = Drop(25, 0, 0, 0.2f, 0);  // walks along +x into the edge wall at x 30
     EXPECT_TRUE(wall.wall);
-    EXPECT_NEAR(wall.feet.x, -29.5f, 1e-2f);
-    const Body ramp = Drop(-12, 0, -20, 0, 0.1f);  // walks north up the ramp onto the platform
+    EXPECT_NEAR(wall.feet.x, 29.5f, 1e-2f);
+    const Body ramp = Drop(12, 0, 20, 0, -0.1f);  // walks along -z up the ramp onto the platform
     EXPECT_NEAR(ramp.feet.y, 3, 1e-2f);
-    const Body roof = Drop(15, 0, -15, 0, 0, 0.25f);  // jumps under the roof
+    const Body roof = Drop(-15, 0, 15, 0, 0, 0.25f);  // jumps under the roof
     EXPECT_TRUE(roof.ceiling);
     EXPECT_NEAR(roof.feet.y, 0, 1e-2f);
-    const Body pit = Drop(6, 0, 2);  // falls into the pit
+    const Body pit = Drop(-6, 0, -2);  // falls into the pit
     EXPECT_NEAR(pit.feet.y, -3, 1e-2f);
 }
 
@@ -138,10 +138,10 @@ TEST_F(SampleMapsTest, TheGolemHallsAreWalledAllAround) {
         float dx, dz;
         float stopX, stopZ;
     } walks[] = {
-        {{-7.03f, 0, 0.03f}, 0, -0.2f, -7.03f, -13.5f},  // north, from the door's end
-        {{-7.03f, 0, 0.03f}, 0, 0.2f, -7.03f, 19.5f},    // south
-        {{-6.03f, 0, 5.03f}, 0.2f, 0, 7.5f, 5.03f},      // east
-        {{-6.03f, 0, 7.03f}, -0.2f, 0, -19.5f, 7.03f},   // west, beside the golems' dais
+        {{-4.97f, 0, -0.03f}, 0, 0.2f, -4.97f, 13.5f},    // +z, from the door's end
+        {{-4.97f, 0, -0.03f}, 0, -0.2f, -4.97f, -19.5f},  // -z
+        {{-5.97f, 0, -5.03f}, -0.2f, 0, -19.5f, -5.03f},  // -x, the door's end
+        {{-5.97f, 0, -7.03f}, 0.2f, 0, 7.5f, -7.03f},     // +x, beside the golems' dais
     };
     for (const char* path : {"06.qkms/d07_05reboss", "06.qkms/d07_05hall", "06.qkms/d07_02reboss", "06.qkms/d07_02hall"}) {
         Load(path);
@@ -167,18 +167,18 @@ TEST_F(SampleMapsTest, TheLedgeAndTheChamberAreClosedAllAround) {
         float stopX, stopZ;
     };
     const std::vector<Walk> ledge = {
-        {"rim", {1.03f, 16, 60.03f}, 0, -0.2f, 0, 1.03f, 53.1f},
-        {"jump at the rim", {1.03f, 16, 53.5f}, 0, -0.1f, 0.5f, 1.03f, 53.1f},
-        {"back wall", {1.03f, 16, 66.03f}, 0, 0.2f, 0, 1.03f, 79.5f},
-        {"east wall", {0.03f, 16, 64.03f}, 0.2f, 0, 0, 9.5f, 64.03f},
-        {"west wall", {0.03f, 16, 64.03f}, -0.2f, 0, 0, -9.5f, 64.03f},
+        {"rim", {-1.03f, 16, 67.97f}, 0, 0.2f, 0, -1.03f, 74.9f},
+        {"jump at the rim", {-1.03f, 16, 74.5f}, 0, 0.1f, 0.5f, -1.03f, 74.9f},
+        {"back wall", {-1.03f, 16, 61.97f}, 0, -0.2f, 0, -1.03f, 48.5f},
+        {"west wall", {-0.03f, 16, 63.97f}, -0.2f, 0, 0, -9.5f, 63.97f},
+        {"east wall", {-0.03f, 16, 63.97f}, 0.2f, 0, 0, 9.5f, 63.97f},
     };
     const std::vector<Walk> chamber = {
-        {"back wall", {-3.03f, 0, 0.03f}, 0, -0.2f, 0, -3.03f, -9.5f},
-        {"entrance wall", {3.03f, 0, 0.03f}, 0, 0.2f, 0, 3.03f, 15.5f},
-        {"east wall", {0.03f, 0, 2.03f}, 0.2f, 0, 0, 11.5f, 2.03f},
-        {"west wall", {0.03f, 0, 2.03f}, -0.2f, 0, 0, -11.5f, 2.03f},
-        {"throne", {0.03f, 0, -5.03f}, 0, -0.2f, 0, 0.03f, -8.5f},
+        {"back wall", {3.03f, 0, -0.03f}, 0, 0.2f, 0, 3.03f, 9.5f},
+        {"entrance wall", {-3.03f, 0, -0.03f}, 0, -0.2f, 0, -3.03f, -15.5f},
+        {"west wall", {-0.03f, 0, -2.03f}, -0.2f, 0, 0, -11.5f, -2.03f},
+        {"east wall", {-0.03f, 0, -2.03f}, 0.2f, 0, 0, 11.5f, -2.03f},
+        {"throne", {-0.03f, 0, 5.03f}, 0, 0.2f, 0, -0.03f, 8.5f},
     };
     const std::pair<const char*, const std::vector<Walk>*> rooms[] = {
         {"06.qkms/d07_10boss", &ledge},     {"06.qkms/d07_11boss", &chamber},  {"06.qkms/d07_11throne", &chamber},
@@ -189,8 +189,9 @@ TEST_F(SampleMapsTest, TheLedgeAndTheChamberAreClosedAllAround) {
         for (const Walk& w : *walks) {
             const Body b = Drop(w.from.x, w.from.y, w.from.z, w.dx, w.dz, w.rise);
             EXPECT_TRUE(b.wall) << path << " " << w.what;
-            EXPECT_NEAR(b.feet.x, w.stopX, 1e-2f) << path << " " << w.what;
-            EXPECT_NEAR(b.feet.z, w.stopZ, 1e-2f) << path << " " << w.what;
+            // A push off a wall's triangles may shift the body by a few hundredths along it.
+            EXPECT_NEAR(b.feet.x, w.stopX, 3e-2f) << path << " " << w.what;
+            EXPECT_NEAR(b.feet.z, w.stopZ, 3e-2f) << path << " " << w.what;
             EXPECT_NEAR(b.feet.y, w.from.y, 1e-2f) << path << " " << w.what;
         }
     }
@@ -212,18 +213,18 @@ TEST_F(SampleMapsTest, TheProvingGroundHasSlopesALedgeAndAPitThatEndsTheGame) {
     Load("06.qkms/map03");
     EXPECT_EQ(map->GetMapKind(), TMapData::kBattleMap);
     EXPECT_TRUE(map->Contents().fixedEnemies.empty() && map->Contents().spawnPoints.empty());
-    const Body up = Drop(0, 0, 10, 0, -0.08f);  // walks north up the slope; stops on the platform's far half
-    EXPECT_NEAR(up.feet.z, 0.4f, 1e-2f);
+    const Body up = Drop(0, 0, -10, 0, 0.08f);  // walks along +z up the slope; stops on the platform's far half
+    EXPECT_NEAR(up.feet.z, -0.4f, 1e-2f);
     EXPECT_NEAR(up.feet.y, 1.5f, 1e-2f);
-    const Body down = Drop(0, 1.5f, 1, 0, -0.06f);  // over the platform and down the far slope
+    const Body down = Drop(0, 1.5f, -1, 0, 0.06f);  // over the platform and down the far slope
     EXPECT_NEAR(down.feet.y, 0, 1e-2f);
-    const Body halfway = Drop(0, 2, -3.5f);  // stands halfway down
+    const Body halfway = Drop(0, 2, 3.5f);  // stands halfway down
     EXPECT_NEAR(halfway.feet.y, 0.75f, 1e-2f);
-    const Body ledge = Drop(0, 0, -7, 0, -0.1f);  // walks into the ledge's face
+    const Body ledge = Drop(0, 0, 7, 0, 0.1f);  // walks into the ledge's face
     EXPECT_TRUE(ledge.wall);
-    EXPECT_NEAR(ledge.feet.z, -8.5f, 1e-2f);
-    EXPECT_NEAR(Drop(0, 3, -10.5f).feet.y, 1.2f, 1e-2f);  // dropped onto the ledge
-    const Body pit = Drop(-6, 0, 10);  // falls into the pit
+    EXPECT_NEAR(ledge.feet.z, 8.5f, 1e-2f);
+    EXPECT_NEAR(Drop(0, 3, 10.5f).feet.y, 1.2f, 1e-2f);  // dropped onto the ledge
+    const Body pit = Drop(6, 0, -10);  // falls into the pit
     EXPECT_NEAR(pit.feet.y, -10, 1e-2f);
     ASSERT_EQ(map->Contents().eventAreas.size(), 1u);
     const TEventAreaRecord& depths = map->Contents().eventAreas[0];

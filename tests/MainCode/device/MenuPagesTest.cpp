@@ -145,7 +145,7 @@ TEST_F(HostedMenuTest, AtASavePointTheSavePageWritesAndAFailedWriteKeepsTheOldSa
     const std::string path = MakeSaveFilePath(0, static_cast<int>(GetChapterNumber()));
     const std::vector<std::uint8_t> before = kvtest::ReadBytes(path);
     Data().SetGold(777);
-    field->GetPlayer()->GetFramePtr()->SetPositionXYZ(0, 0, 3);  // on the sample's save point
+    field->GetPlayer()->GetFramePtr()->SetPositionXYZ(0, 0, 17);  // on the sample's save point
     ASSERT_TRUE(RunUntil([&] { return field->GetPlayer()->IsTalking(); }));
 
     ASSERT_NE(OpenMenuAt(6), nullptr);
