@@ -172,6 +172,24 @@ const SpriteMode kSpriteModes[] = {
     {4, D3DBLEND_INVDESTCOLOR, D3DBLEND_ZERO, 1},
 };
 
+// The states the game's sprites draw with, in one of the five blend modes.
+void SpriteStates(IDirect3DDevice8* dev, const SpriteMode& m) {
+    dev->SetRenderState(D3DRS_SRCBLEND, m.src);
+    dev->SetRenderState(D3DRS_DESTBLEND, m.dst);
+    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, m.blend);
+    dev->SetRenderState(D3DRS_ZENABLE, 0);
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    dev->SetRenderState(D3DRS_FOGENABLE, 0);
+    dev->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    dev->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+}
+
 class SpriteTest : public GlDeviceTest, public ::testing::WithParamInterface<SpriteMode> {};
 
 // A 4 x 4 texture drawn texel for texel (corners shifted by half a pixel) with linear
@@ -188,21 +206,8 @@ TEST_P(SpriteTest, BlendsTexelsOntoTheScreen) {
     GameDefaults();
     dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
     dev->BeginScene();
-    dev->SetRenderState(D3DRS_SRCBLEND, m.src);
-    dev->SetRenderState(D3DRS_DESTBLEND, m.dst);
-    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, m.blend);
-    dev->SetRenderState(D3DRS_ZENABLE, 0);
-    dev->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    dev->SetRenderState(D3DRS_FOGENABLE, 0);
-    dev->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-    dev->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    dev->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+    SpriteStates(dev, m);
     dev->SetTexture(0, tex);
-    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     const D3DCOLOR tint = 0xFFFFFF80;  // halves blue
     ScreenRect(4, 4, 8, 8, 1.0f, tint);
     dev->EndScene();
@@ -223,6 +228,32 @@ TEST_P(SpriteTest, BlendsTexelsOntoTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SpriteTest, ::testing::ValuesIn(kSpriteModes),
                          [](const ::testing::TestParamInfo<SpriteMode>& i) { return std::to_string(i.param.mode); });
+
+// A sprite left out for changing no pixel, drawn with a program of its own, between two
+// drawn with one program: the last is drawn whole, with its states.
+TEST_F(GlDeviceTest, ASpriteAfterALeftOutOneKeepsItsStates) {
+    std::vector<std::uint32_t> texels(16, 0xFF800000);
+    texels[15] = 0x80800000;  // the texture is not opaque, so the sprites stay blended
+    IDirect3DTexture8* tex = MakeTexture(4, 4, D3DFMT_A8R8G8B8, texels);
+    ASSERT_NE(tex, nullptr);
+    GameDefaults();
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    SpriteStates(dev, kSpriteModes[1]);
+    dev->SetTexture(0, tex);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    dev->SetVertexShader(0x1C4);
+    dev->BeginScene();
+    DrawScreenRect(0, 0, 4, 4, 0.5f, 0xFFFFFFFF);   // texel for texel
+    DrawScreenRect(4, 0, 12, 8, 0.5f, 0x00FFFFFF);  // twice the size, faded out: left out
+    DrawScreenRect(0, 8, 4, 12, 0.5f, 0xFFFFFFFF);  // texel for texel again
+    dev->EndScene();
+    const platform::Image img = Read();
+    EXPECT_EQ(img.At(1, 1), 0xFF800000u);
+    EXPECT_EQ(img.At(6, 2), 0xFF000000u);
+    EXPECT_EQ(img.At(1, 9), 0xFF800000u);
+    dev->SetTexture(0, nullptr);
+    tex->Release();
+}
 
 // ---- Texture formats ----
 
