@@ -118,6 +118,15 @@ bool ColourAlphasAre(const BYTE* vertices, UINT count, UINT stride, int offset, 
     return true;
 }
 
+// Whether a blend weighs the source or the destination by the source's alpha.
+bool BlendReadsSourceAlpha(DWORD src, DWORD dst) {
+    auto reads = [](DWORD f) {
+        return f == D3DBLEND_SRCALPHA || f == D3DBLEND_INVSRCALPHA || f == D3DBLEND_BOTHSRCALPHA ||
+               f == D3DBLEND_BOTHINVSRCALPHA || f == D3DBLEND_SRCALPHASAT;
+    };
+    return reads(src) || reads(dst);
+}
+
 // The context whose objects the attachments below delete.
 SDL_GLContext g_current = nullptr;
 
@@ -376,7 +385,7 @@ protected:
         };
         const ScreenVertices screen = ScreenVerticesOf(in);
         key[ShaderKey::kTexelsOneToOne] = key[ShaderKey::kHasTex0] && !key[ShaderKey::kHasTex1] &&
-                                          TexelsOneToOne(screen);
+                                          TexelsOneToOne(screen) && !AlphaProductShows(screen);
         // An alpha test that cannot fail is left out of the program of a draw in the scene, so
         // that the program discards nothing and the driver can write depth as it tests it
         // rather than after shading.
@@ -486,6 +495,18 @@ protected:
         if (!rs(D3DRS_ALPHABLENDENABLE) || rs(D3DRS_BLENDOP) != D3DBLENDOP_ADD) return false;
         const DWORD src = rs(D3DRS_SRCBLEND), dst = rs(D3DRS_DESTBLEND);
         return src == D3DBLEND_BOTHSRCALPHA || (src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA);
+    }
+
+    // llvmpipe's linear path multiplies two alphas below 1 in a coarser step than its general
+    // path: a sprite whose texels and vertices are both translucent comes out a step apart in
+    // a few pixels in a thousand wherever that alpha reaches the picture, through a blend that
+    // weighs by it or into a target that keeps it. Such a draw keeps the clamp that holds it
+    // on the general path. The vertices of a draw whose texels lie one to one share a colour.
+    bool AlphaProductShows(const ScreenVertices& v) const {
+        if (v.data[v.diffuse + 3] == 0xFF || TextureOpaque(0)) return false;
+        auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
+        const bool weighs = rs(D3DRS_ALPHABLENDENABLE) && BlendReadsSourceAlpha(rs(D3DRS_SRCBLEND), rs(D3DRS_DESTBLEND));
+        return weighs || (HasAlpha(RenderTarget()->desc.Format) && (rs(D3DRS_COLORWRITEENABLE) & 8) != 0);
     }
 
     // The vertices of a pre-transformed draw from memory; none for any other.
