@@ -93,6 +93,16 @@ protected:
         dev->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     }
 
+    // Texels blended over the screen by their alpha, without depth.
+    void BlendedTexelStates() {
+        dev->SetRenderState(D3DRS_ZENABLE, 0);
+        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    }
+
     // A pixel-aligned screen rectangle covering pixels [x0, x1) x [y0, y1).
     void ScreenRect(float x0, float y0, float x1, float y1, float z, D3DCOLOR c) {
         dev->SetVertexShader(0x1C4);
