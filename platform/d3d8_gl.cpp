@@ -362,6 +362,7 @@ protected:
     }
 
     void ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
+        if (RenderTarget() == BackBuffer() && ClearsWhole(count, rects) && (flags & D3DCLEAR_TARGET)) ++g_wholeClears;
         if (!Hold(KeptClear(count, rects, flags, color, z, stencil))) ClearNow(count, rects, flags, color, z, stencil);
     }
 
@@ -369,7 +370,6 @@ protected:
         Surface* rt = RenderTarget();
         Surface* ds = DepthStencil();
         const bool whole = ClearsWhole(count, rects);
-        if (rt == BackBuffer() && whole && (flags & D3DCLEAR_TARGET)) ++g_wholeClears;
         if (LeavingOut()) {
             if (flags & D3DCLEAR_TARGET) rt->leftOut = rt->drawnSinceRead = true;
             if (ds && (flags & D3DCLEAR_ZBUFFER)) ds->leftOut = true;
@@ -794,10 +794,7 @@ private:
             Surface* rt = RenderTarget();
             rt->drawnSinceRead = true;
             const KeptCall& c = frame_.back();
-            if (c.clear && ClearsWhole(static_cast<DWORD>(c.rects.size()), c.rects.data())) {
-                ++g_wholeClears;
-                rt->leftOut = false;
-            }
+            if (c.clear && ClearsWhole(static_cast<DWORD>(c.rects.size()), c.rects.data())) rt->leftOut = false;
             return c.result;
         }
         DrawHeld();
