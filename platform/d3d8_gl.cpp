@@ -363,7 +363,9 @@ protected:
 
     void ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
         if (RenderTarget() == BackBuffer() && ClearsWhole(count, rects) && (flags & D3DCLEAR_TARGET)) ++g_wholeClears;
-        if (!Hold(KeptClear(count, rects, flags, color, z, stencil))) ClearNow(count, rects, flags, color, z, stencil);
+        // A frame that cannot repeat keeps no more of its calls.
+        if (!repeatable_ || !Hold(KeptClear(count, rects, flags, color, z, stencil)))
+            ClearNow(count, rects, flags, color, z, stencil);
     }
 
     void ClearNow(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
@@ -423,7 +425,8 @@ protected:
     HRESULT Draw(const DrawCall& call) override {
         const DrawInput in{call, VertexLayoutOf(State().fvf), call.userVertices ? UsedVertices(call) : 0};
         if (in.layout.position < 0 || in.layout.size > call.stride) return D3DERR_INVALIDCALL;
-        if (std::optional<HRESULT> held = Hold(KeptDraw(in))) return *held;
+        if (repeatable_)
+            if (std::optional<HRESULT> held = Hold(KeptDraw(in))) return *held;
         const HRESULT result = DrawNow(in);
         if (!frame_.empty()) frame_.back().result = result;
         return result;
@@ -785,7 +788,6 @@ private:
             repeatable_ = false;
             return std::nullopt;
         }
-        if (!repeatable_) return std::nullopt;
         const std::size_t i = frame_.size();
         if (holding_ && i < lastFrame_.size() && call->SameAs(lastFrame_[i])) {
             call->result = lastFrame_[i].result;
