@@ -81,6 +81,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWORD flags) {
         offset = static_cast<std::size_t>(rect->top) * pitch + static_cast<std::size_t>(rect->left) * bpp;
     }
     if (drawnSinceRead && device) device->ReadBack(*this);
+    if (!(flags & D3DLOCK_READONLY) && device) device->BeforeWrite(*this);
     locked = true;
     lockedForWrite = !(flags & D3DLOCK_READONLY);
     out->Pitch = static_cast<int>(pitch);
@@ -269,6 +270,7 @@ void DeviceBase::DropAttachments() {
 }
 
 void DeviceBase::BuildSwapChain(const D3DPRESENT_PARAMETERS& p) {
+    TargetsChanging();
     D3DSURFACE_DESC d{};
     d.Format = p.BackBufferFormat;
     d.Type = D3DRTYPE_SURFACE;
@@ -468,6 +470,7 @@ HRESULT DeviceBase::CopyRects(IDirect3DSurface8* source, const RECT* rects, UINT
     }
     ReadBack(*src);
     ReadBack(*dst);
+    BeforeWrite(*dst);
     UINT bpp = BytesPerPixel(src->desc.Format);
     for (UINT i = 0; i < n; ++i) {
         const RECT& r = count && rects ? rects[i] : whole;
@@ -492,6 +495,7 @@ HRESULT DeviceBase::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8
     Surface* d = AsSurface(depth);
     if (t && !t->IsRenderTarget()) return D3DERR_INVALIDCALL;
     if (d && !d->IsDepth()) return D3DERR_INVALIDCALL;
+    TargetsChanging();
     if (t) renderTarget_ = Ref<Surface>(t);
     depthStencil_ = Ref<Surface>(d);
     state_.viewport = {0, 0, renderTarget_->desc.Width, renderTarget_->desc.Height, 0.0f, 1.0f};

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -104,6 +105,28 @@ GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
     }
 }
 
+// How many vertices from the first a draw from memory reaches.
+UINT UsedVertices(const DrawCall& call) {
+    const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
+    return call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
+}
+
+// Whether each of count vertices has an alpha of alpha in its colour at an offset.
+bool ColourAlphasAre(const BYTE* vertices, UINT count, UINT stride, int offset, BYTE alpha) {
+    for (UINT i = 0; i < count; ++i)
+        if (vertices[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(offset) + 3] != alpha) return false;
+    return true;
+}
+
+// Whether a blend weighs the source or the destination by the source's alpha.
+bool BlendReadsSourceAlpha(DWORD src, DWORD dst) {
+    auto reads = [](DWORD f) {
+        return f == D3DBLEND_SRCALPHA || f == D3DBLEND_INVSRCALPHA || f == D3DBLEND_BOTHSRCALPHA ||
+               f == D3DBLEND_BOTHINVSRCALPHA || f == D3DBLEND_SRCALPHASAT;
+    };
+    return reads(src) || reads(dst);
+}
+
 // The context whose objects the attachments below delete.
 SDL_GLContext g_current = nullptr;
 
@@ -162,12 +185,95 @@ class GlDevice final : public DeviceBase {
         Uniforms u{};
     };
 
+    // The program bound to the driver and the key whose states were applied with it. Unless
+    // the states are dirty, the bound program is the one of the remembered key, with its
+    // uniforms and the driver's states set from the device's states: binding any program
+    // leaves them dirty until its states are applied, and so does anything that changes the
+    // device's states or the driver's behind them.
+    class BoundProgram {
+    public:
+        explicit BoundProgram(const gl::Functions& gl) : gl_(gl) {}
+
+        // Whether a draw of a key finds its program bound with its states applied.
+        bool Holds(const ShaderKey& key) const { return !dirty_ && key == key_; }
+        // Binds a program, whose states are then still to apply.
+        void Bind(Program& program) {
+            dirty_ = true;
+            if (program_ == &program) return;
+            gl_.UseProgram(program.name);
+            program_ = &program;
+            ++g_stats.programChanges;
+        }
+        // The states of a key applied with the program bound for it.
+        void Applied(const ShaderKey& key) {
+            key_ = key;
+            dirty_ = false;
+        }
+        void Dirty() { dirty_ = true; }
+
+    private:
+        const gl::Functions& gl_;
+        Program* program_ = nullptr;
+        ShaderKey key_{};
+        bool dirty_ = true;
+    };
+
+    // A draw as the decisions below read it.
+    struct DrawInput {
+        const DrawCall& call;
+        VertexLayout layout;
+        UINT used;  // the vertices from memory it reaches; 0 for a draw from buffers
+    };
+
+    // A clear or draw of the back buffer with everything its pixels depend on, kept to tell
+    // whether a frame repeats the last one and to draw it when it was held back.
+    struct KeptCall {
+        bool clear = false;
+        DeviceState state;
+        std::vector<std::uint64_t> textureVersions;  // of each level of each stage's texture
+        // A draw from memory, its vertices and indices copied.
+        DrawCall call;
+        std::vector<BYTE> vertices, indices;
+        // A clear.
+        std::vector<D3DRECT> rects;
+        DWORD flags = 0;
+        D3DCOLOR color = 0;
+        float z = 0;
+        DWORD stencil = 0;
+        HRESULT result = D3D_OK;  // what the call answered
+
+        bool SameAs(const KeptCall& o) const {
+            auto bytes = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+            const DeviceState& s = state;
+            const DeviceState& t = o.state;
+            if (clear != o.clear || !bytes(s.viewport, t.viewport)) return false;
+            // A clear of the colour reads no other state.
+            if (clear)
+                return rects.size() == o.rects.size() &&
+                       std::equal(rects.begin(), rects.end(), o.rects.begin(), bytes) && flags == o.flags &&
+                       color == o.color && bytes(z, o.z) && stencil == o.stencil;
+            if (vertices != o.vertices || indices != o.indices || textureVersions != o.textureVersions ||
+                s.renderStates != t.renderStates || s.stageStates != t.stageStates ||
+                !bytes(s.transforms, t.transforms) || !bytes(s.material, t.material) || s.fvf != t.fvf)
+                return false;
+            for (std::size_t i = 0; i < s.textures.size(); ++i)
+                if (s.textures[i].Get() != t.textures[i].Get()) return false;
+            const DrawCall& c = call;
+            const DrawCall& d = o.call;
+            return c.type == d.type && c.primitiveCount == d.primitiveCount && c.stride == d.stride &&
+                   c.indexed == d.indexed && c.indexFormat == d.indexFormat && c.minIndex == d.minIndex &&
+                   c.vertexCount == d.vertexCount;
+        }
+    };
+
 public:
     GlDevice(IDirect3D8* d3d, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& p,
              SDL_Window* window, SDL_GLContext context, HWND hwnd)
         : DeviceBase(d3d, creation, p), window_(window), context_(context), hwnd_(hwnd) {}
 
     ~GlDevice() override {
+        lastFrame_.clear();
+        frame_.clear();
         MakeCurrent();
         DropAttachments();
         for (auto& [key, program] : programs_) gl_.DeleteProgram(program->name);
@@ -216,18 +322,20 @@ protected:
         if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0 || BytesPerPixel(p.BackBufferFormat) == 0)
             return D3DERR_INVALIDCALL;
         MakeCurrent();
+        ForgetFrames();  // the new back buffer holds no frame
         ApplyWindowMode(p);
         lost_ = false;
         return D3D_OK;
     }
 
     HRESULT PresentFrame() override {
+        EndFrame();
         if (CooperativeLevel() != D3D_OK) return D3DERR_DEVICELOST;
         MakeCurrent();
         CountPixelsOfFrame();
         Surface* bb = BackBuffer();
         boundTargets_ = false;
-        glStateDirty_ = true;
+        bound_.Dirty();
         ++g_stats.frames;
         // A window nobody can see is not drawn: the frame stays in the back buffer for whoever
         // reads it, and goes to the driver now as a shown one's would.
@@ -254,10 +362,16 @@ protected:
     }
 
     void ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
+        if (RenderTarget() == BackBuffer() && ClearsWhole(count, rects) && (flags & D3DCLEAR_TARGET)) ++g_wholeClears;
+        // A frame that cannot repeat keeps no more of its calls.
+        if (!repeatable_ || !Hold(KeptClear(count, rects, flags, color, z, stencil)))
+            ClearNow(count, rects, flags, color, z, stencil);
+    }
+
+    void ClearNow(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
         Surface* rt = RenderTarget();
         Surface* ds = DepthStencil();
         const bool whole = ClearsWhole(count, rects);
-        if (rt == BackBuffer() && whole && (flags & D3DCLEAR_TARGET)) ++g_wholeClears;
         if (LeavingOut()) {
             if (flags & D3DCLEAR_TARGET) rt->leftOut = rt->drawnSinceRead = true;
             if (ds && (flags & D3DCLEAR_ZBUFFER)) ds->leftOut = true;
@@ -305,21 +419,38 @@ protected:
         }
         gl_.Disable(GL_SCISSOR_TEST);
         if (flags & D3DCLEAR_TARGET) rt->drawnSinceRead = true;
-        glStateDirty_ = true;
+        bound_.Dirty();
     }
 
     HRESULT Draw(const DrawCall& call) override {
+        const DrawInput in{call, VertexLayoutOf(State().fvf), call.userVertices ? UsedVertices(call) : 0};
+        if (in.layout.position < 0 || in.layout.size > call.stride) return D3DERR_INVALIDCALL;
+        if (repeatable_)
+            if (std::optional<HRESULT> held = Hold(KeptDraw(in))) return *held;
+        const HRESULT result = DrawNow(in);
+        if (!frame_.empty()) frame_.back().result = result;
+        return result;
+    }
+
+    HRESULT DrawNow(const DrawInput& in) {
         MakeCurrent();
         const DeviceState& s = State();
-        VertexLayout layout = VertexLayoutOf(s.fvf);
-        if (layout.position < 0 || layout.size > call.stride) return D3DERR_INVALIDCALL;
-        ShaderKey key = KeyOf(layout);
-        const ScreenVertices screen = ScreenVerticesOf(call, layout);
-        key[ShaderKey::kTexelsOneToOne] = key[ShaderKey::kHasTex0] && !key[ShaderKey::kHasTex1] && TexelsOneToOne(screen);
+        const DrawCall& call = in.call;
+        ShaderKey key = KeyOf(in.layout);
+        // Whether the draw's alpha is 1 at every pixel, worked out once and only when asked.
+        std::optional<bool> alphaOne;
+        auto alphaIsOne = [&] {
+            if (!alphaOne) alphaOne = AlphaIsOne(key, AlphaInputsOf(in, key));
+            return *alphaOne;
+        };
+        const ScreenVertices screen = ScreenVerticesOf(in);
+        key[ShaderKey::kTexelsOneToOne] = key[ShaderKey::kHasTex0] && !key[ShaderKey::kHasTex1] &&
+                                          TexelsOneToOne(screen) && !AlphaProductShows(screen);
         // An alpha test that cannot fail is left out of the program of a draw in the scene, so
         // that the program discards nothing and the driver can write depth as it tests it
         // rather than after shading.
-        if (key[ShaderKey::kAlphaFunc] != 8 && !layout.pretransformed && AlphaTestCannotFail(call, layout, key))
+        if (key[ShaderKey::kAlphaFunc] != 8 && !in.layout.pretransformed &&
+            AlphaTestPassesOpaque(s.renderStates[D3DRS_ALPHAFUNC], s.renderStates[D3DRS_ALPHAREF]) && alphaIsOne())
             key[ShaderKey::kAlphaFunc] = 8;
         Surface* rt = RenderTarget();
         Surface* ds = DepthStencil();
@@ -328,13 +459,12 @@ protected:
         if (LeavingOut()) {
             // Answered as a drawn one would be, the program made as it would be.
             if (!ProgramFor(key)) return D3DERR_INVALIDCALL;
-            glStateDirty_ = true;
             rt->leftOut = rt->drawnSinceRead = true;
             if (depthTest && s.renderStates[D3DRS_ZWRITEENABLE]) ds->leftOut = true;
             if (stencilTest) g_stencilLeftOut = true;
             return D3D_OK;
         }
-        if (ChangesNoPixel(call, layout, key, depthTest, stencilTest)) {
+        if (ChangesNoPixel(in, key, depthTest, stencilTest)) {
             // Answered as a drawn one would be.
             return ProgramFor(key) ? D3D_OK : D3DERR_INVALIDCALL;
         }
@@ -344,31 +474,32 @@ protected:
         }
         BindTargets(depthTest || stencilTest || !SharesOneW(screen));
         StartPixelCount();
-        if (glStateDirty_ || !currentProgram_ || key != currentKey_) {
+        if (!bound_.Holds(key)) {
             Program* program = ProgramFor(key);
             if (!program) return D3DERR_INVALIDCALL;
-            ApplyStates(*program);
-            currentKey_ = key;
+            ApplyStates(*program, key);
             ++g_stats.stateApplies;
         }
-        if (BlendKeepsSource(call, layout, key)) {
-            // The states of the next draw are applied again, blending with them.
+        // A blend that weighs the source by its alpha and the destination by the rest writes
+        // a source whose alpha is 1 at every pixel as it is: drawn unblended, the pixels are
+        // the same at less cost, and llvmpipe drops what the draw covers whole (the clear under
+        // a full-screen picture).
+        if (BlendIsSourceOver() && alphaIsOne()) {
             gl_.Disable(GL_BLEND);
-            glStateDirty_ = true;
+            bound_.Dirty();  // the next draw's states blend again
         }
         BindTextures();
 
         const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
         GLintptr vertexBase = 0;
         if (call.userVertices) {
-            UINT used = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
             gl_.BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used) * call.stride, call.userVertices,
+            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(in.used) * call.stride, call.userVertices,
                            GL_STREAM_DRAW);
         } else {
             UploadBuffer(*static_cast<VertexBuffer*>(s.stream.Get()), GL_ARRAY_BUFFER);
         }
-        SetAttributes(layout, call.stride, vertexBase);
+        SetAttributes(in.layout, call.stride, vertexBase);
         GLenum mode = PrimitiveMode(call.type);
         if (!call.indexed) {
             gl_.DrawArrays(mode, static_cast<GLint>(call.startVertex), static_cast<GLsizei>(count));
@@ -396,9 +527,8 @@ protected:
     // follows it, leaves every target as it was when its pixels are either all rejected by the
     // alpha test or blended in at a weight of 0 onto the full destination without writing depth
     // or stencil: a finished fade or a faded-out sprite still drawn over the screen every frame.
-    bool ChangesNoPixel(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key, bool depthTest,
-                        bool stencilTest) const {
-        if (!call.userVertices || layout.diffuse < 0 || !AlphaFollowsZeroDiffuse(key)) return false;
+    bool ChangesNoPixel(const DrawInput& in, const ShaderKey& key, bool depthTest, bool stencilTest) const {
+        if (!in.call.userVertices || in.layout.diffuse < 0 || !AlphaFollowsZeroDiffuse(key)) return false;
         auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
         const DWORD func = rs(D3DRS_ALPHATESTENABLE) ? rs(D3DRS_ALPHAFUNC) : D3DCMP_ALWAYS;
         const DWORD ref = rs(D3DRS_ALPHAREF) & 0xFF;
@@ -415,35 +545,38 @@ protected:
                               op != D3DBLENDOP_MAX;
             if (!addsNothing || !adds) return false;
         }
-        const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
-        const UINT used = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
-        for (UINT i = 0; i < used; ++i)
-            if (call.userVertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(layout.diffuse) + 3])
-                return false;
-        return true;
+        return ColourAlphasAre(in.call.userVertices, in.used, in.call.stride, in.layout.diffuse, 0);
     }
 
-    // Whether a blended draw writes its source as it is: every pixel comes out with an alpha
-    // of 1 (opaque texels and diffuse colours through stages that keep them so) and the blend
-    // weighs the source by its alpha and the destination by the rest. Drawing it unblended
-    // gives the same pixels at less cost, and lets llvmpipe drop what the draw covers whole
-    // (the clear under a full-screen picture).
-    bool BlendKeepsSource(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key) {
+    // Whether the draw blends the source weighed by its alpha over the destination weighed
+    // by the rest.
+    bool BlendIsSourceOver() const {
         auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
         if (!rs(D3DRS_ALPHABLENDENABLE) || rs(D3DRS_BLENDOP) != D3DBLENDOP_ADD) return false;
         const DWORD src = rs(D3DRS_SRCBLEND), dst = rs(D3DRS_DESTBLEND);
-        if (src != D3DBLEND_BOTHSRCALPHA && !(src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA)) return false;
-        return AlphaIsOne(key, AlphaInputsOf(call, layout, key));
+        return src == D3DBLEND_BOTHSRCALPHA || (src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA);
+    }
+
+    // llvmpipe's linear path multiplies two alphas below 1 in a coarser step than its general
+    // path: a sprite whose texels and vertices are both translucent comes out a step apart in
+    // a few pixels in a thousand wherever that alpha reaches the picture, through a blend that
+    // weighs by it or into a target that keeps it. Such a draw keeps the clamp that holds it
+    // on the general path. The vertices of a draw whose texels lie one to one share a colour.
+    bool AlphaProductShows(const ScreenVertices& v) const {
+        if (v.data[v.diffuse + 3] == 0xFF || TextureOpaque(0)) return false;
+        auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
+        const bool weighs = rs(D3DRS_ALPHABLENDENABLE) && BlendReadsSourceAlpha(rs(D3DRS_SRCBLEND), rs(D3DRS_DESTBLEND));
+        return weighs || (HasAlpha(RenderTarget()->desc.Format) && (rs(D3DRS_COLORWRITEENABLE) & 8) != 0);
     }
 
     // The vertices of a pre-transformed draw from memory; none for any other.
-    ScreenVertices ScreenVerticesOf(const DrawCall& call, const VertexLayout& layout) const {
+    ScreenVertices ScreenVerticesOf(const DrawInput& in) const {
+        const VertexLayout& layout = in.layout;
         ScreenVertices v;
-        if (!layout.pretransformed || !call.userVertices) return v;
-        const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
-        v.data = call.userVertices;
-        v.count = call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count;
-        v.stride = call.stride;
+        if (!layout.pretransformed || !in.call.userVertices) return v;
+        v.data = in.call.userVertices;
+        v.count = in.used;
+        v.stride = in.call.stride;
         v.position = layout.position;
         v.diffuse = layout.diffuse;
         const DeviceState& s = State();
@@ -457,17 +590,11 @@ protected:
         return v;
     }
 
-    // Whether the draw's alpha is 1 at every pixel under an alpha test that passes 255.
-    bool AlphaTestCannotFail(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key) {
-        const DeviceState& s = State();
-        if (!AlphaTestPassesOpaque(s.renderStates[D3DRS_ALPHAFUNC], s.renderStates[D3DRS_ALPHAREF])) return false;
-        return AlphaIsOne(key, AlphaInputsOf(call, layout, key));
-    }
-
     // Which alphas a draw feeds its stages are 1 at every vertex and texel.
-    AlphaInputs AlphaInputsOf(const DrawCall& call, const VertexLayout& layout, const ShaderKey& key) {
+    AlphaInputs AlphaInputsOf(const DrawInput& draw, const ShaderKey& key) {
         const DeviceState& s = State();
-        auto opaque = [&](int offset) { return offset < 0 || VertexColoursOpaque(call, offset); };
+        const VertexLayout& layout = draw.layout;
+        auto opaque = [&](int offset) { return offset < 0 || VertexColoursOpaque(draw, offset); };
         AlphaInputs in;
         if (key[ShaderKey::kLighting]) {
             switch (key[ShaderKey::kDiffuseSource]) {
@@ -503,31 +630,24 @@ protected:
     }
 
     // Whether every vertex a draw can reach has an alpha of 255 in its colour at an offset.
-    bool VertexColoursOpaque(const DrawCall& call, int offset) {
-        auto all = [&](const BYTE* vertices, UINT n) {
-            for (UINT i = 0; i < n; ++i)
-                if (vertices[static_cast<std::size_t>(i) * call.stride + static_cast<std::size_t>(offset) + 3] != 0xFF)
-                    return false;
-            return true;
-        };
-        if (call.userVertices) {
-            const UINT count = VerticesForPrimitives(call.type, call.primitiveCount);
-            return all(call.userVertices, call.indexed ? MaxIndex(call.userIndices, call.indexFormat, count) + 1 : count);
-        }
+    bool VertexColoursOpaque(const DrawInput& in, int offset) {
+        const DrawCall& call = in.call;
+        if (call.userVertices) return ColourAlphasAre(call.userVertices, in.used, call.stride, offset, 0xFF);
         auto& vb = *static_cast<VertexBuffer*>(State().stream.Get());
         if (!vb.gpu) vb.gpu = std::make_unique<GlBuffer>(gl_);
         GlBuffer::OpaqueColours& known = static_cast<GlBuffer*>(vb.gpu.get())->opaqueColours;
         if (known.version != vb.version || known.stride != call.stride || known.offset != offset) {
             const std::size_t size = vb.data.size();
             const std::size_t reach = static_cast<std::size_t>(offset) + 4;
-            known = {vb.version, call.stride, offset,
-                     all(vb.data.data(), size < reach ? 0 : static_cast<UINT>((size - reach) / call.stride + 1))};
+            const UINT count = size < reach ? 0 : static_cast<UINT>((size - reach) / call.stride + 1);
+            known = {vb.version, call.stride, offset, ColourAlphasAre(vb.data.data(), count, call.stride, offset, 0xFF)};
         }
         return known.opaque;
     }
 
     void ReadBackSurface(Surface& surface) override {
         if (surface.bits.empty() || !surface.IsRenderTarget()) return;
+        if (&surface == BackBuffer()) DrawHeld();
         if (surface.leftOut) g_readLeftOut = true;
         MakeCurrent();
         GlTexture* t = SurfaceTexture(surface);
@@ -549,10 +669,16 @@ protected:
         boundTargets_ = false;
     }
 
-    void StateChanged() override { glStateDirty_ = true; }
+    void StateChanged() override { bound_.Dirty(); }
+    // The held calls are drawn into the back buffer while it is still the target.
+    void TargetsChanging() override { DrawHeld(); }
+    void SurfaceWriting(Surface& surface) override {
+        if (&surface == BackBuffer()) ForgetFrames();
+        else DrawHeld();  // the held draws may read it
+    }
     void TargetsChanged() override {
         boundTargets_ = false;
-        glStateDirty_ = true;
+        bound_.Dirty();
     }
 
 private:
@@ -596,6 +722,128 @@ private:
     }
 
     bool LeavingOut() const { return g_leaveOutBackBuffer && RenderTarget() == BackBuffer(); }
+
+    // A frame that repeats the last one call for call (the title menu standing still) is not
+    // drawn again: its calls are kept and held back while each is the same as the last
+    // frame's, with the same states, vertices and texture bits; the back buffer then holds
+    // its picture already. A call that differs, a read of the back buffer or a write of what
+    // the held calls read draws the held calls first, each with the states it was made with.
+    // Only clears of the colour and draws from memory into the back buffer that use no depth
+    // or stencil and no texture drawn into are kept: what they draw depends on nothing else.
+    bool KeepsCalls() const { return RenderTarget() == BackBuffer() && !LeavingOut() && !g_countPixels; }
+
+    std::optional<KeptCall> KeptClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                                      DWORD stencil) const {
+        if (!KeepsCalls() || flags != D3DCLEAR_TARGET) return std::nullopt;
+        std::optional<KeptCall> c(std::in_place);
+        c->clear = true;
+        c->state = State();
+        if (count) c->rects.assign(rects, rects + count);
+        c->flags = flags;
+        c->color = color;
+        c->z = z;
+        c->stencil = stencil;
+        return c;
+    }
+
+    std::optional<KeptCall> KeptDraw(const DrawInput& in) const {
+        const DeviceState& s = State();
+        const DrawCall& call = in.call;
+        if (!KeepsCalls() || !call.userVertices || s.renderStates[D3DRS_STENCILENABLE] ||
+            (DepthStencil() && s.renderStates[D3DRS_ZENABLE] != D3DZB_FALSE))
+            return std::nullopt;
+        for (const auto& t : s.textures) {
+            auto* tex = static_cast<Texture*>(t.Get());
+            if (tex && std::any_of(tex->levels.begin(), tex->levels.end(), [](const auto& l) { return l->IsRenderTarget(); }))
+                return std::nullopt;
+        }
+        std::optional<KeptCall> c(std::in_place);
+        KeepStates(*c);
+        c->call = call;
+        c->vertices.assign(call.userVertices, call.userVertices + static_cast<std::size_t>(in.used) * call.stride);
+        if (call.indexed) {
+            const auto* indices = static_cast<const BYTE*>(call.userIndices);
+            const std::size_t size = call.indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+            c->indices.assign(indices, indices + VerticesForPrimitives(call.type, call.primitiveCount) * size);
+        }
+        c->call.userVertices = nullptr;
+        c->call.userIndices = nullptr;
+        return c;
+    }
+
+    void KeepStates(KeptCall& c) const {
+        c.state = State();
+        for (const auto& t : c.state.textures)
+            if (auto* tex = static_cast<Texture*>(t.Get()))
+                for (const auto& level : tex->levels) c.textureVersions.push_back(level->version);
+    }
+
+    // Keeps a call of a frame that can repeat; while the frame repeats the last one, holds it
+    // back and answers what the last frame's answered. Empty when the call is to be made.
+    std::optional<HRESULT> Hold(std::optional<KeptCall> call) {
+        if (!call) {
+            DrawHeld();
+            holding_ = false;
+            frame_.clear();
+            repeatable_ = false;
+            return std::nullopt;
+        }
+        const std::size_t i = frame_.size();
+        if (holding_ && i < lastFrame_.size() && call->SameAs(lastFrame_[i])) {
+            call->result = lastFrame_[i].result;
+            frame_.push_back(std::move(*call));
+            // As the call would leave the target's marks.
+            Surface* rt = RenderTarget();
+            rt->drawnSinceRead = true;
+            const KeptCall& c = frame_.back();
+            if (c.clear && ClearsWhole(static_cast<DWORD>(c.rects.size()), c.rects.data())) rt->leftOut = false;
+            return c.result;
+        }
+        DrawHeld();
+        holding_ = false;
+        frame_.push_back(std::move(*call));
+        return std::nullopt;
+    }
+
+    // Makes the calls held back so far, each with the states it was made with.
+    void DrawHeld() {
+        if (!holding_ || frame_.empty()) return;
+        holding_ = false;
+        for (KeptCall& c : frame_) {
+            SwapState(c.state);
+            if (c.clear) {
+                ClearNow(static_cast<DWORD>(c.rects.size()), c.rects.data(), c.flags, c.color, c.z, c.stencil);
+            } else {
+                DrawCall call = c.call;
+                call.userVertices = c.vertices.data();
+                call.userIndices = call.indexed ? c.indices.data() : nullptr;
+                DrawNow({call, VertexLayoutOf(State().fvf), UsedVertices(call)});
+            }
+            SwapState(c.state);
+        }
+        bound_.Dirty();
+    }
+
+    // At a present: a frame that repeated the last one whole is in the back buffer already.
+    void EndFrame() {
+        const bool repeated = holding_ && frame_.size() == lastFrame_.size();
+        if (repeated) ++g_stats.framesRepeated;
+        else DrawHeld();
+        lastFrame_.clear();
+        if (repeatable_) std::swap(lastFrame_, frame_);
+        frame_.clear();
+        repeatable_ = true;
+        holding_ = !lastFrame_.empty();
+    }
+
+    // The back buffer no longer holds the last frame, or the frame goes elsewhere.
+    void ForgetFrames() {
+        DrawHeld();
+        lastFrame_.clear();
+        frame_.clear();
+        repeatable_ = false;
+        holding_ = false;
+    }
 
     // Whether the texture of a stage has a level that lacks pixels left out.
     bool TextureLeftOut(int stage) const {
@@ -675,10 +923,8 @@ private:
             gl_.DeleteProgram(name);
             return nullptr;
         }
-        gl_.UseProgram(name);
-        currentProgram_ = program.get();
+        bound_.Bind(*program);  // to set its samplers below
         ++g_stats.programsBuilt;
-        ++g_stats.programChanges;
         // A uniform the program does not read has no location; setting it does nothing.
         Uniforms& u = program->u;
 #define KV_UNIFORM(n) u.n = gl_.GetUniformLocation(name, "u" #n);
@@ -810,14 +1056,11 @@ private:
         return MakeShaderKey(states);
     }
 
-    void ApplyStates(Program& program) {
+    // Binds a key's program and sets its uniforms and the driver's states from the device's.
+    void ApplyStates(Program& program, const ShaderKey& key) {
         const DeviceState& s = State();
         auto rs = [&](D3DRENDERSTATETYPE t) { return s.renderStates[t]; };
-        if (currentProgram_ != &program) {
-            gl_.UseProgram(program.name);
-            currentProgram_ = &program;
-            ++g_stats.programChanges;
-        }
+        bound_.Bind(program);
         const Uniforms& u = program.u;
         const D3DVIEWPORT8& vp = s.viewport;
         gl_.Viewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
@@ -909,7 +1152,7 @@ private:
         gl_.ColorMask((write & 1) != 0, (write & 2) != 0, (write & 4) != 0, alphaTarget && (write & 8) != 0);
         DWORD fill = rs(D3DRS_FILLMODE);
         gl_.PolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
-        glStateDirty_ = false;
+        bound_.Applied(key);
     }
 
     void BindTextures() {
@@ -963,8 +1206,11 @@ private:
     SDL_GLContext context_;
     HWND hwnd_;
     std::unordered_map<ShaderKey, std::unique_ptr<Program>, ShaderKeyHash> programs_;
-    Program* currentProgram_ = nullptr;
-    ShaderKey currentKey_{};
+    BoundProgram bound_{gl_};
+    std::vector<KeptCall> lastFrame_;  // the calls of the frame in the back buffer, when it can repeat
+    std::vector<KeptCall> frame_;      // the calls of this frame so far, while it can repeat
+    bool repeatable_ = true;           // every call of this frame so far was kept
+    bool holding_ = false;             // the back buffer holds lastFrame_'s picture; frame_ is held back
     GLuint vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, fbo_ = 0, readFbo_ = 0;
     GLuint samplers_[2] = {};
     GLuint pixelQueries_[2] = {};
@@ -975,7 +1221,6 @@ private:
     bool lost_ = false;
     bool boundTargets_ = false;
     GLuint boundDepth_ = 0;  // the depth surface attached to the framebuffer, 0 for none
-    bool glStateDirty_ = true;
 };
 
 class GlDirect3D final : public Direct3DBase {

@@ -8,6 +8,7 @@ namespace platform {
 
 struct RenderStats {
     std::uint64_t frames = 0;          // presents
+    std::uint64_t framesRepeated = 0;  // presents of a frame that repeated the last one, not drawn again
     std::uint64_t drawCalls = 0;       // draws that reached the driver
     std::uint64_t stateApplies = 0;    // draws that had to set the driver's states anew
     std::uint64_t programChanges = 0;  // switches between shader programs

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/com.h"
@@ -269,6 +270,8 @@ public:
     void Detach(ResourceCore* r) { resources_.erase(r); }
     // Brings a surface's bits up to date with what the device drew into it.
     void ReadBack(Surface& surface);
+    // Before a surface's bits are written: the implementation finishes what reads them.
+    void BeforeWrite(Surface& surface) { SurfaceWriting(surface); }
 
 protected:
     // Every call of the interface, with its arguments, before it runs.
@@ -284,6 +287,12 @@ protected:
     // A state changed (the implementation rebuilds its own from State() before the next draw).
     virtual void StateChanged() {}
     virtual void TargetsChanged() {}
+    // Before the targets change (a new render target, a new swap chain) and before a
+    // surface's bits are written.
+    virtual void TargetsChanging() {}
+    virtual void SurfaceWriting(Surface&) {}
+    // Swaps the device's states with others: to draw a call with the states it was made with.
+    void SwapState(DeviceState& other) { std::swap(state_, other); }
 
     // Drops every attachment (before the implementation's context goes away).
     void DropAttachments();

@@ -155,9 +155,10 @@ struct RunCost {
         std::printf("ticks %u in %.2f s: %.1f ticks/s (%.1f times real time)\n", ticks, seconds,
                     n / std::max(seconds, 1e-9), n / std::max(seconds, 1e-9) / 60.0);
         std::printf("cpu per tick %.2f ms (all threads, %.2f s)\n", used * 1000.0 / n, used);
-        std::printf("per frame (%.0f frames): draw calls %.1f, state changes %.1f, program changes %.1f, clears %.1f, "
-                    "read-backs %.2f; programs built %llu\n",
-                    frames, per(now.drawCalls, render.drawCalls), per(now.stateApplies, render.stateApplies),
+        std::printf("per frame (%.0f frames, %llu repeating the last, not drawn again): draw calls %.1f, state "
+                    "changes %.1f, program changes %.1f, clears %.1f, read-backs %.2f; programs built %llu\n",
+                    frames, static_cast<unsigned long long>(now.framesRepeated - render.framesRepeated),
+                    per(now.drawCalls, render.drawCalls), per(now.stateApplies, render.stateApplies),
                     per(now.programChanges, render.programChanges), per(now.clears, render.clears),
                     per(now.readBacks, render.readBacks),
                     static_cast<unsigned long long>(now.programsBuilt - render.programsBuilt));

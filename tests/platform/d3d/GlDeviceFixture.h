@@ -93,14 +93,28 @@ protected:
         dev->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     }
 
+    // Texels blended over the screen by their alpha, without depth.
+    void BlendedTexelStates() {
+        dev->SetRenderState(D3DRS_ZENABLE, 0);
+        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    }
+
     // A pixel-aligned screen rectangle covering pixels [x0, x1) x [y0, y1).
     void ScreenRect(float x0, float y0, float x1, float y1, float z, D3DCOLOR c) {
+        dev->SetVertexShader(0x1C4);
+        DrawScreenRect(x0, y0, x1, y1, z, c);
+    }
+    // The same with the vertex shader set before, as the game's sprites draw: setting no state.
+    void DrawScreenRect(float x0, float y0, float x1, float y1, float z, D3DCOLOR c) {
         ScreenVertex v[4] = {{x0 - 0.5f, y0 - 0.5f, z, 1, c, 0, 0, 0},
                              {x1 - 0.5f, y0 - 0.5f, z, 1, c, 0, 1, 0},
                              {x0 - 0.5f, y1 - 0.5f, z, 1, c, 0, 0, 1},
                              {x1 - 0.5f, y1 - 0.5f, z, 1, c, 0, 1, 1}};
         static const WORD idx[6] = {0, 1, 2, 1, 3, 2};
-        dev->SetVertexShader(0x1C4);
         ASSERT_EQ(dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, idx, D3DFMT_INDEX16, v, sizeof(ScreenVertex)),
                   D3D_OK);
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "GlDeviceFixture.h"
 #include "platform/render_stats.h"
@@ -172,6 +173,24 @@ const SpriteMode kSpriteModes[] = {
     {4, D3DBLEND_INVDESTCOLOR, D3DBLEND_ZERO, 1},
 };
 
+// The states the game's sprites draw with, in one of the five blend modes.
+void SpriteStates(IDirect3DDevice8* dev, const SpriteMode& m) {
+    dev->SetRenderState(D3DRS_SRCBLEND, m.src);
+    dev->SetRenderState(D3DRS_DESTBLEND, m.dst);
+    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, m.blend);
+    dev->SetRenderState(D3DRS_ZENABLE, 0);
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    dev->SetRenderState(D3DRS_FOGENABLE, 0);
+    dev->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    dev->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+}
+
 class SpriteTest : public GlDeviceTest, public ::testing::WithParamInterface<SpriteMode> {};
 
 // A 4 x 4 texture drawn texel for texel (corners shifted by half a pixel) with linear
@@ -188,21 +207,8 @@ TEST_P(SpriteTest, BlendsTexelsOntoTheScreen) {
     GameDefaults();
     dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
     dev->BeginScene();
-    dev->SetRenderState(D3DRS_SRCBLEND, m.src);
-    dev->SetRenderState(D3DRS_DESTBLEND, m.dst);
-    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, m.blend);
-    dev->SetRenderState(D3DRS_ZENABLE, 0);
-    dev->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    dev->SetRenderState(D3DRS_FOGENABLE, 0);
-    dev->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-    dev->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    dev->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+    SpriteStates(dev, m);
     dev->SetTexture(0, tex);
-    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     const D3DCOLOR tint = 0xFFFFFF80;  // halves blue
     ScreenRect(4, 4, 8, 8, 1.0f, tint);
     dev->EndScene();
@@ -223,6 +229,99 @@ TEST_P(SpriteTest, BlendsTexelsOntoTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SpriteTest, ::testing::ValuesIn(kSpriteModes),
                          [](const ::testing::TestParamInfo<SpriteMode>& i) { return std::to_string(i.param.mode); });
+
+// A sprite left out for changing no pixel, drawn with a program of its own, between two
+// drawn with one program: the last is drawn whole, with its states.
+TEST_F(GlDeviceTest, ASpriteAfterALeftOutOneKeepsItsStates) {
+    std::vector<std::uint32_t> texels(16, 0xFF800000);
+    texels[15] = 0x80800000;  // the texture is not opaque, so the sprites stay blended
+    IDirect3DTexture8* tex = MakeTexture(4, 4, D3DFMT_A8R8G8B8, texels);
+    ASSERT_NE(tex, nullptr);
+    GameDefaults();
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    SpriteStates(dev, kSpriteModes[1]);
+    dev->SetTexture(0, tex);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    dev->SetVertexShader(0x1C4);
+    dev->BeginScene();
+    DrawScreenRect(0, 0, 4, 4, 0.5f, 0xFFFFFFFF);   // texel for texel
+    DrawScreenRect(4, 0, 12, 8, 0.5f, 0x00FFFFFF);  // twice the size, faded out: left out
+    DrawScreenRect(0, 8, 4, 12, 0.5f, 0xFFFFFFFF);  // texel for texel again
+    dev->EndScene();
+    const platform::Image img = Read();
+    EXPECT_EQ(img.At(1, 1), 0xFF800000u);
+    EXPECT_EQ(img.At(6, 2), 0xFF000000u);
+    EXPECT_EQ(img.At(1, 9), 0xFF800000u);
+    dev->SetTexture(0, nullptr);
+    tex->Release();
+}
+
+// The shortcuts of flat screen draws (the depth surface left off the framebuffer, the clamp
+// left out of a program whose texels lie one to one on the pixels) draw every pixel as the
+// general path does: the same sprites drawn under a depth test that passes everything, which
+// keeps the depth surface on, give the same picture. Each row is a sprite of texels of every
+// alpha (one per column) drawn with the vertex alpha of its row, over a picture of many
+// colours; in each blend mode, with white and tinted vertices.
+// The game's five sprite modes and the other blends that weigh by the source's alpha.
+const SpriteMode kShortcutBlends[] = {
+    kSpriteModes[0], kSpriteModes[1], kSpriteModes[2], kSpriteModes[3], kSpriteModes[4],
+    {5, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 1},
+    {6, D3DBLEND_INVSRCALPHA, D3DBLEND_SRCALPHA, 1},
+    {7, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA, 1},
+};
+
+class ShortcutTest : public GlDeviceTest, public ::testing::WithParamInterface<std::tuple<SpriteMode, D3DCOLOR>> {};
+
+TEST_P(ShortcutTest, DrawsEveryPixelAsTheGeneralPath) {
+    const auto [mode, tint] = GetParam();
+    constexpr UINT kSide = 256;
+    Close();
+    Open(kSide, kSide, true);
+    std::vector<std::uint32_t> under(kSide * kSide), row(kSide);
+    for (UINT y = 0; y < kSide; ++y)
+        for (UINT x = 0; x < kSide; ++x) under[y * kSide + x] = 0xFF000000u | ((255 - x) << 16) | (((x + y) & 255) << 8) | y;
+    for (UINT x = 0; x < kSide; ++x) row[x] = (x << 24) | (((x * 7) & 255) << 16) | ((255 - x) << 8) | ((x * 3 + 5) & 255);
+    IDirect3DTexture8* background = MakeTexture(kSide, kSide, D3DFMT_A8R8G8B8, under);
+    IDirect3DTexture8* tex = MakeTexture(kSide, 1, D3DFMT_A8R8G8B8, row);
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(tex, nullptr);
+    GameDefaults();
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    auto draw = [&](bool general) {
+        SpriteStates(dev, kSpriteModes[0]);
+        dev->SetTexture(0, background);
+        ScreenRect(0, 0, kSide, kSide, 0.5f, 0xFFFFFFFF);
+        SpriteStates(dev, mode);
+        dev->SetRenderState(D3DRS_ZENABLE, general);
+        dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+        dev->SetTexture(0, tex);
+        for (UINT y = 0; y < kSide; ++y) ScreenRect(0, static_cast<float>(y), kSide, static_cast<float>(y + 1), 0.5f, (y << 24) | tint);
+        return Read();
+    };
+    const platform::Image shortcut = draw(false), general = draw(true);
+    int differing = 0;
+    std::string first;
+    for (UINT y = 0; y < kSide; ++y)
+        for (UINT x = 0; x < kSide; ++x)
+            if (shortcut.At(x, y) != general.At(x, y) && differing++ == 0) {
+                char text[128];
+                std::snprintf(text, sizeof text, "first: texel %08X, vertex alpha %02X: %08X, general %08X", row[x], y,
+                              shortcut.At(x, y), general.At(x, y));
+                first = text;
+            }
+    EXPECT_EQ(differing, 0) << first;
+    dev->SetTexture(0, nullptr);
+    tex->Release();
+    background->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(ModesAndTints, ShortcutTest,
+                         ::testing::Combine(::testing::ValuesIn(kShortcutBlends), ::testing::Values(0xFFFFFFu, 0xFF8040u)),
+                         [](const ::testing::TestParamInfo<std::tuple<SpriteMode, D3DCOLOR>>& i) {
+                             char name[32];
+                             std::snprintf(name, sizeof name, "Mode%dTint%06X", std::get<0>(i.param).mode, std::get<1>(i.param));
+                             return std::string(name);
+                         });
 
 // ---- Texture formats ----
 

@@ -243,12 +243,7 @@ TEST_F(GlDeviceTest, OpaqueSpriteDrawnWithABlendShowsItsTexelsAndTranslucentOnes
     ASSERT_NE(b, nullptr);
     GameDefaults();
     dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    dev->SetRenderState(D3DRS_ZENABLE, 0);
-    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    BlendedTexelStates();
     dev->SetTexture(0, a);
     ScreenRect(0, 0, 4, 4, 0.0f, 0xFFFFFFFF);
     // A translucent colour blends the same texels, with no state set in between.
