@@ -158,17 +158,14 @@ void TEventStage::Draw(bool withOverlay, TSprite8* cover, int coverBlend) {
 
 std::vector<TActorCast::Stepped> TActorCast::StepOrder() const {
     std::vector<Stepped> order;
-    if (third && third->GetAnimationIndex() <= thirdLastMotion) order.push_back({third, false});
-    for (const Extra& extra : extras)
-        if (nextMotion >= extra.firstMotion && nextMotion <= extra.lastMotion) order.push_back({extra.mesh, extra.loop});
-    order.push_back({hero, false});
-    order.push_back({heroine, false});
+    ForEachStepped([&](const Stepped& actor) { order.push_back(actor); });
     return order;
 }
 
 bool TActorCast::Step() const {
+    // Every tick of a scene: stepped in place, with no list made.
     bool playing = false;
-    for (const Stepped& actor : StepOrder()) playing = actor.mesh->StepAnimation(actor.loop);
+    ForEachStepped([&](const Stepped& actor) { playing = actor.mesh->StepAnimation(actor.loop); });
     return playing;
 }
 

@@ -112,8 +112,17 @@ struct TActorCast {
         bool loop;
     };
 
-    // The actors this tick steps, in order: the third actor (up to its last motion), the
-    // others whose handshakes these are, the hero, and last the heroine, whose motion paces.
+    // Calls f with each actor this tick steps, in order: the third actor (up to its last
+    // motion), the others whose handshakes these are, the hero, and last the heroine, whose
+    // motion paces.
+    template <class F>
+    void ForEachStepped(F&& f) const {
+        if (third && third->GetAnimationIndex() <= thirdLastMotion) f(Stepped{third, false});
+        for (const Extra& extra : extras)
+            if (nextMotion >= extra.firstMotion && nextMotion <= extra.lastMotion) f(Stepped{extra.mesh, extra.loop});
+        f(Stepped{hero, false});
+        f(Stepped{heroine, false});
+    }
     std::vector<Stepped> StepOrder() const;
     // Steps every actor; true while the heroine's motion plays.
     bool Step() const;
