@@ -134,6 +134,19 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
         {"maps/m.jsonl", "{\"name\": \"a\", \"kind\": \"town\", \"area\": \"a.msh\", \"collisionCell\": [8, 8],\n"
          " \"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"path\": [{\"at\": [0, 0, 0], \"eye\": [1, 1, 1]}]}}\n",
          "maps/m.jsonl:2: field camera.path: a path camera needs two points or more"},
+        // The hero faces away from his direction: an eye at his side (or above him) is not behind.
+        {"maps/side.jsonl", "{\"name\": \"hall\", \"kind\": \"town\", \"area\": \"a.msh\", \"collisionCell\": [8, 8],\n"
+         " \"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"follow\": [6, 3]},\n"
+         " \"start\": {\"position\": [-6, 0, 0], \"direction\": [-1, 0, 0], \"camera\": [-6, 3, -6]}}\n",
+         "maps/side.jsonl:3: field start.camera: map hall, start: the eye (-6, 3, -6) is neither at the position (-6, 0, 0) "
+         "nor behind it (along the direction (-1, 0, 0))"},
+        {"maps/above.jsonl", "{\"name\": \"yard\", \"kind\": \"town\", \"area\": \"a.msh\", \"collisionCell\": [8, 8],\n"
+         " \"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"follow\": [6, 3]},\n"
+         " \"start\": {\"position\": [0, 0, 0], \"direction\": [0, 0, -1], \"camera\": [0, 0, 0]},\n"
+         " \"exitDoors\": [{\"at\": [0, 0, 9], \"radius\": 2, \"to\": {\"map\": \"p.qkms/hall\", \"position\": [0, 0, 2],\n"
+         "  \"direction\": [0, 0, 1], \"camera\": [0, 5, 2]}}]}\n",
+         "maps/above.jsonl:5: field exitDoors[0].to.camera: map yard, exit door: the eye (0, 5, 2) is neither at the position (0, 0, 2) "
+         "nor behind it (along the direction (0, 0, 1))"},
         {"motions/m.wpm.json", "{\"poses\": [{}],\n \"motions\": [[0, 1]]}\n",
          "motions/m.wpm.json:2: field motions[0][1]: 1 is outside 0 to 0"},
         {"motions/n.pat.json", "{\"motions\": [{\"frames\": 2,\n \"events\": [{\"frame\": 2}]}]}\n",
@@ -149,6 +162,46 @@ TEST(GameBuild, SourceFaultsNameFileLineAndField) {
     EXPECT_EQ(r.errors.size(), std::size(cases) + 1) << Errors(r);
     EXPECT_TRUE(HasError(r, content.Path() + "/cakes: no builder for this kind of content (known: frames, hits, maps, models, motions, music"));
     for (const auto& c : cases) EXPECT_TRUE(HasError(r, content.Path() + "/" + c.expected)) << c.expected << "\n" << Errors(r);
+}
+
+// Loading a save puts the party where the save point's record says: on its square, or the
+// party could not save there again without a step.
+TEST(GameBuild, ASavePointsSquareHoldsWhereItsRecordPutsTheParty) {
+    struct Case {
+        const char* table;
+        const char* squares;
+        const char* expected;  // the start of the fault (@ the content folder), or empty
+    };
+    const Case cases[] = {
+        {"{\"id\": 31, \"map\": \"p.qkms/town\", \"position\": [0, 0, 20]}", "[{\"id\": 31, \"at\": [0.5, 0, 19.5]}]", ""},
+        // A save point only a scene saves at needs no square.
+        {"{\"id\": 31, \"map\": \"p.qkms/town\", \"position\": [0, 0, 20]}\n{\"id\": 40, \"map\": \"p.qkms/yard\"}",
+         "[{\"id\": 31, \"at\": [0, 0, 20]}]", ""},
+        {"{\"id\": 31, \"map\": \"p.qkms/town\", \"position\": [0, 0, 20]}", "[{\"id\": 31, \"at\": [0, 0, 17]}]",
+         "maps/p.jsonl:1: field savePoints[0].at: save point 31 of map p.qkms/town at (0, 0, 17): its record (@tables/svp.jsonl:1) "
+         "puts the party at (0, 0, 20), off the square"},
+        {"{\"id\": 31, \"map\": \"p.qkms/yard\", \"position\": [0, 0, 20]}", "[{\"id\": 31, \"at\": [0, 0, 20]}]",
+         "maps/p.jsonl:1: field savePoints[0].id: save point 31 of map p.qkms/town at (0, 0, 20): its record "
+         "(@tables/svp.jsonl:1) names the map p.qkms/yard"},
+        {"{\"id\": 32, \"map\": \"p.qkms/town\"}", "[{\"id\": 31, \"at\": [0, 0, 0]}]",
+         "maps/p.jsonl:1: field savePoints[0].id: save point 31 of map p.qkms/town at (0, 0, 0) has no record in @tables/svp.jsonl"},
+    };
+    for (const Case& c : cases) {
+        kvtest::TempDir content, game;
+        Put(content / "tables/svp.jsonl", std::string(c.table) + "\n");
+        Put(content / "maps/p.jsonl", std::string("{\"name\": \"town\", \"kind\": \"town\", \"area\": \"a.msh\", \"collisionCell\": [8, 8], "
+                                                  "\"areaCell\": [8, 8], \"projection\": [1, 100, 45], \"camera\": {\"follow\": [6, 3]}, "
+                                                  "\"savePoints\": ") + c.squares + "}\n");
+        const auto r = kvtools::BuildGameFolder(content.Path(), game.Path(), "t");
+        if (*c.expected == 0) {
+            EXPECT_TRUE(r.Ok()) << c.squares << "\n" << Errors(r);
+        } else {
+            std::string expected = content.Path() + "/" + c.expected;
+            for (std::size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, content.Path() + "/");
+            EXPECT_EQ(r.errors.size(), 1u) << Errors(r);
+            EXPECT_TRUE(HasError(r, expected)) << expected << "\n" << Errors(r);
+        }
+    }
 }
 
 TEST(GameBuild, TablesInFoldersAndOtherLayouts) {

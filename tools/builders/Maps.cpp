@@ -31,9 +31,13 @@
 // every pack, from the collision mesh of the map's area seen from above (tools/MinimapPicture.h),
 // so that a picture follows its map's layout. Maps that share a name must share their area.
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
+#include "MainCode/Field/TSavePoint.h"
 #include "tools/GameBuild.h"
 #include "tools/MapPackWriter.h"
 #include "tools/MinimapPicture.h"
@@ -100,8 +104,29 @@ void Piece(MapWriter& w, const SourceValue& p) {
     w.MeshPiece(piece);
 }
 
-MapExit Exit(const SourceValue& to) {
+std::string Shown(const D3DXVECTOR3& v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", v.x, v.y, v.z);
+    return text;
+}
+
+// The hero faces away from the direction he is placed with, so behind him lies along it. A
+// start or exit puts the camera's eye there, or at his own position (the camera then takes its
+// place behind him): an eye at his side shows what he faces at the screen's edge.
+void CheckEyeBehind(const SourceValue& place, const std::string& map, const char* what) {
+    const D3DXVECTOR3 position = Vec3(place["position"]), direction = Vec3(place["direction"]), eye = Vec3(place["camera"]);
+    const D3DXVECTOR3 offset = eye - position;
+    if (D3DXVec3Length(&offset) < 1e-3f) return;
+    const float across = std::hypot(offset.x, offset.z), along = std::hypot(direction.x, direction.z);
+    const float kBehind = 0.7071f;  // within 45 degrees of straight behind
+    if (across > 0 && along > 0 && (offset.x * direction.x + offset.z * direction.z) >= kBehind * across * along) return;
+    place["camera"].Fail("map " + map + ", " + what + ": the eye " + Shown(eye) + " is neither at the position " +
+                         Shown(position) + " nor behind it (along the direction " + Shown(direction) + ")");
+}
+
+MapExit Exit(const SourceValue& to, const std::string& map, const char* what) {
     to.AllowOnly({"map", "position", "direction", "camera", "fade"});
+    CheckEyeBehind(to, map, what);
     MapExit exit;
     exit.destination = to["map"].Sjis();
     exit.destPosition = Vec3(to["position"]);
@@ -121,6 +146,7 @@ void Each(const SourceValue& m, const char* key, Add add) {
 
 // Placed objects, event triggers, exits and villagers.
 void PlacedObjects(MapWriter& w, const SourceValue& m) {
+    const std::string map = m["name"].Text();
     Each(m, "items", [&](const SourceValue& v) {
         v.AllowOnly({"item", "flag", "amount", "at"});
         w.Item(static_cast<std::int32_t>(v["item"].Int(-1, 0x7FFFFFFF)),
@@ -153,11 +179,11 @@ void PlacedObjects(MapWriter& w, const SourceValue& m) {
     });
     Each(m, "exitAreas", [&](const SourceValue& v) {
         v.AllowOnly({"min", "max", "facing", "to"});
-        w.ExitArea(Vec3(v["min"]), Vec3(v["max"]), Vec3(v["facing"]), Exit(v["to"]));
+        w.ExitArea(Vec3(v["min"]), Vec3(v["max"]), Vec3(v["facing"]), Exit(v["to"], map, "exit area"));
     });
     Each(m, "exitDoors", [&](const SourceValue& v) {
         v.AllowOnly({"at", "radius", "to"});
-        w.ExitDoor(Vec3(v["at"]), v["radius"].Float(), Exit(v["to"]));
+        w.ExitDoor(Vec3(v["at"]), v["radius"].Float(), Exit(v["to"], map, "exit door"));
     });
     Each(m, "villagers", [&](const SourceValue& v) { w.Villager(v.Sjis()); });
 }
@@ -191,6 +217,7 @@ std::vector<std::uint8_t> Map(const SourceValue& m) {
     if (m.Has("start")) {
         const SourceValue start = m["start"];
         start.AllowOnly({"position", "direction", "camera"});
+        CheckEyeBehind(start, m["name"].Text(), "start");
         w.Start(Vec3(start["position"]), Vec3(start["direction"]), Vec3(start["camera"]));
     }
     Camera(w, m["camera"]);
@@ -284,10 +311,81 @@ void BuildMinimaps(StepContext& step, const std::vector<std::string>& packs) {
     step.Write("data/ptx06/minimap.ptx", BuildPtx(items));
 }
 
+const char kSavePointTable[] = "tables/svp.jsonl";
+
+// Loading a save puts the party where the save point's record says, and only a party standing
+// on the save point's square (within the radius it answers at) can save there again: each
+// square of a map must have its record, of that map, placing the party on it. A record without
+// a square (a save point only a scene saves at) places the party anywhere. The packs' and the
+// table's own steps report what is wrong in them; this one passes over it.
+void CheckSavePoints(StepContext& step, const std::vector<std::string>& packs) {
+    struct Record {
+        std::string map;
+        D3DXVECTOR3 position{0, 0, 0};
+        std::string where;
+    };
+    std::map<std::int64_t, Record> records;
+    try {
+        for (const SourceValue& r : step.ReadStructured(kSavePointTable).Values()) {
+            if (!r.IsObject() || !r.Has("id")) continue;
+            Record record{r.Has("map") ? r["map"].Text() : std::string(), {0, 0, 0},
+                          step.Shown(kSavePointTable) + ":" + std::to_string(r.Line())};
+            if (r.Has("position")) record.position = Vec3(r["position"]);
+            records[r["id"].Int(INT32_MIN, INT32_MAX)] = record;
+        }
+    } catch (const SourceError&) {
+        return;  // the table's own step reports it
+    }
+    for (const std::string& pack : packs) {
+        std::vector<SourceValue> maps;
+        try {
+            maps = step.ReadStructured(pack).Values();
+        } catch (const SourceError&) {
+            continue;
+        }
+        const std::string packName = std::filesystem::path(pack).stem().string() + ".qkms";
+        for (const SourceValue& m : maps) {
+            std::vector<std::pair<std::int64_t, D3DXVECTOR3>> squares;
+            std::vector<SourceValue> values;
+            std::string name;
+            try {
+                if (!m.IsObject() || !m.Has("savePoints")) continue;
+                name = packName + "/" + m["name"].Text();
+                const SourceValue list = m["savePoints"];
+                for (std::size_t i = 0; i < list.Size(); ++i) {
+                    squares.emplace_back(list.At(i)["id"].Int(INT32_MIN, INT32_MAX), Vec3(list.At(i)["at"]));
+                    values.push_back(list.At(i));
+                }
+            } catch (const SourceError&) {
+                continue;  // the pack's own step reports it
+            }
+            for (std::size_t i = 0; i < squares.size(); ++i) {
+                const auto& [id, at] = squares[i];
+                const std::string square = "save point " + std::to_string(id) + " of map " + name + " at " + Shown(at);
+                const auto found = records.find(id);
+                if (found == records.end())
+                    values[i]["id"].Fail(square + " has no record in " + step.Shown(kSavePointTable));
+                const Record& r = found->second;
+                if (r.map != name)
+                    values[i]["id"].Fail(square + ": its record (" + r.where + ") names the map " + r.map);
+                const D3DXVECTOR3 off = r.position - at;
+                if (!(D3DXVec3Length(&off) < TSavePoint::kRadius))
+                    values[i]["at"].Fail(square + ": its record (" + r.where + ") puts the party at " + Shown(r.position) +
+                                         ", off the square (it must lie within 1 of it)");
+            }
+        }
+    }
+}
+
 std::vector<BuildStep> Plan(const ContentFolder& folder) {
     std::vector<BuildStep> steps = OneStepPerFile(folder, ".jsonl", BuildMapPack);
     const std::vector<std::string> packs = folder.Files({".jsonl"});
     steps.push_back({"maps/minimap pictures", packs, [packs](StepContext& step) { BuildMinimaps(step, packs); }});
+    if (std::filesystem::exists(std::filesystem::path(folder.ContentDir()) / kSavePointTable)) {
+        std::vector<std::string> sources = packs;
+        sources.push_back(kSavePointTable);
+        steps.push_back({"maps/save points", sources, [packs](StepContext& step) { CheckSavePoints(step, packs); }});
+    }
     return steps;
 }
 
