@@ -17,8 +17,8 @@
 //     raise MEMBER HP MP   kvreplay's --raise MEMBER:MAXHP:MAXMP (the saves' member has those maxima, filled)
 //     give ITEM COUNT      kvreplay's --give ITEM:COUNT (the saves' bag holds that many more of the item)
 //     unwritable SLOT      kvreplay's --unwritable SLOT (no save can be written into the slot)
-//     allow NOTE           a note of missing data that starts so is expected (the data lacks it on
-//                          purpose) and must be there; any other such note fails the replay
+// A run that notes missing data (a sound, a motion or an action code the data lacks) fails: the
+// sample game must hold everything its scenes and characters ask for.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -49,7 +49,6 @@ struct Replay {
     std::vector<std::string> options;
     std::vector<unsigned> states;
     std::vector<unsigned> shots;
-    std::vector<std::string> allowed;  // starts of the notes of missing data the replay expects
 };
 
 std::vector<std::string> ReplayNames() {
@@ -62,7 +61,7 @@ std::vector<std::string> ReplayNames() {
 }
 
 Replay ReadReplay(const std::string& name) {
-    Replay r{name, {}, {}, {}, {}};
+    Replay r{name, {}, {}, {}};
     std::istringstream lines(kvtest::ReadText((kReplays / name / "checks.txt").string()));
     for (std::string line; std::getline(lines, line);) {
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -70,14 +69,6 @@ Replay ReadReplay(const std::string& name) {
         std::string what;
         unsigned value = 0;
         if (!(fields >> what)) continue;
-        if (what == "allow") {
-            std::string note;
-            std::getline(fields >> std::ws, note);
-            while (!note.empty() && std::isspace(static_cast<unsigned char>(note.back()))) note.pop_back();
-            if (note.empty()) ADD_FAILURE() << name << ": checks.txt: \"allow\" needs the start of a note";
-            else r.allowed.push_back(note);
-            continue;
-        }
         if (!(fields >> value)) ADD_FAILURE() << name << ": checks.txt: \"" << line << "\" needs a number";
         if (what == "ticks" || what == "seed" || what == "event" || what == "unwritable") r.options.insert(r.options.end(), {"--" + what, std::to_string(value)});
         else if (what == "state") r.states.push_back(value);
@@ -175,14 +166,8 @@ TEST_P(EndToEnd, ReplaysTheSameAndMatchesItsChecks) {
     if (twice) {
         ASSERT_EQ(Play(r, second.Path()), 0);
     }
-    const std::vector<std::string> notes = MissingDataNotes(kvtest::ReadText(first / kMessages));
-    const auto startsWith = [](const std::string& note, const std::string& start) { return note.rfind(start, 0) == 0; };
-    for (const std::string& note : notes)
-        if (std::none_of(r.allowed.begin(), r.allowed.end(), [&](const std::string& a) { return startsWith(note, a); }))
-            ADD_FAILURE() << "the run played without data it asked for: " << note;
-    for (const std::string& a : r.allowed)
-        if (std::none_of(notes.begin(), notes.end(), [&](const std::string& note) { return startsWith(note, a); }))
-            ADD_FAILURE() << "checks.txt allows \"" << a << "\", but the run noted no such missing data";
+    for (const std::string& note : MissingDataNotes(kvtest::ReadText(first / kMessages)))
+        ADD_FAILURE() << "the run played without data it asked for: " << note;
 
     std::vector<std::string> files;
     for (unsigned t : r.states) files.push_back(StateFile(t));
