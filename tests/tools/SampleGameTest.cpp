@@ -2,6 +2,8 @@
 // and what is there loads through the game's own readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -160,8 +162,10 @@ TEST(SampleGame, InfoPicturesFitBesideTheDescription) {
 
 // Every map of every map pack has its picture in the minimap's pack: a map whose name has
 // none shows the minimap as an empty box.
-TEST(SampleGame, EveryMapHasItsMinimapPicture) {
-    const std::map<std::string, TPtxEntry> pictures = PackPictures("minimap.ptx");
+// Calls visit with the path and the map of every map in the sample's map packs, read through
+// the game's reader; fails when there is none.
+template <class Visit>
+void ForEachSampleMap(Visit visit) {
     const std::string old = TMapData::GetFolder();
     TMapData::SetFolder(Game("data/scr06/"));
     int maps = 0;
@@ -171,15 +175,41 @@ TEST(SampleGame, EveryMapHasItsMinimapPicture) {
         TFile index;
         std::vector<TPackEntry> entries;
         std::string error;
-        ASSERT_TRUE(kvtools::OpenPackIndex(file.path().string(), index, entries, error)) << pack << ": " << error;
+        EXPECT_TRUE(kvtools::OpenPackIndex(file.path().string(), index, entries, error)) << pack << ": " << error;
         for (const auto& entry : entries) {
             const TMapData map(pack + "/" + entry.name, nullptr, nullptr, nullptr);
             ++maps;
-            EXPECT_TRUE(pictures.count(map.GetMapName())) << pack << "/" << entry.name << ": no picture \"" << map.GetMapName() << "\"";
+            visit(pack + "/" + entry.name, map);
         }
     }
     TMapData::SetFolder(old);
     EXPECT_GT(maps, 0) << "no map was read";
+}
+
+TEST(SampleGame, EveryMapHasItsMinimapPicture) {
+    const std::map<std::string, TPtxEntry> pictures = PackPictures("minimap.ptx");
+    ForEachSampleMap([&](const std::string& path, const TMapData& map) {
+        EXPECT_TRUE(pictures.count(map.GetMapName())) << path << ": no picture \"" << map.GetMapName() << "\"";
+    });
+}
+
+// A spot that starts a script when the player faces it and confirms shows nothing of its own:
+// a player finds it only by something placed where it answers.
+TEST(SampleGame, EverySpotToConfirmAtIsMarkedByAPlacedPiece) {
+    int spots = 0;
+    ForEachSampleMap([&](const std::string& path, const TMapData& map) {
+        const TMapContents& contents = map.Contents();
+        for (const TEventSpotRecord& spot : contents.eventSpots) {
+            ++spots;
+            const bool marked = std::any_of(contents.meshPieces.begin(), contents.meshPieces.end(), [&](const TMeshPieceRecord& piece) {
+                const float dx = piece.placement._41 - spot.point.x, dz = piece.placement._43 - spot.point.z;
+                return std::sqrt(dx * dx + dz * dz) < spot.radius;
+            });
+            EXPECT_TRUE(marked) << path << ": nothing placed within " << spot.radius << " of the spot at (" << spot.point.x
+                                << ", " << spot.point.y << ", " << spot.point.z << ") that starts " << spot.script;
+        }
+    });
+    EXPECT_GT(spots, 0) << "the sample has no spot to confirm at";
 }
 
 // Every texture the game's code names in full ("pack.ptx/entry" in a string that nothing is

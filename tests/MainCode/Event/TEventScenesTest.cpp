@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <typeindex>
 #include <vector>
@@ -23,7 +24,10 @@
 #include "MainCode/TFieldLoop.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
+#include "pro_common/code/dx/dx8/3d/TMeshFile.h"
 #include "pro_common/code/dx/dx8/sound/TSound8.h"
+#include "support/TestSupport.h"
+#include "tools/MeshWriter.h"
 
 namespace {
 
@@ -298,12 +302,28 @@ TEST_F(EventSceneTest, TheVillagersRepeatTheirMotionWithoutHoldingUpThePair) {
     EXPECT_NE(Top<TFieldLoop>(), nullptr);
 }
 
+// The sample's "Red" has every motion the scene starts; this one is the sample's cut to ten,
+// among the sample's other meshes.
 TEST_F(EventSceneTest, AnActorGivenAMotionItLacksKeepsTheOneItPlays) {
+    namespace fs = std::filesystem;
+    kvtest::TempDir meshes;
+    for (const auto& entry : fs::directory_iterator("data/msh06"))
+        if (entry.path().filename() != "event06") fs::create_symlink(fs::absolute(entry.path()), meshes / entry.path().filename().string());
+    fs::create_directories(meshes / "event06");
+    for (const auto& entry : fs::directory_iterator("data/msh06/event06"))
+        if (entry.path().filename() != "event05_red.tob")
+            fs::create_symlink(fs::absolute(entry.path()), meshes / ("event06/" + entry.path().filename().string()));
+    TMeshFileData cut = TMeshFile::Read("data/msh06/event06/event05_red.tob");
+    ASSERT_GT(cut.animations.size(), 10u);
+    cut.animations.resize(10);
+    kvtest::WriteBytes(meshes / "event06/event05_red.tob", kvtools::BuildMesh(cut));
+    TMesh8::SetMeshPath(meshes.Path() + "/");
+
     wnd->PushLoop(new TEvent05Loop(wnd));
     TEvent05Loop* scene = Top<TEvent05Loop>();
     TMesh8* red = scene->GetCast().third;
     const int redMotions = red->GetAnimationCount();
-    ASSERT_LT(redMotions, TEvent05Loop::kLastMotion + 1);  // the sample "Red" has fewer
+    ASSERT_EQ(redMotions, 10);
     ASSERT_TRUE(RunUntil([&] { return scene->GetNextMotion() == redMotions + 2; }, 3000));
     EXPECT_EQ(scene->GetCast().heroine->GetAnimationIndex(), redMotions + 1);
     EXPECT_EQ(red->GetAnimationIndex(), redMotions - 1);
