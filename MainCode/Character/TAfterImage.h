@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "platform/d3dx8math.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/3d/TMesh8.h"
 

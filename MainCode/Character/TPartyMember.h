@@ -204,7 +204,8 @@ public:
     // Whether the skill's long press is a move of the air: by the state's form, or for kind 1
     // by the skill's icon.
     bool IsAirSkill(int skillId, int state) const;
-    // The hands' weapon records for the weapon id's kind.
+    // The hands' weapon records for the weapon id's kind. A weapon whose kind is none of the
+    // twelve throws my_error (the menus then leave for the title) and the hands keep theirs.
     void SetWeaponModels(int weaponId);
 
     // TPartyCharacter: what the game data stores back into the party record.

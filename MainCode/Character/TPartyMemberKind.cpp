@@ -1,6 +1,7 @@
 #include "MainCode/Character/TPartyMemberKind.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "MainCode/Character/TPartyControlTable.h"
@@ -9,6 +10,7 @@
 #include "MainCode/Data/TSkillTable.h"
 #include "MainCode/Effect/TSkillGauge.h"
 #include "MainCode/TFieldLoop.h"
+#include "pro_common/code/TCommon/my_error.h"
 
 namespace {
 
@@ -138,7 +140,12 @@ constexpr int kSecondHandOffset = 10000;
 
 }  // namespace
 
-const TPartyKindInfo& GetPartyKindInfo(int kind) { return KindInfos()[kind >= 0 && kind < kKinds ? kind : 0]; }
+// A kind outside the twelve is a fault of the caller or of the weapon table: kind 0's facts in
+// its stead would hold the weapon in the wrong hands.
+const TPartyKindInfo& GetPartyKindInfo(int kind) {
+    if (kind < 0 || kind >= kKinds) THROW_MY_ERROR("no facts for weapon kind " + std::to_string(kind));
+    return KindInfos()[kind];
+}
 
 // ---- What the member's weapon kind decides ----
 

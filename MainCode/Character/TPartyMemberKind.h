@@ -38,6 +38,7 @@ struct TPartyKindInfo {
     // The states that are moves of the air.
     std::vector<int> airStates;
 };
+// Throws my_error for a kind outside 0-11.
 const TPartyKindInfo& GetPartyKindInfo(int kind);
 
 template <int Kind>

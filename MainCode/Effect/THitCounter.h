@@ -6,8 +6,8 @@
 #include <array>
 
 #include "MainCode/Effect/TPopup.h"
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 
 class THitCounter : public TPopup {

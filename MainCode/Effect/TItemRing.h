@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 

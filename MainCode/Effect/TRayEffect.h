@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MainCode/Effect/TThunderEffect.h"
-#include "MainCode/Field/TLerpFloat.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 
 class TRayEffect : public TEffect {
 public:

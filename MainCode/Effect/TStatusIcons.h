@@ -7,9 +7,9 @@
 #include <array>
 #include <list>
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "platform/d3dx8math.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 
 class TFrame8;
 class THudMember;

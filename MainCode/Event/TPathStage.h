@@ -7,9 +7,9 @@
 
 #include "MainCode/Effect/TScreenFade.h"
 #include "MainCode/Field/TCamera.h"
-#include "MainCode/Field/TLerpFloat.h"
 #include "platform/d3dx8math.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundFade.h"

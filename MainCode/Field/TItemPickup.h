@@ -5,9 +5,9 @@
 #pragma once
 
 #include "MainCode/Field/TFieldObject.h"
-#include "MainCode/Field/TLerpFloat.h"
 #include "platform/d3dx8math.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TFrame8.h"
 
 class TMesh8;

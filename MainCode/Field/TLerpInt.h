@@ -2,6 +2,6 @@
 // and rows, in integer arithmetic.
 #pragma once
 
-#include "MainCode/Field/TLerp.h"
+#include "pro_common/code/TUtility/TLerp.h"
 
 class TLerpInt : public TLerp<int> {};

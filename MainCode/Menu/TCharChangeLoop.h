@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/TStepLoop.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 
 class TMenuTopLoop;

@@ -3,9 +3,9 @@
 // its caller queues it at the bottom of the stack.
 #pragma once
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 

@@ -8,10 +8,10 @@
 #include <deque>
 
 #include "MainCode/Data/TGameData.h"
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TListCursor.h"
 #include "MainCode/Menu/TMenuListPage.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 

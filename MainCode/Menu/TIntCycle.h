@@ -2,6 +2,6 @@
 // wobble of the cursors of lists and questions.
 #pragma once
 
-#include "MainCode/Field/TLerp.h"
+#include "pro_common/code/TUtility/TLerp.h"
 
 class TIntCycle : public TCycle<int> {};

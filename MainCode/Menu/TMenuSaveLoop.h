@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TSaveSlotLoop.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 
 class TMenuTopLoop;

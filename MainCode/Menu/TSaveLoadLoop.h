@@ -3,8 +3,8 @@
 // over from the chapter-start screen).
 #pragma once
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Menu/TSaveSlotLoop.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 

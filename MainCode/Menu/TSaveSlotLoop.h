@@ -9,12 +9,12 @@
 #include <array>
 #include <memory>
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TIntCycle.h"
 #include "MainCode/Menu/TMenuParts.h"
 #include "MainCode/Menu/TRepeatWord.h"
 #include "MainCode/TStepLoop.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TIntCycle.h"
 #include "MainCode/Menu/TListCursor.h"
@@ -17,6 +16,7 @@
 #include "MainCode/Menu/TShopTrade.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"

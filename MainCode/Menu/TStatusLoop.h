@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TCamera8.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/3d/TText8.h"

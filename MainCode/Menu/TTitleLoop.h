@@ -5,9 +5,9 @@
 #pragma once
 
 #include "MainCode/Effect/TScreenFade.h"
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 

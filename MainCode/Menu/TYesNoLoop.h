@@ -3,11 +3,11 @@
 // still picture of that state, dimmed, with the question and a yes/no choice sliding in.
 #pragma once
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "MainCode/Field/TLerpInt.h"
 #include "MainCode/Menu/TIntCycle.h"
 #include "MainCode/TStepLoop.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "pro_common/code/dx/dx8/sound/TSoundSet.h"
 

@@ -2,6 +2,6 @@
 // each time starting afresh or turning back (the bobbing of cursors).
 #pragma once
 
-#include "MainCode/Field/TLerp.h"
+#include "pro_common/code/TUtility/TLerp.h"
 
 class TFloatCycle : public TCycle<float> {};

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "MainCode/Character/TPartyControlTable.h"
 #include "MainCode/Character/TRandom.h"
@@ -22,16 +25,30 @@ constexpr std::uint32_t B = TPartyMember::kSkillButton;
 
 using Kind0Test = kvtest::HeroTest;
 
-// The shared tables are those of kinds 0 to 10: the bow's is its class's own, so asking here
-// for it, or for a kind that does not exist, is a fault that must not run a stand-in table.
-TEST(PartyControlTableTest, OnlyKindsZeroToTenHaveASharedActionTable) {
-    for (int kind : {0, 10}) EXPECT_GT(TPartyControlTable::Actions(kind).size(), 25u) << kind;
-    for (int kind : {-1, 11, 12}) {
-        try {
-            TPartyControlTable::Actions(kind);
-            ADD_FAILURE() << kind << " gave a table";
-        } catch (const my_error& e) {
-            EXPECT_NE(std::string(e.what()).find("weapon kind " + std::to_string(kind)), std::string::npos) << e.what();
+// The shared tables are those of kinds 0 to 10 and the kinds' facts those of 0 to 11 (the bow's
+// table is its class's own): asking for any other kind is a fault that must not run a stand-in
+// table nor hold the weapon in a stand-in kind's hands.
+TEST(PartyControlTableTest, OnlyTheKindsThatHaveATableOrFactsGiveThem) {
+    const struct {
+        const char* what;
+        std::function<void(int)> ask;
+        std::vector<int> kinds, faults;
+    } cases[] = {
+        {"action table", [](int kind) { EXPECT_GT(TPartyControlTable::Actions(kind).size(), 25u) << kind; },
+         {0, 10}, {-1, 11, 12, std::numeric_limits<int>::max()}},
+        {"kind facts", [](int kind) { EXPECT_EQ(GetPartyKindInfo(kind).commandCapacity, kind == 11 ? 3 : 10) << kind; },
+         {0, 10, 11}, {-1, 12, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int kind : c.kinds) c.ask(kind);
+        for (int kind : c.faults) {
+            try {
+                c.ask(kind);
+                ADD_FAILURE() << kind << " was answered";
+            } catch (const my_error& e) {
+                EXPECT_NE(std::string(e.what()).find("weapon kind " + std::to_string(kind)), std::string::npos) << e.what();
+            }
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "MainCode/Field/TCamera.h"
 #include "MainCode/Field/TimeStop.h"
 #include "MainCode/TInput.h"
+#include "pro_common/code/TCommon/my_error.h"
 #include "pro_common/code/dx/dx8/3d/TSprite8.h"
 #include "support/FighterFixture.h"
 #include "support/PartyFixture.h"
@@ -67,6 +68,21 @@ TEST_F(PartyTest, TheWeaponKindDecidesTheHands) {
         ASSERT_NE(m->GetLeftAfterImage(), nullptr);
         EXPECT_EQ(m->GetLeftAfterImage()->GetTipFrame()->GetParent(), m->GetLeftWeaponFrame());
     }
+    // A weapon of the table whose kind is none of the twelve (the equip menu's choice) is an
+    // error that names the kind; the hands keep what they held, not kind 0's one-handed hold.
+    const auto m = Make(0, 2);
+    ASSERT_TRUE(m);
+    const int stray = 1199;
+    FindWepon(stray).kind = 12;
+    try {
+        m->SetWeaponModels(stray);
+        ADD_FAILURE() << "a weapon of kind 12 was held";
+    } catch (const my_error& e) {
+        EXPECT_NE(std::string(e.what()).find("weapon kind 12"), std::string::npos) << e.what();
+    }
+    ASSERT_TRUE(m->GetLeftWeapon() && m->GetRightWeapon());
+    EXPECT_EQ(m->GetLeftWeapon()->id, 1102);
+    EXPECT_EQ(m->GetRightWeapon()->id, 1102);
 }
 
 TEST_F(PartyTest, ConstructionTakesTheRecordAndTheRememberedSkillSlot) {

@@ -3,9 +3,9 @@
 // curve to turn a level into a volume.
 #pragma once
 
-#include "MainCode/Field/TLerpFloat.h"
 #include "platform/win32.h"
 #include "pro_common/code/TCommon/TCountedPtr.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 
 class TSound8;
 

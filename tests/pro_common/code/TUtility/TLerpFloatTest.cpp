@@ -1,4 +1,4 @@
-#include "MainCode/Field/TLerpFloat.h"
+#include "pro_common/code/TUtility/TLerpFloat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A value moving linearly from a start to an end in a number of steps, stepped by hand once per
-// tick, forward or back: every fade, slide and wobble of the game. A float's steps are float
-// arithmetic; an int's are integer, product first, quotient truncated toward zero. Header-only,
-// so the engine's sound fades can use it as the game does.
+// tick, forward or back: the engine's sound fades and every fade, slide and wobble of the game.
+// A float's steps are float arithmetic; an int's are integer, product first, quotient truncated
+// toward zero. Header-only, and the engine's, so the sound fades need nothing of the game.
 #pragma once
 
 #include <cstdint>
