@@ -445,7 +445,7 @@ protected:
         };
         const ScreenVertices screen = ScreenVerticesOf(in);
         key[ShaderKey::kTexelsOneToOne] = key[ShaderKey::kHasTex0] && !key[ShaderKey::kHasTex1] &&
-                                          TexelsOneToOne(screen) && !AlphaProductShows(screen);
+                                          TexelsOneToOne(screen) && !TexelProductShows(screen);
         // An alpha test that cannot fail is left out of the program of a draw in the scene, so
         // that the program discards nothing and the driver can write depth as it tests it
         // rather than after shading.
@@ -557,16 +557,22 @@ protected:
         return src == D3DBLEND_BOTHSRCALPHA || (src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA);
     }
 
-    // llvmpipe's linear path multiplies two alphas below 1 in a coarser step than its general
-    // path: a sprite whose texels and vertices are both translucent comes out a step apart in
-    // a few pixels in a thousand wherever that alpha reaches the picture, through a blend that
-    // weighs by it or into a target that keeps it. Such a draw keeps the clamp that holds it
-    // on the general path. The vertices of a draw whose texels lie one to one share a colour.
-    bool AlphaProductShows(const ScreenVertices& v) const {
-        if (v.data[v.diffuse + 3] == 0xFF || TextureOpaque(0)) return false;
+    // llvmpipe's linear path multiplies a texel by the vertex colour in a coarser step than
+    // its general path: where the texels are translucent, a sprite whose vertices are
+    // translucent or tinted (any colour but white) comes out a step apart in a few pixels in a
+    // thousand wherever the product reaches the picture: its alpha through a blend that weighs
+    // by it or into a target that keeps it, its colour through a blend that weighs it by that
+    // alpha. Such a draw keeps the clamp that holds it on the general path. The vertices of a
+    // draw whose texels lie one to one share a colour.
+    bool TexelProductShows(const ScreenVertices& v) const {
+        const BYTE* colour = v.data + v.diffuse;  // blue, green, red, alpha
+        const bool translucent = colour[3] != 0xFF;
+        const bool tinted = colour[0] != 0xFF || colour[1] != 0xFF || colour[2] != 0xFF;
+        if ((!translucent && !tinted) || TextureOpaque(0)) return false;
         auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
         const bool weighs = rs(D3DRS_ALPHABLENDENABLE) && BlendReadsSourceAlpha(rs(D3DRS_SRCBLEND), rs(D3DRS_DESTBLEND));
-        return weighs || (HasAlpha(RenderTarget()->desc.Format) && (rs(D3DRS_COLORWRITEENABLE) & 8) != 0);
+        return weighs ||
+               (translucent && HasAlpha(RenderTarget()->desc.Format) && (rs(D3DRS_COLORWRITEENABLE) & 8) != 0);
     }
 
     // The vertices of a pre-transformed draw from memory; none for any other.
