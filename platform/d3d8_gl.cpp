@@ -189,7 +189,7 @@ class GlDevice final : public DeviceBase {
     // the states are dirty, the bound program is the one of the remembered key, with its
     // uniforms and the driver's states set from the device's states: binding any program
     // leaves them dirty until its states are applied, and so does anything that changes the
-    // device's states or the driver's behind them.
+    // driver's states behind them, or the device's (which all come through StateChanged).
     class BoundProgram {
     public:
         explicit BoundProgram(const gl::Functions& gl) : gl_(gl) {}
@@ -675,6 +675,7 @@ protected:
         boundTargets_ = false;
     }
 
+    // Every change of the device's states comes here, a swap for a held call's included.
     void StateChanged() override { bound_.Dirty(); }
     // The held calls are drawn into the back buffer while it is still the target.
     void TargetsChanging() override { DrawHeld(); }
@@ -827,7 +828,6 @@ private:
             }
             SwapState(c.state);
         }
-        bound_.Dirty();
     }
 
     // At a present: a frame that repeated the last one whole is in the back buffer already.
