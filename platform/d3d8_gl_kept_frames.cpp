@@ -107,9 +107,10 @@ HRESULT KeptFrames::Answered(HRESULT result) {
 
 // Keeps a call of a frame that can repeat; while the frame repeats the last one, holds it
 // back and answers what the last frame's answered. None (a call that cannot be kept) ends
-// the keeping of the frame.
+// the keeping of the frame, and so does a first call other than a whole clear: what the
+// frame draws would then also depend on the pixels before it.
 std::optional<HRESULT> KeptFrames::Hold(std::optional<KeptCall> call) {
-    if (!call) {
+    if (!call || (frame_.empty() && !(call->clear && call->whole))) {
         DrawHeld();
         holding_ = false;
         frame_.clear();

@@ -8,10 +8,11 @@
 // version of each of their levels.
 //
 // When a frame can be kept. Every call goes into the back buffer and is drawn there (neither
-// left out nor counted), and it is made only of clears of the colour alone and of draws from
-// memory that test no depth or stencil and read no texture drawn into: what it draws depends
-// on nothing else. The first call that breaks this ends the keeping of the frame: its calls
-// are made, and the next frame cannot repeat it.
+// left out nor counted); the frame begins with a clear of the whole colour, so that nothing
+// drawn before it shows through; and it is made only of clears of the colour alone and of
+// draws from memory that test no depth or stencil and read no texture drawn into. What it
+// draws then depends on its calls alone. The first call that breaks this ends the keeping of
+// the frame: its calls are made, and the next frame cannot repeat it.
 //
 // How held calls are drawn. While each call of a kept frame is the same as the last frame's
 // call at its place, it is held back and answered as that one was. A call that differs, a

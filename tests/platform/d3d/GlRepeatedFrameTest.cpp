@@ -1,6 +1,6 @@
-// A frame that repeats the last one call for call is not drawn again: the back buffer keeps
-// its picture. Anything that makes the frame differ, reads its pixels half drawn or changes
-// what its held calls read draws them first, each as it was made.
+// A frame that begins with a whole clear and repeats the last one call for call is not drawn
+// again: the back buffer keeps its picture. Anything that makes the frame differ, reads its
+// pixels half drawn or changes what its held calls read draws them first, each as it was made.
 #include <string>
 
 #include "GlDeviceFixture.h"
@@ -15,6 +15,9 @@ constexpr D3DCOLOR kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 
 class RepeatedFrameTest;
 
+// What each frame begins with.
+enum class Start { kWholeClear, kNothing, kClearOfPart };
+
 struct RepeatCase {
     const char* name;
     void (RepeatedFrameTest::*before)() = nullptr;   // before the second frame
@@ -22,6 +25,7 @@ struct RepeatCase {
     D3DCOLOR second = kGreen;                        // the second sprite's colour in the second frame
     std::uint32_t first = kRed, last = kGreen;       // the first two sprites' pixels after the second frame
     bool drawn = false;                              // the second frame's draws reached the driver
+    Start start = Start::kWholeClear;
     void (RepeatedFrameTest::*change)() = nullptr;  // in both frames, the second sprite's states
     D3DCOLOR third = kGreen;                         // the third sprite's colour in the second frame
 };
@@ -39,6 +43,9 @@ public:
         dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
         dev->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
         dev->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+        // A frame of its own, so that a frame that does not clear starts from the backdrop.
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, kBackdrop, 1.0f, 0);
+        dev->Present(nullptr, nullptr, nullptr, nullptr);
     }
     void TearDown() override {
         dev->SetTexture(0, nullptr);
@@ -50,7 +57,9 @@ public:
     // Three sprites of a texture, tinted, over the backdrop.
     void Frame(const RepeatCase& c, bool second) {
         FirstSpriteStates();
-        dev->Clear(0, nullptr, D3DCLEAR_TARGET, kBackdrop, 1.0f, 0);
+        if (c.start == Start::kWholeClear) dev->Clear(0, nullptr, D3DCLEAR_TARGET, kBackdrop, 1.0f, 0);
+        const D3DRECT top{0, 0, static_cast<LONG>(kSize), static_cast<LONG>(kSize / 2)};
+        if (c.start == Start::kClearOfPart) dev->Clear(1, &top, D3DCLEAR_TARGET, kBackdrop, 1.0f, 0);
         dev->BeginScene();
         ScreenRect(0, 0, 4, 4, 0.5f, kRed);
         if (second && c.between) (this->*c.between)();
@@ -91,6 +100,10 @@ public:
         dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCCOLOR);
     }
     void GreyFactor() { dev->SetRenderState(D3DRS_TEXTUREFACTOR, kGrey); }
+    void HalfAdded() {
+        Added();
+        GreyFactor();
+    }
     void CornerViewport() {
         const D3DVIEWPORT8 corner{10, 10, 6, 6, 0.0f, 1.0f};
         dev->SetViewport(&corner);
@@ -147,7 +160,7 @@ const RepeatCase kRepeats[] = {
     {"ReadHalfDrawn", nullptr, &RepeatedFrameTest::ReadHalfDrawn, kGreen, kRed, kGreen, true},
     // The second sprite, translucent, shows whether the held clear reached the back buffer.
     {"DrawsIntoATextureBetween", nullptr, &RepeatedFrameTest::DrawIntoATexture, 0x800000FF, kRed, 0xFF2020A0, true,
-     &RepeatedFrameTest::Blended},
+     Start::kWholeClear, &RepeatedFrameTest::Blended},
     // Two held sprites with states of their own, drawn when the frame's last sprite differs:
     // each is drawn with its own states, though both draw with one program.
     {.name = "HeldSpritesUnblendedThenAdded", .last = 0xFF40FF40, .drawn = true, .change = &RepeatedFrameTest::Added,
@@ -164,6 +177,12 @@ const RepeatCase kRepeats[] = {
      .change = &RepeatedFrameTest::LinearChecker, .third = kBlue},
     {.name = "HeldSpritesOfTwoColourMasks", .last = 0xFF004040, .drawn = true,
      .change = &RepeatedFrameTest::RedOnly, .third = kBlue},
+    // A frame that does not begin with a whole clear draws over the last one's pixels: the
+    // second sprite, half its green added, adds up (40C040 after one frame).
+    {.name = "BeginsWithoutAClear", .last = 0xFF40FF40, .drawn = true, .start = Start::kNothing,
+     .change = &RepeatedFrameTest::HalfAdded},
+    {.name = "BeginsWithAClearOfPart", .last = 0xFF40FF40, .drawn = true, .start = Start::kClearOfPart,
+     .change = &RepeatedFrameTest::HalfAdded},
 };
 
 TEST_P(RepeatedFrameTest, IsNotDrawnAgainAndKeepsEveryPixel) {
