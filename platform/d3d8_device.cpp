@@ -253,7 +253,7 @@ DeviceBase::DeviceBase(IDirect3D8* direct3d, const D3DDEVICE_CREATION_PARAMETERS
 DeviceBase::~DeviceBase() {
     blocks_.clear();
     recordingBlock_.reset();
-    state_ = DeviceState{};
+    Change() = DeviceState{};
     renderTarget_.Reset();
     depthStencil_.Reset();
     backBuffer_.Reset();
@@ -288,9 +288,8 @@ void DeviceBase::BuildSwapChain(const D3DPRESENT_PARAMETERS& p) {
     }
     renderTarget_ = backBuffer_;
     depthStencil_ = autoDepth_;
-    SetInitialState(state_, p.BackBufferWidth, p.BackBufferHeight, p.EnableAutoDepthStencil != 0);
+    SetInitialState(Change(), p.BackBufferWidth, p.BackBufferHeight, p.EnableAutoDepthStencil != 0);
     inScene_ = false;
-    StateChanged();
     TargetsChanged();
 }
 
@@ -498,8 +497,7 @@ HRESULT DeviceBase::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8
     TargetsChanging();
     if (t) renderTarget_ = Ref<Surface>(t);
     depthStencil_ = Ref<Surface>(d);
-    state_.viewport = {0, 0, renderTarget_->desc.Width, renderTarget_->desc.Height, 0.0f, 1.0f};
-    StateChanged();
+    Change().viewport = {0, 0, renderTarget_->desc.Width, renderTarget_->desc.Height, 0.0f, 1.0f};
     TargetsChanged();
     return D3D_OK;
 }
@@ -549,9 +547,8 @@ HRESULT DeviceBase::DoSetRenderState(DWORD state, DWORD value) {
         return D3D_OK;
     }
     // The same value again leaves the device's states as they are: nothing to send anew.
-    if (state_.renderStates[state] == value) return D3D_OK;
-    state_.renderStates[state] = value;
-    StateChanged();
+    if (State().renderStates[state] == value) return D3D_OK;
+    Change().renderStates[state] = value;
     return D3D_OK;
 }
 
@@ -561,9 +558,8 @@ HRESULT DeviceBase::DoSetStageState(DWORD stage, DWORD type, DWORD value) {
         Record({BlockOp::StageState, stage, type, value});
         return D3D_OK;
     }
-    if (state_.stageStates[stage][type] == value) return D3D_OK;
-    state_.stageStates[stage][type] = value;
-    StateChanged();
+    if (State().stageStates[stage][type] == value) return D3D_OK;
+    Change().stageStates[stage][type] = value;
     return D3D_OK;
 }
 
@@ -576,8 +572,7 @@ HRESULT DeviceBase::DoSetTransform(DWORD state, const D3DMATRIX& m) {
         Record(std::move(op));
         return D3D_OK;
     }
-    state_.transforms[slot] = m;
-    StateChanged();
+    Change().transforms[slot] = m;
     return D3D_OK;
 }
 
@@ -589,9 +584,8 @@ HRESULT DeviceBase::DoSetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
         Record(std::move(op));
         return D3D_OK;
     }
-    if (state_.textures[stage].Get() == texture) return D3D_OK;
-    state_.textures[stage].Reset(texture);
-    StateChanged();
+    if (State().textures[stage].Get() == texture) return D3D_OK;
+    Change().textures[stage].Reset(texture);
     return D3D_OK;
 }
 
@@ -604,7 +598,7 @@ HRESULT DeviceBase::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m
 HRESULT DeviceBase::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m) {
     int slot = TransformSlot(state);
     if (!m || slot < 0) return D3DERR_INVALIDCALL;
-    *m = state_.transforms[slot];
+    *m = State().transforms[slot];
     return D3D_OK;
 }
 
@@ -620,14 +614,13 @@ HRESULT DeviceBase::SetViewport(const D3DVIEWPORT8* vp) {
     const D3DSURFACE_DESC& rt = renderTarget_->desc;
     if (vp->Width == 0 || vp->Height == 0 || vp->X + vp->Width > rt.Width || vp->Y + vp->Height > rt.Height)
         return D3DERR_INVALIDCALL;
-    state_.viewport = *vp;
-    StateChanged();
+    Change().viewport = *vp;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetViewport(D3DVIEWPORT8* vp) {
     if (!vp) return D3DERR_INVALIDCALL;
-    *vp = state_.viewport;
+    *vp = State().viewport;
     return D3D_OK;
 }
 
@@ -640,14 +633,13 @@ HRESULT DeviceBase::SetMaterial(const D3DMATERIAL8* material) {
         Record(std::move(op));
         return D3D_OK;
     }
-    state_.material = *material;
-    StateChanged();
+    Change().material = *material;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetMaterial(D3DMATERIAL8* material) {
     if (!material) return D3DERR_INVALIDCALL;
-    *material = state_.material;
+    *material = State().material;
     return D3D_OK;
 }
 
@@ -658,7 +650,7 @@ HRESULT DeviceBase::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 
 HRESULT DeviceBase::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
     if (!value || state >= kRenderStateCount) return D3DERR_INVALIDCALL;
-    *value = state_.renderStates[state];
+    *value = State().renderStates[state];
     return D3D_OK;
 }
 
@@ -680,46 +672,46 @@ HRESULT DeviceBase::EndStateBlock(DWORD* token) {
     return D3D_OK;
 }
 
-void DeviceBase::ApplyOp(const BlockOp& op) {
+void DeviceBase::ApplyOp(DeviceState& state, const BlockOp& op) {
     switch (op.kind) {
-        case BlockOp::RenderState: state_.renderStates[op.a] = op.value; break;
-        case BlockOp::StageState: state_.stageStates[op.a][op.b] = op.value; break;
+        case BlockOp::RenderState: state.renderStates[op.a] = op.value; break;
+        case BlockOp::StageState: state.stageStates[op.a][op.b] = op.value; break;
         case BlockOp::Transform:
-            state_.transforms[TransformSlot(static_cast<D3DTRANSFORMSTATETYPE>(op.a))] = op.matrix;
+            state.transforms[TransformSlot(static_cast<D3DTRANSFORMSTATETYPE>(op.a))] = op.matrix;
             break;
-        case BlockOp::Viewport: state_.viewport = op.viewport; break;
-        case BlockOp::Material: state_.material = op.material; break;
-        case BlockOp::Texture: state_.textures[op.a] = op.texture; break;
-        case BlockOp::Shader: state_.fvf = op.value; break;
+        case BlockOp::Viewport: state.viewport = op.viewport; break;
+        case BlockOp::Material: state.material = op.material; break;
+        case BlockOp::Texture: state.textures[op.a] = op.texture; break;
+        case BlockOp::Shader: state.fvf = op.value; break;
         case BlockOp::Stream:
-            state_.stream = op.vertices;
-            state_.streamStride = op.value;
+            state.stream = op.vertices;
+            state.streamStride = op.value;
             break;
         case BlockOp::Indices:
-            state_.indices = op.indices;
-            state_.baseVertex = op.value;
+            state.indices = op.indices;
+            state.baseVertex = op.value;
             break;
     }
 }
 
 void DeviceBase::CaptureOp(BlockOp& op) const {
     switch (op.kind) {
-        case BlockOp::RenderState: op.value = state_.renderStates[op.a]; break;
-        case BlockOp::StageState: op.value = state_.stageStates[op.a][op.b]; break;
+        case BlockOp::RenderState: op.value = State().renderStates[op.a]; break;
+        case BlockOp::StageState: op.value = State().stageStates[op.a][op.b]; break;
         case BlockOp::Transform:
-            op.matrix = state_.transforms[TransformSlot(static_cast<D3DTRANSFORMSTATETYPE>(op.a))];
+            op.matrix = State().transforms[TransformSlot(static_cast<D3DTRANSFORMSTATETYPE>(op.a))];
             break;
-        case BlockOp::Viewport: op.viewport = state_.viewport; break;
-        case BlockOp::Material: op.material = state_.material; break;
-        case BlockOp::Texture: op.texture = state_.textures[op.a]; break;
-        case BlockOp::Shader: op.value = state_.fvf; break;
+        case BlockOp::Viewport: op.viewport = State().viewport; break;
+        case BlockOp::Material: op.material = State().material; break;
+        case BlockOp::Texture: op.texture = State().textures[op.a]; break;
+        case BlockOp::Shader: op.value = State().fvf; break;
         case BlockOp::Stream:
-            op.vertices = state_.stream;
-            op.value = state_.streamStride;
+            op.vertices = State().stream;
+            op.value = State().streamStride;
             break;
         case BlockOp::Indices:
-            op.indices = state_.indices;
-            op.value = state_.baseVertex;
+            op.indices = State().indices;
+            op.value = State().baseVertex;
             break;
     }
 }
@@ -728,8 +720,8 @@ HRESULT DeviceBase::ApplyStateBlock(DWORD token) {
     Note("ApplyStateBlock", {token});
     auto it = blocks_.find(token);
     if (recording_ || it == blocks_.end()) return D3DERR_INVALIDCALL;
-    for (const BlockOp& op : it->second) ApplyOp(op);
-    StateChanged();
+    DeviceState& state = Change();
+    for (const BlockOp& op : it->second) ApplyOp(state, op);
     return D3D_OK;
 }
 
@@ -748,7 +740,7 @@ HRESULT DeviceBase::DeleteStateBlock(DWORD token) {
 
 HRESULT DeviceBase::GetTexture(DWORD stage, IDirect3DBaseTexture8** out) {
     if (!out || stage >= kTextureStageCount) return D3DERR_INVALIDCALL;
-    *out = state_.textures[stage].Get();
+    *out = State().textures[stage].Get();
     if (*out) (*out)->AddRef();
     return D3D_OK;
 }
@@ -760,7 +752,7 @@ HRESULT DeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
 
 HRESULT DeviceBase::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
     if (!value || stage >= kTextureStageCount || type >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
-    *value = state_.stageStates[stage][type];
+    *value = State().stageStates[stage][type];
     return D3D_OK;
 }
 
@@ -775,14 +767,13 @@ HRESULT DeviceBase::SetVertexShader(DWORD fvf) {
         Record({BlockOp::Shader, 0, 0, fvf});
         return D3D_OK;
     }
-    state_.fvf = fvf;
-    StateChanged();
+    Change().fvf = fvf;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetVertexShader(DWORD* fvf) {
     if (!fvf) return D3DERR_INVALIDCALL;
-    *fvf = state_.fvf;
+    *fvf = State().fvf;
     return D3D_OK;
 }
 
@@ -795,17 +786,17 @@ HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer,
         Record(std::move(op));
         return D3D_OK;
     }
-    state_.stream.Reset(buffer);
-    state_.streamStride = stride;
-    StateChanged();
+    DeviceState& s = Change();
+    s.stream.Reset(buffer);
+    s.streamStride = stride;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer8** out, UINT* stride) {
     if (stream != 0 || !out || !stride) return D3DERR_INVALIDCALL;
-    *out = state_.stream.Get();
+    *out = State().stream.Get();
     if (*out) (*out)->AddRef();
-    *stride = state_.streamStride;
+    *stride = State().streamStride;
     return D3D_OK;
 }
 
@@ -817,33 +808,47 @@ HRESULT DeviceBase::SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertex) {
         Record(std::move(op));
         return D3D_OK;
     }
-    state_.indices.Reset(buffer);
-    state_.baseVertex = baseVertex;
-    StateChanged();
+    DeviceState& s = Change();
+    s.indices.Reset(buffer);
+    s.baseVertex = baseVertex;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetIndices(IDirect3DIndexBuffer8** out, UINT* baseVertex) {
     if (!out || !baseVertex) return D3DERR_INVALIDCALL;
-    *out = state_.indices.Get();
+    *out = State().indices.Get();
     if (*out) (*out)->AddRef();
-    *baseVertex = state_.baseVertex;
+    *baseVertex = State().baseVertex;
     return D3D_OK;
 }
 
 // ---- Draws: checked against the buffers so that no draw reads outside them ----
 
+void DeviceBase::DropStream(bool indices) {
+    const DeviceState& s = State();
+    if (s.stream || s.streamStride) {
+        DeviceState& t = Change();
+        t.stream.Reset();
+        t.streamStride = 0;
+    }
+    if (indices && (s.indices || s.baseVertex)) {
+        DeviceState& t = Change();
+        t.indices.Reset();
+        t.baseVertex = 0;
+    }
+}
+
 HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT count) {
     Note("DrawPrimitive", {type, startVertex, count});
-    auto* vb = static_cast<VertexBuffer*>(state_.stream.Get());
+    auto* vb = static_cast<VertexBuffer*>(State().stream.Get());
     UINT n = VerticesForPrimitives(type, count);
-    if (!vb || state_.streamStride == 0 || n == 0 || state_.fvf == 0) return D3DERR_INVALIDCALL;
-    if (static_cast<std::uint64_t>(startVertex + static_cast<std::uint64_t>(n)) * state_.streamStride > vb->data.size())
+    if (!vb || State().streamStride == 0 || n == 0 || State().fvf == 0) return D3DERR_INVALIDCALL;
+    if (static_cast<std::uint64_t>(startVertex + static_cast<std::uint64_t>(n)) * State().streamStride > vb->data.size())
         return D3DERR_INVALIDCALL;
     DrawCall c;
     c.type = type;
     c.primitiveCount = count;
-    c.stride = state_.streamStride;
+    c.stride = State().streamStride;
     c.startVertex = startVertex;
     return Draw(c);
 }
@@ -851,40 +856,38 @@ HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT 
 HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT startIndex,
                                          UINT count) {
     Note("DrawIndexedPrimitive", {type, minIndex, vertexCount, startIndex, count});
-    auto* vb = static_cast<VertexBuffer*>(state_.stream.Get());
-    auto* ib = static_cast<IndexBuffer*>(state_.indices.Get());
+    auto* vb = static_cast<VertexBuffer*>(State().stream.Get());
+    auto* ib = static_cast<IndexBuffer*>(State().indices.Get());
     UINT n = VerticesForPrimitives(type, count);
-    if (!vb || !ib || state_.streamStride == 0 || n == 0 || state_.fvf == 0) return D3DERR_INVALIDCALL;
+    if (!vb || !ib || State().streamStride == 0 || n == 0 || State().fvf == 0) return D3DERR_INVALIDCALL;
     UINT indexSize = ib->desc.Format == D3DFMT_INDEX32 ? 4 : 2;
     if ((static_cast<std::uint64_t>(startIndex) + n) * indexSize > ib->data.size()) return D3DERR_INVALIDCALL;
     UINT maxIndex = MaxIndex(ib->data.data() + static_cast<std::size_t>(startIndex) * indexSize, ib->desc.Format, n);
-    if ((static_cast<std::uint64_t>(maxIndex) + state_.baseVertex + 1) * state_.streamStride > vb->data.size())
+    if ((static_cast<std::uint64_t>(maxIndex) + State().baseVertex + 1) * State().streamStride > vb->data.size())
         return D3DERR_INVALIDCALL;
     DrawCall c;
     c.type = type;
     c.primitiveCount = count;
-    c.stride = state_.streamStride;
+    c.stride = State().streamStride;
     c.indexed = true;
     c.indexFormat = ib->desc.Format;
     c.startIndex = startIndex;
     c.minIndex = minIndex;
     c.vertexCount = vertexCount;
-    c.baseVertex = state_.baseVertex;
+    c.baseVertex = State().baseVertex;
     return Draw(c);
 }
 
 HRESULT DeviceBase::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* vertices, UINT stride) {
     Note("DrawPrimitiveUP", {type, count, Ptr(vertices), stride});
-    if (!vertices || stride == 0 || VerticesForPrimitives(type, count) == 0 || state_.fvf == 0)
+    if (!vertices || stride == 0 || VerticesForPrimitives(type, count) == 0 || State().fvf == 0)
         return D3DERR_INVALIDCALL;
     DrawCall c;
     c.type = type;
     c.primitiveCount = count;
     c.userVertices = static_cast<const BYTE*>(vertices);
     c.stride = stride;
-    // Drawing from memory leaves no stream set, as Direct3D does.
-    state_.stream.Reset();
-    state_.streamStride = 0;
+    DropStream(false);
     return Draw(c);
 }
 
@@ -892,7 +895,7 @@ HRESULT DeviceBase::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
                                            const void* indices, D3DFORMAT indexFormat, const void* vertices,
                                            UINT stride) {
     Note("DrawIndexedPrimitiveUP", {type, minIndex, vertexCount, count, Ptr(indices), indexFormat, Ptr(vertices), stride});
-    if (!vertices || !indices || stride == 0 || VerticesForPrimitives(type, count) == 0 || state_.fvf == 0 ||
+    if (!vertices || !indices || stride == 0 || VerticesForPrimitives(type, count) == 0 || State().fvf == 0 ||
         (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32))
         return D3DERR_INVALIDCALL;
     DrawCall c;
@@ -905,10 +908,7 @@ HRESULT DeviceBase::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
     c.indexFormat = indexFormat;
     c.minIndex = minIndex;
     c.vertexCount = vertexCount;
-    state_.stream.Reset();
-    state_.streamStride = 0;
-    state_.indices.Reset();
-    state_.baseVertex = 0;
+    DropStream(true);
     return Draw(c);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/internal/d3d8_device.h"
 #include "platform/internal/d3d8_formats.h"
 #include "platform/internal/d3d8_gl.h"
+#include "platform/internal/d3d8_gl_kept_frames.h"
 #include "platform/internal/d3d8_gl_shader.h"
 #include "platform/internal/gl_functions.h"
 #include "platform/internal/window.h"
@@ -189,7 +190,7 @@ class GlDevice final : public DeviceBase {
     // the states are dirty, the bound program is the one of the remembered key, with its
     // uniforms and the driver's states set from the device's states: binding any program
     // leaves them dirty until its states are applied, and so does anything that changes the
-    // device's states or the driver's behind them.
+    // driver's states behind them, or the device's (which all come through StateChanged).
     class BoundProgram {
     public:
         explicit BoundProgram(const gl::Functions& gl) : gl_(gl) {}
@@ -225,55 +226,13 @@ class GlDevice final : public DeviceBase {
         UINT used;  // the vertices from memory it reaches; 0 for a draw from buffers
     };
 
-    // A clear or draw of the back buffer with everything its pixels depend on, kept to tell
-    // whether a frame repeats the last one and to draw it when it was held back.
-    struct KeptCall {
-        bool clear = false;
-        DeviceState state;
-        std::vector<std::uint64_t> textureVersions;  // of each level of each stage's texture
-        // A draw from memory, its vertices and indices copied.
-        DrawCall call;
-        std::vector<BYTE> vertices, indices;
-        // A clear.
-        std::vector<D3DRECT> rects;
-        DWORD flags = 0;
-        D3DCOLOR color = 0;
-        float z = 0;
-        DWORD stencil = 0;
-        HRESULT result = D3D_OK;  // what the call answered
-
-        bool SameAs(const KeptCall& o) const {
-            auto bytes = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-            const DeviceState& s = state;
-            const DeviceState& t = o.state;
-            if (clear != o.clear || !bytes(s.viewport, t.viewport)) return false;
-            // A clear of the colour reads no other state.
-            if (clear)
-                return rects.size() == o.rects.size() &&
-                       std::equal(rects.begin(), rects.end(), o.rects.begin(), bytes) && flags == o.flags &&
-                       color == o.color && bytes(z, o.z) && stencil == o.stencil;
-            if (vertices != o.vertices || indices != o.indices || textureVersions != o.textureVersions ||
-                s.renderStates != t.renderStates || s.stageStates != t.stageStates ||
-                !bytes(s.transforms, t.transforms) || !bytes(s.material, t.material) || s.fvf != t.fvf)
-                return false;
-            for (std::size_t i = 0; i < s.textures.size(); ++i)
-                if (s.textures[i].Get() != t.textures[i].Get()) return false;
-            const DrawCall& c = call;
-            const DrawCall& d = o.call;
-            return c.type == d.type && c.primitiveCount == d.primitiveCount && c.stride == d.stride &&
-                   c.indexed == d.indexed && c.indexFormat == d.indexFormat && c.minIndex == d.minIndex &&
-                   c.vertexCount == d.vertexCount;
-        }
-    };
-
 public:
     GlDevice(IDirect3D8* d3d, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& p,
              SDL_Window* window, SDL_GLContext context, HWND hwnd)
         : DeviceBase(d3d, creation, p), window_(window), context_(context), hwnd_(hwnd) {}
 
     ~GlDevice() override {
-        lastFrame_.clear();
-        frame_.clear();
+        kept_.Drop();
         MakeCurrent();
         DropAttachments();
         for (auto& [key, program] : programs_) gl_.DeleteProgram(program->name);
@@ -322,14 +281,14 @@ protected:
         if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0 || BytesPerPixel(p.BackBufferFormat) == 0)
             return D3DERR_INVALIDCALL;
         MakeCurrent();
-        ForgetFrames();  // the new back buffer holds no frame
+        kept_.Forget();  // the new back buffer holds no frame
         ApplyWindowMode(p);
         lost_ = false;
         return D3D_OK;
     }
 
     HRESULT PresentFrame() override {
-        EndFrame();
+        if (kept_.EndFrame()) ++g_stats.framesRepeated;
         if (CooperativeLevel() != D3D_OK) return D3DERR_DEVICELOST;
         MakeCurrent();
         CountPixelsOfFrame();
@@ -362,10 +321,15 @@ protected:
     }
 
     void ClearTarget(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override {
-        if (RenderTarget() == BackBuffer() && ClearsWhole(count, rects) && (flags & D3DCLEAR_TARGET)) ++g_wholeClears;
-        // A frame that cannot repeat keeps no more of its calls.
-        if (!repeatable_ || !Hold(KeptClear(count, rects, flags, color, z, stencil)))
-            ClearNow(count, rects, flags, color, z, stencil);
+        const bool whole = ClearsWhole(count, rects);
+        if (RenderTarget() == BackBuffer() && whole && (flags & D3DCLEAR_TARGET)) ++g_wholeClears;
+        if (kept_.HoldClear(KeepsCalls(), State(), whole, count, rects, flags, color, z, stencil)) {
+            // The marks the clear would leave.
+            RenderTarget()->drawnSinceRead = true;
+            if (whole) RenderTarget()->leftOut = false;
+            return;
+        }
+        ClearNow(count, rects, flags, color, z, stencil);
     }
 
     void ClearNow(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
@@ -425,11 +389,13 @@ protected:
     HRESULT Draw(const DrawCall& call) override {
         const DrawInput in{call, VertexLayoutOf(State().fvf), call.userVertices ? UsedVertices(call) : 0};
         if (in.layout.position < 0 || in.layout.size > call.stride) return D3DERR_INVALIDCALL;
-        if (repeatable_)
-            if (std::optional<HRESULT> held = Hold(KeptDraw(in))) return *held;
-        const HRESULT result = DrawNow(in);
-        if (!frame_.empty()) frame_.back().result = result;
-        return result;
+        const std::optional<HRESULT> held =
+            kept_.HoldDraw(KeepsCalls(), State(), DepthStencil() != nullptr, call, in.used);
+        if (held) {
+            RenderTarget()->drawnSinceRead = true;  // the mark the draw would leave
+            return *held;
+        }
+        return kept_.Answered(DrawNow(in));
     }
 
     HRESULT DrawNow(const DrawInput& in) {
@@ -445,7 +411,7 @@ protected:
         };
         const ScreenVertices screen = ScreenVerticesOf(in);
         key[ShaderKey::kTexelsOneToOne] = key[ShaderKey::kHasTex0] && !key[ShaderKey::kHasTex1] &&
-                                          TexelsOneToOne(screen) && !AlphaProductShows(screen);
+                                          TexelsOneToOne(screen) && !TexelProductShows(screen);
         // An alpha test that cannot fail is left out of the program of a draw in the scene, so
         // that the program discards nothing and the driver can write depth as it tests it
         // rather than after shading.
@@ -557,16 +523,22 @@ protected:
         return src == D3DBLEND_BOTHSRCALPHA || (src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA);
     }
 
-    // llvmpipe's linear path multiplies two alphas below 1 in a coarser step than its general
-    // path: a sprite whose texels and vertices are both translucent comes out a step apart in
-    // a few pixels in a thousand wherever that alpha reaches the picture, through a blend that
-    // weighs by it or into a target that keeps it. Such a draw keeps the clamp that holds it
-    // on the general path. The vertices of a draw whose texels lie one to one share a colour.
-    bool AlphaProductShows(const ScreenVertices& v) const {
-        if (v.data[v.diffuse + 3] == 0xFF || TextureOpaque(0)) return false;
+    // llvmpipe's linear path multiplies a texel by the vertex colour in a coarser step than
+    // its general path: where the texels are translucent, a sprite whose vertices are
+    // translucent or tinted (any colour but white) comes out a step apart in a few pixels in a
+    // thousand wherever the product reaches the picture: its alpha through a blend that weighs
+    // by it or into a target that keeps it, its colour through a blend that weighs it by that
+    // alpha. Such a draw keeps the clamp that holds it on the general path. The vertices of a
+    // draw whose texels lie one to one share a colour.
+    bool TexelProductShows(const ScreenVertices& v) const {
+        const BYTE* colour = v.data + v.diffuse;  // blue, green, red, alpha
+        const bool translucent = colour[3] != 0xFF;
+        const bool tinted = colour[0] != 0xFF || colour[1] != 0xFF || colour[2] != 0xFF;
+        if ((!translucent && !tinted) || TextureOpaque(0)) return false;
         auto rs = [&](D3DRENDERSTATETYPE t) { return State().renderStates[t]; };
         const bool weighs = rs(D3DRS_ALPHABLENDENABLE) && BlendReadsSourceAlpha(rs(D3DRS_SRCBLEND), rs(D3DRS_DESTBLEND));
-        return weighs || (HasAlpha(RenderTarget()->desc.Format) && (rs(D3DRS_COLORWRITEENABLE) & 8) != 0);
+        return weighs ||
+               (translucent && HasAlpha(RenderTarget()->desc.Format) && (rs(D3DRS_COLORWRITEENABLE) & 8) != 0);
     }
 
     // The vertices of a pre-transformed draw from memory; none for any other.
@@ -647,7 +619,7 @@ protected:
 
     void ReadBackSurface(Surface& surface) override {
         if (surface.bits.empty() || !surface.IsRenderTarget()) return;
-        if (&surface == BackBuffer()) DrawHeld();
+        if (&surface == BackBuffer()) kept_.DrawHeld();
         if (surface.leftOut) g_readLeftOut = true;
         MakeCurrent();
         GlTexture* t = SurfaceTexture(surface);
@@ -669,12 +641,13 @@ protected:
         boundTargets_ = false;
     }
 
+    // Every change of the device's states comes here, a swap for a held call's included.
     void StateChanged() override { bound_.Dirty(); }
     // The held calls are drawn into the back buffer while it is still the target.
-    void TargetsChanging() override { DrawHeld(); }
+    void TargetsChanging() override { kept_.DrawHeld(); }
     void SurfaceWriting(Surface& surface) override {
-        if (&surface == BackBuffer()) ForgetFrames();
-        else DrawHeld();  // the held draws may read it
+        if (&surface == BackBuffer()) kept_.Forget();
+        else kept_.DrawHeld();  // the held draws may read it
     }
     void TargetsChanged() override {
         boundTargets_ = false;
@@ -723,126 +696,19 @@ private:
 
     bool LeavingOut() const { return g_leaveOutBackBuffer && RenderTarget() == BackBuffer(); }
 
-    // A frame that repeats the last one call for call (the title menu standing still) is not
-    // drawn again: its calls are kept and held back while each is the same as the last
-    // frame's, with the same states, vertices and texture bits; the back buffer then holds
-    // its picture already. A call that differs, a read of the back buffer or a write of what
-    // the held calls read draws the held calls first, each with the states it was made with.
-    // Only clears of the colour and draws from memory into the back buffer that use no depth
-    // or stencil and no texture drawn into are kept: what they draw depends on nothing else.
+    // Whether calls can be kept now (d3d8_gl_kept_frames.h): into the back buffer, drawn.
     bool KeepsCalls() const { return RenderTarget() == BackBuffer() && !LeavingOut() && !g_countPixels; }
 
-    std::optional<KeptCall> KeptClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
-                                      DWORD stencil) const {
-        if (!KeepsCalls() || flags != D3DCLEAR_TARGET) return std::nullopt;
-        std::optional<KeptCall> c(std::in_place);
-        c->clear = true;
-        c->state = State();
-        if (count) c->rects.assign(rects, rects + count);
-        c->flags = flags;
-        c->color = color;
-        c->z = z;
-        c->stencil = stencil;
-        return c;
-    }
-
-    std::optional<KeptCall> KeptDraw(const DrawInput& in) const {
-        const DeviceState& s = State();
-        const DrawCall& call = in.call;
-        if (!KeepsCalls() || !call.userVertices || s.renderStates[D3DRS_STENCILENABLE] ||
-            (DepthStencil() && s.renderStates[D3DRS_ZENABLE] != D3DZB_FALSE))
-            return std::nullopt;
-        for (const auto& t : s.textures) {
-            auto* tex = static_cast<Texture*>(t.Get());
-            if (tex && std::any_of(tex->levels.begin(), tex->levels.end(), [](const auto& l) { return l->IsRenderTarget(); }))
-                return std::nullopt;
+    // Makes a call held back by the kept frames, with the states it was made with.
+    void MakeHeld(KeptCall& c) {
+        SwapState(c.state);
+        if (c.clear) {
+            ClearNow(static_cast<DWORD>(c.rects.size()), c.rects.data(), c.flags, c.color, c.z, c.stencil);
+        } else {
+            const DrawCall call = c.Draw();
+            DrawNow({call, VertexLayoutOf(State().fvf), UsedVertices(call)});
         }
-        std::optional<KeptCall> c(std::in_place);
-        KeepStates(*c);
-        c->call = call;
-        c->vertices.assign(call.userVertices, call.userVertices + static_cast<std::size_t>(in.used) * call.stride);
-        if (call.indexed) {
-            const auto* indices = static_cast<const BYTE*>(call.userIndices);
-            const std::size_t size = call.indexFormat == D3DFMT_INDEX32 ? 4 : 2;
-            c->indices.assign(indices, indices + VerticesForPrimitives(call.type, call.primitiveCount) * size);
-        }
-        c->call.userVertices = nullptr;
-        c->call.userIndices = nullptr;
-        return c;
-    }
-
-    void KeepStates(KeptCall& c) const {
-        c.state = State();
-        for (const auto& t : c.state.textures)
-            if (auto* tex = static_cast<Texture*>(t.Get()))
-                for (const auto& level : tex->levels) c.textureVersions.push_back(level->version);
-    }
-
-    // Keeps a call of a frame that can repeat; while the frame repeats the last one, holds it
-    // back and answers what the last frame's answered. Empty when the call is to be made.
-    std::optional<HRESULT> Hold(std::optional<KeptCall> call) {
-        if (!call) {
-            DrawHeld();
-            holding_ = false;
-            frame_.clear();
-            repeatable_ = false;
-            return std::nullopt;
-        }
-        const std::size_t i = frame_.size();
-        if (holding_ && i < lastFrame_.size() && call->SameAs(lastFrame_[i])) {
-            call->result = lastFrame_[i].result;
-            frame_.push_back(std::move(*call));
-            // As the call would leave the target's marks.
-            Surface* rt = RenderTarget();
-            rt->drawnSinceRead = true;
-            const KeptCall& c = frame_.back();
-            if (c.clear && ClearsWhole(static_cast<DWORD>(c.rects.size()), c.rects.data())) rt->leftOut = false;
-            return c.result;
-        }
-        DrawHeld();
-        holding_ = false;
-        frame_.push_back(std::move(*call));
-        return std::nullopt;
-    }
-
-    // Makes the calls held back so far, each with the states it was made with.
-    void DrawHeld() {
-        if (!holding_ || frame_.empty()) return;
-        holding_ = false;
-        for (KeptCall& c : frame_) {
-            SwapState(c.state);
-            if (c.clear) {
-                ClearNow(static_cast<DWORD>(c.rects.size()), c.rects.data(), c.flags, c.color, c.z, c.stencil);
-            } else {
-                DrawCall call = c.call;
-                call.userVertices = c.vertices.data();
-                call.userIndices = call.indexed ? c.indices.data() : nullptr;
-                DrawNow({call, VertexLayoutOf(State().fvf), UsedVertices(call)});
-            }
-            SwapState(c.state);
-        }
-        bound_.Dirty();
-    }
-
-    // At a present: a frame that repeated the last one whole is in the back buffer already.
-    void EndFrame() {
-        const bool repeated = holding_ && frame_.size() == lastFrame_.size();
-        if (repeated) ++g_stats.framesRepeated;
-        else DrawHeld();
-        lastFrame_.clear();
-        if (repeatable_) std::swap(lastFrame_, frame_);
-        frame_.clear();
-        repeatable_ = true;
-        holding_ = !lastFrame_.empty();
-    }
-
-    // The back buffer no longer holds the last frame, or the frame goes elsewhere.
-    void ForgetFrames() {
-        DrawHeld();
-        lastFrame_.clear();
-        frame_.clear();
-        repeatable_ = false;
-        holding_ = false;
+        SwapState(c.state);
     }
 
     // Whether the texture of a stage has a level that lacks pixels left out.
@@ -1207,10 +1073,7 @@ private:
     HWND hwnd_;
     std::unordered_map<ShaderKey, std::unique_ptr<Program>, ShaderKeyHash> programs_;
     BoundProgram bound_{gl_};
-    std::vector<KeptCall> lastFrame_;  // the calls of the frame in the back buffer, when it can repeat
-    std::vector<KeptCall> frame_;      // the calls of this frame so far, while it can repeat
-    bool repeatable_ = true;           // every call of this frame so far was kept
-    bool holding_ = false;             // the back buffer holds lastFrame_'s picture; frame_ is held back
+    KeptFrames kept_{[this](KeptCall& c) { MakeHeld(c); }};
     GLuint vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, fbo_ = 0, readFbo_ = 0;
     GLuint samplers_[2] = {};
     GLuint pixelQueries_[2] = {};

@@ -131,8 +131,8 @@ vec4 Combine(int op, vec4 a1, vec4 a2, vec4 texel, vec4 current) {
 // Selecting, multiplying and blending values of 0 to 1 stay within 0 to 1 and need no clamp.
 // Leaving it out puts a sprite's texel times colour in the form llvmpipe draws on its fast
 // path, whose pixels equal the general path's only where texels lie one to one on the
-// pixels with one colour, and no translucent colour multiplies translucent texels whose alpha
-// reaches the picture; other draws keep the clamp and so the general path.
+// pixels with one colour, and no translucent or tinted colour multiplies translucent texels
+// whose product reaches the picture; other draws keep the clamp and so the general path.
 vec4 Saturate(int op, vec4 v) {
     return !kTexelsOneToOne || (op >= 5 && op <= 11) || op == 15 ? clamp(v, 0.0, 1.0) : v;
 }

@@ -258,7 +258,7 @@ public:
     HRESULT SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertex) override;
     HRESULT GetIndices(IDirect3DIndexBuffer8** buffer, UINT* baseVertex) override;
 
-    const DeviceState& State() const { return state_; }
+    const DeviceState& State() const { return states_.Get(); }
     const D3DPRESENT_PARAMETERS& Parameters() const { return parameters_; }
     Surface* BackBuffer() const { return backBuffer_.Get(); }
     Surface* RenderTarget() const { return renderTarget_.Get(); }
@@ -284,7 +284,9 @@ protected:
                              DWORD stencil) = 0;
     virtual HRESULT Draw(const DrawCall& call) = 0;
     virtual void ReadBackSurface(Surface& surface) = 0;
-    // A state changed (the implementation rebuilds its own from State() before the next draw).
+    // The device's states are about to change, by whatever path (a setter, a state block, a
+    // swap): the implementation rebuilds what it keeps of them from State() before its next
+    // draw.
     virtual void StateChanged() {}
     virtual void TargetsChanged() {}
     // Before the targets change (a new render target, a new swap chain) and before a
@@ -292,7 +294,7 @@ protected:
     virtual void TargetsChanging() {}
     virtual void SurfaceWriting(Surface&) {}
     // Swaps the device's states with others: to draw a call with the states it was made with.
-    void SwapState(DeviceState& other) { std::swap(state_, other); }
+    void SwapState(DeviceState& other) { std::swap(Change(), other); }
 
     // Drops every attachment (before the implementation's context goes away).
     void DropAttachments();
@@ -306,8 +308,29 @@ protected:
 private:
     struct BlockOp;
     using Block = std::vector<BlockOp>;
+    // The device's states. What an implementation keeps of them (a program bound with their
+    // values) is right only while it hears of every change, so they are read freely but
+    // written only through Change, which tells it first: no path can move them unheard.
+    class States {
+    public:
+        explicit States(DeviceBase& device) : device_(device) {}
+        const DeviceState& Get() const { return state_; }
+        DeviceState& Change() {
+            device_.StateChanged();
+            return state_;
+        }
+
+    private:
+        DeviceBase& device_;
+        DeviceState state_;
+    };
+    DeviceState& Change() { return states_.Change(); }
+    // Drawing from memory leaves no stream set, nor with its indices from memory an index
+    // buffer, as Direct3D does.
+    void DropStream(bool indices);
+
     void Record(BlockOp op);
-    void ApplyOp(const BlockOp& op);
+    static void ApplyOp(DeviceState& state, const BlockOp& op);
     void CaptureOp(BlockOp& op) const;
     HRESULT DoSetRenderState(DWORD state, DWORD value);
     HRESULT DoSetStageState(DWORD stage, DWORD type, DWORD value);
@@ -315,7 +338,7 @@ private:
     HRESULT DoSetTexture(DWORD stage, IDirect3DBaseTexture8* texture);
     HRESULT SurfaceOut(Surface* s, IDirect3DSurface8** out);
 
-    DeviceState state_;
+    States states_{*this};
     Ref<Surface> backBuffer_;
     Ref<Surface> autoDepth_;
     Ref<Surface> renderTarget_;

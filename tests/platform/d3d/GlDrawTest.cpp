@@ -261,7 +261,9 @@ TEST_F(GlDeviceTest, ASpriteAfterALeftOutOneKeepsItsStates) {
 // general path does: the same sprites drawn under a depth test that passes everything, which
 // keeps the depth surface on, give the same picture. Each row is a sprite of texels of every
 // alpha (one per column) drawn with the vertex alpha of its row, over a picture of many
-// colours; in each blend mode, with white and tinted vertices.
+// colours; in each blend mode, with white and tinted vertices. A tint with an alpha of its
+// own is drawn in every row: opaque tints as the menus' grey, whose texel products differ on
+// llvmpipe's linear path where a blend weighs them by the texel's alpha.
 // The game's five sprite modes and the other blends that weigh by the source's alpha.
 const SpriteMode kShortcutBlends[] = {
     kSpriteModes[0], kSpriteModes[1], kSpriteModes[2], kSpriteModes[3], kSpriteModes[4],
@@ -287,6 +289,7 @@ TEST_P(ShortcutTest, DrawsEveryPixelAsTheGeneralPath) {
     ASSERT_NE(tex, nullptr);
     GameDefaults();
     dev->SetRenderState(D3DRS_LIGHTING, 0);
+    auto colourOf = [&](UINT y) -> D3DCOLOR { return (y << 24) | tint; };
     auto draw = [&](bool general) {
         SpriteStates(dev, kSpriteModes[0]);
         dev->SetTexture(0, background);
@@ -295,7 +298,7 @@ TEST_P(ShortcutTest, DrawsEveryPixelAsTheGeneralPath) {
         dev->SetRenderState(D3DRS_ZENABLE, general);
         dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
         dev->SetTexture(0, tex);
-        for (UINT y = 0; y < kSide; ++y) ScreenRect(0, static_cast<float>(y), kSide, static_cast<float>(y + 1), 0.5f, (y << 24) | tint);
+        for (UINT y = 0; y < kSide; ++y) ScreenRect(0, static_cast<float>(y), kSide, static_cast<float>(y + 1), 0.5f, colourOf(y));
         return Read();
     };
     const platform::Image shortcut = draw(false), general = draw(true);
@@ -305,8 +308,8 @@ TEST_P(ShortcutTest, DrawsEveryPixelAsTheGeneralPath) {
         for (UINT x = 0; x < kSide; ++x)
             if (shortcut.At(x, y) != general.At(x, y) && differing++ == 0) {
                 char text[128];
-                std::snprintf(text, sizeof text, "first: texel %08X, vertex alpha %02X: %08X, general %08X", row[x], y,
-                              shortcut.At(x, y), general.At(x, y));
+                std::snprintf(text, sizeof text, "first: texel %08X, vertex colour %08X: %08X, general %08X", row[x],
+                              colourOf(y), shortcut.At(x, y), general.At(x, y));
                 first = text;
             }
     EXPECT_EQ(differing, 0) << first;
@@ -316,7 +319,8 @@ TEST_P(ShortcutTest, DrawsEveryPixelAsTheGeneralPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndTints, ShortcutTest,
-                         ::testing::Combine(::testing::ValuesIn(kShortcutBlends), ::testing::Values(0xFFFFFFu, 0xFF8040u)),
+                         ::testing::Combine(::testing::ValuesIn(kShortcutBlends),
+                                            ::testing::Values(0xFFFFFFu, 0xFF8040u, 0xFF666666u, 0xFF02FD0Eu)),
                          [](const ::testing::TestParamInfo<std::tuple<SpriteMode, D3DCOLOR>>& i) {
                              char name[32];
                              std::snprintf(name, sizeof name, "Mode%dTint%06X", std::get<0>(i.param).mode, std::get<1>(i.param));
